@@ -22,6 +22,9 @@ enum class DosShare : uint8_t {
 enum class DosDisposition : uint8_t {
   kOpenExisting,    // fails with kFileNotFound when missing
   kCreateTruncate,  // created or emptied
+  // A new private file: fails with kFileExists when the name is taken, never follows a symbolic
+  // link, readable and writable by the owner only (swap files that hold the user's cells).
+  kCreateNewPrivate,
 };
 
 // DOS error codes as interrupt 21h returns them. Codes 19 and up are the critical errors
