@@ -51,16 +51,16 @@ void Video::DetectDisplay() {
   display_flags.no_retrace_wait = 1;
   display_flags.hercules_display = 0;
   ClearScreen();
-  // The graphics layer tells which modes it can show; each accepted mode is switched back.
-  if (graphics_.SetMode(host::GraphMode::kVga)) {
-    display_flags.vga_display = 1;
-    display_flags.ega_display = 0;
+  // The flags also allow 43 and 50 lines, so a mode counts only when the terminal has the rows
+  // as well as the graphics layer accepting the mode (each accepted mode is switched back).
+  auto accepts = [this](host::GraphMode mode, int rows) {
+    if (screen_.MaxRows() < rows || !graphics_.SetMode(mode)) return false;
     graphics_.SetMode(host::GraphMode::kText);
-  } else {
-    display_flags.vga_display = 0;
-    display_flags.ega_display = graphics_.SetMode(host::GraphMode::kEga) ? 1 : 0;
-    if (display_flags.ega_display != 0) graphics_.SetMode(host::GraphMode::kText);
-  }
+    return true;
+  };
+  display_flags.vga_display = accepts(host::GraphMode::kVga, 50) ? 1 : 0;
+  display_flags.ega_display =
+      display_flags.vga_display == 0 && accepts(host::GraphMode::kEga, 43) ? 1 : 0;
 }
 
 void Video::SetScreenLines() {

@@ -338,24 +338,30 @@ TEST_F(VideoTest, ClearToLineEndStopsAtTheWorkAreaRightColumn) {
   EXPECT_EQ(stack.Top(), 0);
 }
 
-TEST_F(VideoTest, DetectDisplayFollowsTheModesTheGraphicsLayerAccepts) {
+TEST_F(VideoTest, DetectDisplayFollowsTheModesAcceptedAndTheRowsTheTerminalHas) {
+  using host::GraphMode;
   struct Case {
-    std::set<host::GraphMode> accepted;
+    std::set<GraphMode> accepted;
+    int max_rows;
     int16_t vga, ega;
   };
   const Case cases[] = {
-      {{host::GraphMode::kText, host::GraphMode::kVga, host::GraphMode::kEga}, 1, 0},
-      {{host::GraphMode::kText, host::GraphMode::kEga}, 0, 1},
-      {{host::GraphMode::kText}, 0, 0},
+      {{GraphMode::kText, GraphMode::kVga, GraphMode::kEga}, 50, 1, 0},
+      {{GraphMode::kText, GraphMode::kVga, GraphMode::kEga}, 43, 0, 1},
+      {{GraphMode::kText, GraphMode::kVga, GraphMode::kEga}, 25, 0, 0},
+      {{GraphMode::kText, GraphMode::kEga}, 50, 0, 1},
+      {{GraphMode::kText}, 50, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.max_rows);
     graphics.accepted = c.accepted;
+    screen.max_rows = c.max_rows;
     video.DetectDisplay();
     EXPECT_EQ(video.display_flags.mono_display, 0);
     EXPECT_EQ(video.display_flags.no_retrace_wait, 1);
     EXPECT_EQ(video.display_flags.vga_display, c.vga);
     EXPECT_EQ(video.display_flags.ega_display, c.ega);
-    EXPECT_EQ(graphics.Mode(), host::GraphMode::kText);
+    EXPECT_EQ(graphics.Mode(), GraphMode::kText);
   }
   EXPECT_FALSE(video.WaitsForRetrace());
   video.ToggleRetraceWait();
