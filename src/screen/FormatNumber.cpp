@@ -1,0 +1,240 @@
+#include "screen/FormatNumber.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "screen/FormatWords.h"
+
+namespace sheetrun::screen {
+
+using namespace format_b;
+
+namespace {
+
+// The digits of one attempt at showing the number: integer digits then fraction digits, before
+// signs, separators and symbols are added.
+struct Picture {
+  static constexpr int kCapacity = NumberFormatter::kMaxPositions + DecimalText::kMaxDigits + 64;
+  char digits[kCapacity];
+  int int_count = 0;  // 0 shows as a single "0"
+  int frac_count = 0;
+  bool scientific = false;
+  int exponent = 0;
+  // Digits were dropped without rounding; trailing zeros then stay even when they would be
+  // dropped, so that the shortened number does not look exact.
+  bool cut = false;
+};
+
+// Adds one in the last place; returns true when the carry ran out of the first digit.
+bool IncrementLast(char* digits, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
+
+int ExponentDigits(int exponent) {
+  const int e = exponent < 0 ? -exponent : exponent;
+  if (e >= 1000) return e >= 10000 ? 5 : 4;
+  return e >= 100 ? 3 : 2;
+}
+
+bool BuildFixed(const DecimalText& number, int decimals, bool round, Picture& picture) {
+  const int ints = number.point > 0 ? number.point : 0;
+  if (ints > NumberFormatter::kMaxPositions || decimals < 0 ||
+      ints + decimals + 1 > Picture::kCapacity) {
+    return false;  // longer than any field
+  }
+  const int first = number.point - ints;  // index of the first picture digit among the number's
+  const int count = ints + decimals;
+  for (int s = 0; s < count; ++s) picture.digits[s] = number.DigitAt(first + s);
+  picture.int_count = ints;
+  picture.frac_count = decimals;
+  picture.scientific = false;
+  picture.exponent = 0;
+  picture.cut = false;
+  if (round && number.DigitAt(first + count) >= '5' && IncrementLast(picture.digits, count)) {
+    std::memmove(picture.digits + 1, picture.digits, count);
+    picture.digits[0] = '1';
+    ++picture.int_count;
+  }
+  return true;
+}
+
+bool BuildScientific(const DecimalText& number, int decimals, bool round, Picture& picture) {
+  if (decimals < 0 || decimals + 2 > Picture::kCapacity) return false;
+  const int count = decimals + 1;
+  for (int s = 0; s < count; ++s) picture.digits[s] = number.DigitAt(s);
+  picture.int_count = 1;
+  picture.frac_count = decimals;
+  picture.scientific = true;
+  picture.exponent = number.IsZero() ? 0 : number.point - 1;
+  picture.cut = false;
+  if (round && number.DigitAt(count) >= '5' && IncrementLast(picture.digits, count)) {
+    picture.digits[0] = '1';  // all the others are now zeros
+    ++picture.exponent;
+  }
+  return true;
+}
+
+// Lays the picture out with its signs, separators and symbols, right-aligned in the positions;
+// false when it needs more of them.
+bool LayOut(const Picture& picture, const DecimalText& number, uint16_t word_a, uint16_t word_b,
+            int positions, const FormatSettings& settings, char* out) {
+  const bool negative = number.negative;
+  const bool positive = number.IsPositive();
+  const bool parentheses = (word_b & kParentheses) != 0 && negative;
+  const bool credit_debit = (word_b & kCreditDebit) != 0 && (negative || positive);
+  const bool currency = (word_b & kCurrency) != 0;
+  const bool currency_before = settings.currency_prefix != 0;
+  const bool percent = (word_b & kPercent) != 0;
+  const bool thousands = (word_b & kThousands) != 0;
+
+  int shown = picture.frac_count;
+  if ((word_b & kDropZeros) != 0 && !picture.cut) {
+    while (shown > 0 && picture.digits[picture.int_count + shown - 1] == '0') --shown;
+  }
+  const bool point = shown > 0 || (word_b & kAlwaysPoint) != 0;
+  char sign = 0;
+  if (parentheses) {
+    sign = '(';
+  } else if ((word_b & kCreditDebit) != 0) {
+    sign = 0;  // CR or DR says it
+  } else if (negative) {
+    sign = '-';
+  } else if (positive && (word_a & format_a::kPlusSign) != 0) {
+    sign = '+';
+  }
+  const int int_chars = picture.int_count == 0 ? 1 : picture.int_count;
+  const int separators = thousands ? (int_chars - 1) / 3 : 0;
+  const int exponent_digits = picture.scientific ? ExponentDigits(picture.exponent) : 0;
+
+  const int length = (credit_debit ? 2 : 0) + (parentheses ? 1 : 0) + (currency ? 1 : 0) +
+                     (percent ? 1 : 0) + (picture.scientific ? 2 + exponent_digits : 0) + shown +
+                     (point ? 1 : 0) + int_chars + separators + (sign != 0 ? 1 : 0);
+  if (length > positions) return false;
+
+  // Laid out from the right, as the field is read: suffixes, exponent, fraction, integer, prefixes.
+  char* p = out + positions;
+  if (credit_debit) {
+    *--p = 'R';
+    *--p = negative ? 'C' : 'D';
+  }
+  if (parentheses) *--p = ')';
+  if (currency && !currency_before) *--p = settings.currency_symbol;
+  if (percent) *--p = '%';
+  if (picture.scientific) {
+    int e = picture.exponent < 0 ? -picture.exponent : picture.exponent;
+    for (int i = 0; i < exponent_digits; ++i) {
+      *--p = static_cast<char>('0' + e % 10);
+      e /= 10;
+    }
+    *--p = picture.exponent < 0 ? '-' : '+';
+    *--p = 'E';
+  }
+  for (int i = shown - 1; i >= 0; --i) *--p = picture.digits[picture.int_count + i];
+  if (point) *--p = settings.decimal_point_char;
+  if (picture.int_count == 0) {
+    *--p = '0';
+  } else {
+    for (int i = picture.int_count - 1, group = 0; i >= 0; --i, ++group) {
+      if (thousands && group == 3) {
+        *--p = settings.thousands_char;
+        group = 0;
+      }
+      *--p = picture.digits[i];
+    }
+  }
+  if (currency && currency_before) *--p = settings.currency_symbol;
+  if (sign != 0) *--p = sign;
+  std::memset(out, ' ', static_cast<size_t>(p - out));
+  return true;
+}
+
+}  // namespace
+
+uint16_t NumberFormatter::EffectiveWordB(uint16_t word_b) const {
+  if (settings_.negative_parentheses == 0) word_b &= static_cast<uint16_t>(~kParentheses);
+  return word_b;
+}
+
+bool NumberFormatter::TakesGap(const DecimalText& number, uint16_t word_b) const {
+  word_b = EffectiveWordB(word_b);
+  return (word_b & kPercent) != 0 || ((word_b & kParentheses) != 0 && number.negative);
+}
+
+bool NumberFormatter::FormatIntoPositions(const DecimalText& number, uint16_t word_a,
+                                          uint16_t word_b, int positions, char* out) const {
+  word_b = EffectiveWordB(word_b);
+  if (!number.finite || positions <= 0) return false;
+  if (positions > kMaxPositions) {
+    std::memset(out, ' ', static_cast<size_t>(positions - kMaxPositions));
+    out += positions - kMaxPositions;
+    positions = kMaxPositions;
+  }
+  Picture picture;
+  const int bits_decimals = word_b & kDecimalsMask;
+  const bool general = (word_a & format_a::kGeneral) != 0 && (word_b & kScientific) == 0;
+  if (!general) {
+    const bool built = (word_b & kScientific) != 0
+                           ? BuildScientific(number, bits_decimals, true, picture)
+                           : BuildFixed(number, bits_decimals, true, picture);
+    return built && LayOut(picture, number, word_a, word_b, positions, settings_, out);
+  }
+
+  // General: fixed notation while the first significant digit lies from 8 places after the
+  // point to 15 before it, else scientific; either gives up fraction digits to fit.
+  const int lead = number.IsZero() ? 0 : number.point;
+  if (lead >= -8 && lead <= 15) {
+    int decimals = number.fraction_digits;
+    const int integer_digits = number.point > 0 ? number.point : 0;
+    const int cap = 11 - integer_digits;
+    bool round = false;
+    if (cap > 0 && cap < decimals) {
+      decimals = cap;
+      round = true;
+    }
+    if (BuildFixed(number, decimals, round, picture)) {
+      for (;;) {
+        if (LayOut(picture, number, word_a, word_b, positions, settings_, out)) return true;
+        if (picture.frac_count == 0) break;
+        --picture.frac_count;
+        picture.cut = true;
+      }
+    }
+  }
+  const int decimals = positions - 7;
+  if (decimals < 1 || !BuildScientific(number, decimals, true, picture)) return false;
+  for (;;) {
+    if (LayOut(picture, number, word_a, word_b, positions, settings_, out)) return true;
+    if (picture.frac_count == 0) return false;
+    --picture.frac_count;
+    picture.cut = true;
+  }
+}
+
+bool NumberFormatter::FormatNumber(const DecimalText& number, uint16_t word_a, uint16_t word_b,
+                                   int width, char* out) const {
+  if (width <= 0) return false;
+  const bool gap = TakesGap(number, word_b);
+  const int positions = gap ? width : width - 1;
+  if (FormatIntoPositions(number, word_a, word_b, positions, out)) {
+    if (!gap) out[width - 1] = ' ';
+    return true;
+  }
+  std::memset(out, '*', static_cast<size_t>(width));
+  return false;
+}
+
+bool NumberFormatter::FormatNumber(double value, uint16_t word_a, uint16_t word_b, int width,
+                                   char* out) const {
+  DecimalText number;
+  DecimalFromDouble(value, number);
+  return FormatNumber(number, word_a, word_b, width, out);
+}
+
+}  // namespace sheetrun::screen
