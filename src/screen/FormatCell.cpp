@@ -131,7 +131,7 @@ void CellFormatter::FormatLabel(int prefix_code, std::string_view text, int widt
   } else if (prefix_code == kPrefixCentre) {
     lead = (width - length) / 2;
   }
-  std::memcpy(out.text + lead, text.data(), static_cast<size_t>(length));
+  if (length > 0) std::memcpy(out.text + lead, text.data(), static_cast<size_t>(length));
 }
 
 void CellFormatter::FormatValue(const NumericValue& value, uint16_t format_a, uint16_t format_b,

@@ -81,52 +81,73 @@ bool BuildScientific(const DecimalText& number, int decimals, bool round, Pictur
   return true;
 }
 
-// Lays the picture out with its signs, separators and symbols, right-aligned in the positions;
-// false when it needs more of them.
-bool LayOut(const Picture& picture, const DecimalText& number, uint16_t word_a, uint16_t word_b,
-            int positions, const FormatSettings& settings, char* out) {
-  const bool negative = number.negative;
-  const bool positive = number.IsPositive();
-  const bool parentheses = (word_b & kParentheses) != 0 && negative;
-  const bool credit_debit = (word_b & kCreditDebit) != 0 && (negative || positive);
-  const bool currency = (word_b & kCurrency) != 0;
-  const bool currency_before = settings.currency_prefix != 0;
-  const bool percent = (word_b & kPercent) != 0;
-  const bool thousands = (word_b & kThousands) != 0;
+// What the format puts around the digits of one number; the same for each attempt at it.
+struct Dress {
+  bool negative = false;
+  bool parentheses = false;
+  bool credit_debit = false;
+  bool currency = false;
+  bool currency_before = false;
+  bool percent = false;
+  bool thousands = false;
+  bool drop_zeros = false;
+  bool always_point = false;
+  char sign = 0;
+  int extra = 0;  // characters besides the digits, the point, the separators and the exponent
+};
 
+Dress MakeDress(const DecimalText& number, uint16_t word_a, uint16_t word_b,
+                const FormatSettings& settings) {
+  Dress dress;
+  dress.negative = number.negative;
+  const bool positive = number.IsPositive();
+  dress.parentheses = (word_b & kParentheses) != 0 && dress.negative;
+  dress.credit_debit = (word_b & kCreditDebit) != 0 && (dress.negative || positive);
+  dress.currency = (word_b & kCurrency) != 0;
+  dress.currency_before = settings.currency_prefix != 0;
+  dress.percent = (word_b & kPercent) != 0;
+  dress.thousands = (word_b & kThousands) != 0;
+  dress.drop_zeros = (word_b & kDropZeros) != 0;
+  dress.always_point = (word_b & kAlwaysPoint) != 0;
+  if (dress.parentheses) {
+    dress.sign = '(';
+  } else if ((word_b & kCreditDebit) != 0) {
+    dress.sign = 0;  // CR or DR says it
+  } else if (dress.negative) {
+    dress.sign = '-';
+  } else if (positive && (word_a & format_a::kPlusSign) != 0) {
+    dress.sign = '+';
+  }
+  dress.extra = (dress.credit_debit ? 2 : 0) + (dress.parentheses ? 1 : 0) +
+                (dress.currency ? 1 : 0) + (dress.percent ? 1 : 0) + (dress.sign != 0 ? 1 : 0);
+  return dress;
+}
+
+// Lays the picture out in its dress, right-aligned in the positions; false when it needs more
+// of them (and then nothing is written).
+bool LayOut(const Picture& picture, const Dress& dress, int positions,
+            const FormatSettings& settings, char* out) {
   int shown = picture.frac_count;
-  if ((word_b & kDropZeros) != 0 && !picture.cut) {
+  if (dress.drop_zeros && !picture.cut) {
     while (shown > 0 && picture.digits[picture.int_count + shown - 1] == '0') --shown;
   }
-  const bool point = shown > 0 || (word_b & kAlwaysPoint) != 0;
-  char sign = 0;
-  if (parentheses) {
-    sign = '(';
-  } else if ((word_b & kCreditDebit) != 0) {
-    sign = 0;  // CR or DR says it
-  } else if (negative) {
-    sign = '-';
-  } else if (positive && (word_a & format_a::kPlusSign) != 0) {
-    sign = '+';
-  }
+  const bool point = shown > 0 || dress.always_point;
   const int int_chars = picture.int_count == 0 ? 1 : picture.int_count;
-  const int separators = thousands ? (int_chars - 1) / 3 : 0;
+  const int separators = dress.thousands ? (int_chars - 1) / 3 : 0;
   const int exponent_digits = picture.scientific ? ExponentDigits(picture.exponent) : 0;
-
-  const int length = (credit_debit ? 2 : 0) + (parentheses ? 1 : 0) + (currency ? 1 : 0) +
-                     (percent ? 1 : 0) + (picture.scientific ? 2 + exponent_digits : 0) + shown +
-                     (point ? 1 : 0) + int_chars + separators + (sign != 0 ? 1 : 0);
+  const int length = dress.extra + (picture.scientific ? 2 + exponent_digits : 0) + shown +
+                     (point ? 1 : 0) + int_chars + separators;
   if (length > positions) return false;
 
   // Laid out from the right, as the field is read: suffixes, exponent, fraction, integer, prefixes.
   char* p = out + positions;
-  if (credit_debit) {
+  if (dress.credit_debit) {
     *--p = 'R';
-    *--p = negative ? 'C' : 'D';
+    *--p = dress.negative ? 'C' : 'D';
   }
-  if (parentheses) *--p = ')';
-  if (currency && !currency_before) *--p = settings.currency_symbol;
-  if (percent) *--p = '%';
+  if (dress.parentheses) *--p = ')';
+  if (dress.currency && !dress.currency_before) *--p = settings.currency_symbol;
+  if (dress.percent) *--p = '%';
   if (picture.scientific) {
     int e = picture.exponent < 0 ? -picture.exponent : picture.exponent;
     for (int i = 0; i < exponent_digits; ++i) {
@@ -136,21 +157,25 @@ bool LayOut(const Picture& picture, const DecimalText& number, uint16_t word_a, 
     *--p = picture.exponent < 0 ? '-' : '+';
     *--p = 'E';
   }
-  for (int i = shown - 1; i >= 0; --i) *--p = picture.digits[picture.int_count + i];
+  p -= shown;
+  std::memcpy(p, picture.digits + picture.int_count, static_cast<size_t>(shown));
   if (point) *--p = settings.decimal_point_char;
   if (picture.int_count == 0) {
     *--p = '0';
+  } else if (!dress.thousands) {
+    p -= picture.int_count;
+    std::memcpy(p, picture.digits, static_cast<size_t>(picture.int_count));
   } else {
     for (int i = picture.int_count - 1, group = 0; i >= 0; --i, ++group) {
-      if (thousands && group == 3) {
+      if (group == 3) {
         *--p = settings.thousands_char;
         group = 0;
       }
       *--p = picture.digits[i];
     }
   }
-  if (currency && currency_before) *--p = settings.currency_symbol;
-  if (sign != 0) *--p = sign;
+  if (dress.currency && dress.currency_before) *--p = settings.currency_symbol;
+  if (dress.sign != 0) *--p = dress.sign;
   std::memset(out, ' ', static_cast<size_t>(p - out));
   return true;
 }
@@ -177,13 +202,14 @@ bool NumberFormatter::FormatIntoPositions(const DecimalText& number, uint16_t wo
     positions = kMaxPositions;
   }
   Picture picture;
+  const Dress dress = MakeDress(number, word_a, word_b, settings_);
   const int bits_decimals = word_b & kDecimalsMask;
   const bool general = (word_a & format_a::kGeneral) != 0 && (word_b & kScientific) == 0;
   if (!general) {
     const bool built = (word_b & kScientific) != 0
                            ? BuildScientific(number, bits_decimals, true, picture)
                            : BuildFixed(number, bits_decimals, true, picture);
-    return built && LayOut(picture, number, word_a, word_b, positions, settings_, out);
+    return built && LayOut(picture, dress, positions, settings_, out);
   }
 
   // General: fixed notation while the first significant digit lies from 8 places after the
@@ -200,7 +226,7 @@ bool NumberFormatter::FormatIntoPositions(const DecimalText& number, uint16_t wo
     }
     if (BuildFixed(number, decimals, round, picture)) {
       for (;;) {
-        if (LayOut(picture, number, word_a, word_b, positions, settings_, out)) return true;
+        if (LayOut(picture, dress, positions, settings_, out)) return true;
         if (picture.frac_count == 0) break;
         --picture.frac_count;
         picture.cut = true;
@@ -210,7 +236,7 @@ bool NumberFormatter::FormatIntoPositions(const DecimalText& number, uint16_t wo
   const int decimals = positions - 7;
   if (decimals < 1 || !BuildScientific(number, decimals, true, picture)) return false;
   for (;;) {
-    if (LayOut(picture, number, word_a, word_b, positions, settings_, out)) return true;
+    if (LayOut(picture, dress, positions, settings_, out)) return true;
     if (picture.frac_count == 0) return false;
     --picture.frac_count;
     picture.cut = true;

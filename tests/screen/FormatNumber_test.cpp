@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "screen/FormatDecimalText.h"
@@ -195,6 +199,46 @@ TEST_F(FormatNumberTest, ReadsDecimalTextAndLongIntegers) {
   EXPECT_EQ(Show(number, kGeneralA, kGeneralB, 12), "-2147483648 ");
   DecimalFromLong(1000, number);
   EXPECT_EQ(Show(number, 0, Comma(0), 7), " 1,000 ");
+}
+
+// The decimal text of a double: 15 significant digits, correctly rounded, trailing zeros dropped.
+std::string DigitsOf(const DecimalText& number) {
+  return std::string(number.digits, static_cast<size_t>(number.digit_count)) + " point " +
+         std::to_string(number.point);
+}
+
+std::string ReferenceDigits(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.14e", std::fabs(value));
+  std::string digits;
+  for (const char* p = text; *p != 'e'; ++p) {
+    if (*p != '.') digits += *p;
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return digits + " point " + std::to_string(std::atoi(std::strchr(text, 'e') + 1) + 1);
+}
+
+TEST(DecimalText, DoublesGiveFifteenCorrectlyRoundedDigits) {
+  std::mt19937_64 random(7);
+  std::vector<double> values = {
+      1.0, 0.1, 1234.5678, 1e15, 999999999999999.0, 999999999999999.4, 9999999999999995.0,
+      1000000000000005.0,    // halfway at the 15th digit, exactly
+      32769.0 / 32768.0,     // 1.000030517578125: halfway as well
+      0.30000000000000004, 5e-324, 1.7976931348623157e308, 1e-300, 123456789012345678.0,
+      0.000123, 2.0 / 3.0};
+  for (int i = 0; i < 50000; ++i) {
+    const double unit = std::ldexp(static_cast<double>(random() >> 11), -53);
+    const int exponent = static_cast<int>(random() % 80) - 40;
+    values.push_back((unit + 0.05) * std::pow(10.0, exponent));
+    values.push_back(std::round(unit * 1e6) / 100.0);  // money amounts
+  }
+  for (double value : values) {
+    DecimalText number;
+    DecimalFromDouble(-value, number);
+    ASSERT_EQ(DigitsOf(number), ReferenceDigits(value)) << value;
+    ASSERT_TRUE(number.negative);
+    ASSERT_EQ(number.fraction_digits, std::max(0, number.digit_count - number.point));
+  }
 }
 
 TEST_F(FormatNumberTest, ValuesNoFormatCanShowFillTheField) {
