@@ -290,3 +290,15 @@ void CellFormatter::FormatCell(const DecodedAttributes& cell, const CellContent&
 }
 
 }  // namespace sheetrun::screen
+
+namespace sheetrun::screen {
+
+uint8_t CellFormatter::FormatCell(const DecodedAttributes& cell, const CellContent& content,
+                                  int width, cells::TextBuilder& text) const {
+  CellField field;
+  FormatCell(cell, content, width, field);
+  text.AppendBytes(field.View());
+  return field.colour_slot;
+}
+
+}  // namespace sheetrun::screen

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cells/TextBuilder.h"
 #include "screen/FormatNumber.h"
 #include "screen/FormatSettings.h"
 
@@ -73,6 +74,10 @@ class CellFormatter {
   // Renders the cell into a field of `width` positions (1..kCapacity; larger widths are cut).
   void FormatCell(const DecodedAttributes& cell, const CellContent& content, int width,
                   CellField& out) const;
+
+  // The same, appending the field to the current temporary string; returns its colour slot.
+  uint8_t FormatCell(const DecodedAttributes& cell, const CellContent& content, int width,
+                     cells::TextBuilder& text) const;
 
   // The value part of FormatCell: zero suppression, date and time, Yes/No, the bar, or the
   // number in its format, into exactly `width` characters.

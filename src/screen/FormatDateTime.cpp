@@ -1,31 +1,14 @@
 #include "screen/FormatDateTime.h"
 
-#include <bit>
 #include <cmath>
+
+#include "formula/MathFunctions.h"
+#include "formula/SerialDate.h"
 
 namespace sheetrun::screen {
 namespace {
 
-constexpr int kLastSerial = 73050;
 constexpr char kMonthNames[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-
-int MonthLength(int month, int year) {
-  static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && year % 4 == 0 ? 29 : kLengths[month - 1];
-}
-
-// The integer part of a serial as the date functions take it: nudged up by one unit in the last
-// place (the low 48 bits of the fraction incremented, a carry out of them dropped) so that a
-// value computed a hair below a whole day still lands on it.
-double WholeDays(double serial) {
-  constexpr uint64_t kLow48 = (uint64_t{1} << 48) - 1;
-  uint64_t bits = std::bit_cast<uint64_t>(serial);
-  bits = (bits & ~kLow48) | ((bits + 1) & kLow48);
-  const double nudged = std::bit_cast<double>(bits);
-  return std::fabs(nudged) < 1.0 ? 0.0 : std::trunc(nudged);
-}
-
-double Fraction(double v) { return v - std::floor(v); }
 
 char* TwoDigits(char* p, int n) {
   *p++ = static_cast<char>('0' + n / 10 % 10);
@@ -103,32 +86,26 @@ char* TwelveHourText(char* p, const ClockTime& time, bool seconds) {
 
 bool SerialToDate(double serial, CalendarDate& date) {
   if (!std::isfinite(serial)) return false;
-  const double whole = WholeDays(serial);
-  if (whole < 0 || whole > kLastSerial) return false;
-  const int s = static_cast<int>(whole);
-  // Years of 365 days with every fourth one a leap year, from the leap year 1900.
-  const int t = (-1095 - s) / 1461;
-  const int year = (t + s - 1) / 365;
-  int day_of_year = s - 365 * year - (year + 3) / 4;
-  int month = 1;
-  while (month < 12 && day_of_year > MonthLength(month, year)) {
-    day_of_year -= MonthLength(month, year);
-    ++month;
-  }
-  date.year = year;
-  date.month = month;
-  date.day = day_of_year;
+  // Whole days as @INT takes them, nudged up one unit in the last place, so that a serial
+  // computed a hair below a whole day still lands on it.
+  bool below_one = false;
+  const double whole = formula::IntOfReal(serial, below_one);
+  if (whole < 0 || whole > formula::kLastSerial) return false;
+  const auto parts = formula::SplitSerial(static_cast<int32_t>(whole));
+  if (!parts) return false;
+  date.year = parts->year;
+  date.month = parts->month;
+  date.day = parts->day;
   return true;
 }
 
 ClockTime SerialToTime(double serial) {
-  constexpr double kHalfSecond = 1.0 / 172800.0;
   ClockTime time;
   if (!std::isfinite(serial)) return time;
   // Within half a second of midnight the hour comes out as 24: that is midnight again.
-  time.hour = static_cast<int>(std::floor((Fraction(serial) + kHalfSecond) * 24)) % 24;
-  time.minute = static_cast<int>(std::floor(Fraction((serial + kHalfSecond) * 24) * 60));
-  time.second = static_cast<int>(std::floor(Fraction((serial + kHalfSecond) * 1440) * 60));
+  time.hour = formula::HourOf(serial) % 24;
+  time.minute = formula::MinuteOf(serial);
+  time.second = formula::SecondOf(serial);
   return time;
 }
 

@@ -21,8 +21,8 @@ struct ClockTime {
 };
 
 // The date of the whole days of a serial, as the worksheet's date functions count them: the
-// serial's integer part after nudging it one unit in the last place away from zero. False for a
-// serial outside 0..73050 (31 December 2099).
+// serial's integer part as @INT takes it (nudged one unit in the last place away from zero, and
+// 0 below 1 in size). False when that lies outside 0..73050 (31 December 2099).
 bool SerialToDate(double serial, CalendarDate& date);
 // The time of day of a serial's fraction, rounded to the nearest second.
 ClockTime SerialToTime(double serial);

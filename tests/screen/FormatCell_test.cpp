@@ -73,7 +73,7 @@ TEST_F(FormatCellTest, DatesCountTwentyNinthOfFebruary1900) {
       {60, "  29-Feb-00 "},     {61, "  01-Mar-00 "},     {366, "  31-Dec-00 "},
       {367, "  01-Jan-01 "},    {33597, "  25-Dec-91 "},  {36525, "  31-Dec-99 "},
       {36526, "01-Jan-2000 "},  {73050, "31-Dec-2099 "},  {73051, "************"},
-      {-1, "************"},     {33597.75, "  25-Dec-91 "},
+      {-1, "************"},     {33597.75, "  25-Dec-91 "},  {-0.5, "  00-Jan-00 "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Value(c.serial, 0, DateFormat(1), 12), c.shown) << c.serial;
@@ -305,6 +305,16 @@ TEST_F(FormatCellTest, NumbersOfCellsUseTheirFormatWords) {
   long_content.long_value = 1234;
   EXPECT_EQ(Cell(DecodeAttributes(kLongKind | kProtected, comma2, {}), long_content, 10),
             " 1,234.00 ");
+}
+
+TEST_F(FormatCellTest, AppendsTheFieldToTheCurrentTemporaryString) {
+  cells::ValueStack stack;
+  cells::TextBuilder text(stack);
+  text.PushText("A1: ");
+  const auto cell = DecodeAttributes(kNumberKind, {0, format_a::kGeneral, format_b::kDropZeros}, {});
+  EXPECT_EQ(formatter_.FormatCell(cell, Content(-12.5), 8, text), 1);
+  EXPECT_EQ(text.TopText(), "A1:   -12.5 ");
+  text.Pop();
 }
 
 }  // namespace
