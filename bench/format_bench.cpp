@@ -66,7 +66,9 @@ void FormatOne(benchmark::State& state, uint16_t a, uint16_t b) {
 void BM_FormatNumberGeneral(benchmark::State& state) {
   FormatOne(state, format_a::kGeneral, format_b::kDropZeros);
 }
-void BM_FormatNumberComma2(benchmark::State& state) { FormatOne(state, 0, kComma2); }
+void BM_FormatNumberComma2(benchmark::State& state) {
+  FormatOne(state, 0, kComma2);
+}
 void BM_FormatNumberScientific(benchmark::State& state) {
   FormatOne(state, 0, 2 | format_b::kScientific);
 }
@@ -101,8 +103,8 @@ void BM_FormatScreen(benchmark::State& state) {
   const auto values = SampleValues();
   FormatSettings settings;
   CellFormatter formatter(settings);
-  const DecodedAttributes general = DecodeAttributes(
-      cell_flags::kProtected, {0, format_a::kGeneral, format_b::kDropZeros}, {});
+  const DecodedAttributes general =
+      DecodeAttributes(cell_flags::kProtected, {0, format_a::kGeneral, format_b::kDropZeros}, {});
   const DecodedAttributes comma = DecodeAttributes(cell_flags::kProtected, {0, 0, kComma2}, {});
   CellContent content;
   content.exists = true;

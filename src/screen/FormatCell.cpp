@@ -219,8 +219,8 @@ void CellFormatter::FormatValue(const NumericValue& value, uint16_t format_a, ui
   out.length = width;
 }
 
-void CellFormatter::FormatCell(const DecodedAttributes& cell, const CellContent& content,
-                               int width, CellField& out) const {
+void CellFormatter::FormatCell(const DecodedAttributes& cell, const CellContent& content, int width,
+                               CellField& out) const {
   out.length = 0;
   out.colour_slot = kSlotNormal;
   width = std::min(width, CellField::kCapacity);

@@ -113,7 +113,7 @@ bool DigitsByScaling(double magnitude, DecimalText& out) {
   uint64_t n = significand - (uint64_t{1} << 63);
   const long double fraction = scaled - static_cast<long double>(shifted - 0x1p63L);
   if (fraction > 0.499L || fraction < -0.499L) return false;  // near a half: too close to call
-  if (n == 1000000000000000ULL) {  // rounded up to the next power of ten
+  if (n == 1000000000000000ULL) {                             // rounded up to the next power of ten
     n /= 10;
     ++e10;
   }

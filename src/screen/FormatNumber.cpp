@@ -45,10 +45,10 @@ int ExponentDigits(int exponent) {
 
 bool BuildFixed(const DecimalText& number, int decimals, bool round, Picture& picture) {
   const int ints = number.point > 0 ? number.point : 0;
-  if (ints > NumberFormatter::kMaxPositions || decimals < 0 ||
-      ints + decimals + 1 > Picture::kCapacity) {
-    return false;  // longer than any field
-  }
+  if (ints > NumberFormatter::kMaxPositions || decimals < 0) return false;  // wider than a field
+  // Beyond the room left here every digit is an implied zero (the significant ones end well
+  // before it), so fewer of them make no difference to what fits or shows.
+  decimals = std::min(decimals, Picture::kCapacity - ints - 2);
   const int first = number.point - ints;  // index of the first picture digit among the number's
   const int count = ints + decimals;
   for (int s = 0; s < count; ++s) picture.digits[s] = number.DigitAt(first + s);

@@ -12,10 +12,10 @@ struct FormatSettings {
   char thousands_char = ',';
   char currency_symbol = '$';
   // Yes/no words: any value other than 0 reads as yes.
-  int16_t currency_prefix = -1;       // yes: the symbol goes before the number
-  int16_t negative_parentheses = 1;   // yes: the parentheses bit of a format is honoured
-  int16_t date_order = 1;             // 1 MM/DD/YY, 2 DD/MM/YY, 3 DD.MM.YY, 4 YY-MM-DD
-  int16_t time_style = 1;             // 1 HH:MM:SS, 2 HH.MM.SS, 3 HH,MM,SS, 4 HHhMMmSSs
+  int16_t currency_prefix = -1;      // yes: the symbol goes before the number
+  int16_t negative_parentheses = 1;  // yes: the parentheses bit of a format is honoured
+  int16_t date_order = 1;            // 1 MM/DD/YY, 2 DD/MM/YY, 3 DD.MM.YY, 4 YY-MM-DD
+  int16_t time_style = 1;            // 1 HH:MM:SS, 2 HH.MM.SS, 3 HH,MM,SS, 4 HHhMMmSSs
   int16_t global_zero_suppress = 0;
   int16_t global_protection = 0;
   // Shown for zero values under global zero suppression; it may begin with a label prefix.

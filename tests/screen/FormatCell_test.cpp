@@ -20,7 +20,9 @@ constexpr uint16_t kBlankState = 0x1000;
 constexpr uint16_t kErrState = 0x2000;
 constexpr uint16_t kNaState = 0x3000;
 
-constexpr uint16_t DateFormat(int n) { return static_cast<uint16_t>(format_b::kDateTime | n); }
+constexpr uint16_t DateFormat(int n) {
+  return static_cast<uint16_t>(format_b::kDateTime | n);
+}
 
 class FormatCellTest : public ::testing::Test {
  protected:
@@ -69,11 +71,11 @@ TEST_F(FormatCellTest, DatesCountTwentyNinthOfFebruary1900) {
     double serial;
     const char* shown;
   } cases[] = {
-      {0, "  00-Jan-00 "},      {1, "  01-Jan-00 "},      {59, "  28-Feb-00 "},
-      {60, "  29-Feb-00 "},     {61, "  01-Mar-00 "},     {366, "  31-Dec-00 "},
-      {367, "  01-Jan-01 "},    {33597, "  25-Dec-91 "},  {36525, "  31-Dec-99 "},
-      {36526, "01-Jan-2000 "},  {73050, "31-Dec-2099 "},  {73051, "************"},
-      {-1, "************"},     {33597.75, "  25-Dec-91 "},  {-0.5, "  00-Jan-00 "},
+      {0, "  00-Jan-00 "},     {1, "  01-Jan-00 "},        {59, "  28-Feb-00 "},
+      {60, "  29-Feb-00 "},    {61, "  01-Mar-00 "},       {366, "  31-Dec-00 "},
+      {367, "  01-Jan-01 "},   {33597, "  25-Dec-91 "},    {36525, "  31-Dec-99 "},
+      {36526, "01-Jan-2000 "}, {73050, "31-Dec-2099 "},    {73051, "************"},
+      {-1, "************"},    {33597.75, "  25-Dec-91 "}, {-0.5, "  00-Jan-00 "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Value(c.serial, 0, DateFormat(1), 12), c.shown) << c.serial;
@@ -94,11 +96,11 @@ TEST_F(FormatCellTest, DateFormatsInEveryDateOrder) {
     double serial;
     const char* shown;
   } cases[] = {
-      {1, 1, 33597, "25-Dec-91"},  {1, 2, 33597, "25-Dec"},     {1, 3, 33597, "Dec-91"},
-      {1, 4, 33597, "12/25/91"},   {1, 5, 33597, "12/25"},      {2, 4, 33597, "25/12/91"},
-      {2, 5, 33597, "25/12"},      {3, 4, 33597, "25.12.91"},   {3, 5, 33597, "25.12"},
-      {4, 4, 33597, "91-12-25"},   {4, 5, 33597, "12-25"},      {1, 4, 37250, "12/25/2001"},
-      {2, 4, 37250, "25/12/2001"}, {3, 4, 37250, "25.12.2001"}, {4, 4, 37250, "2001-12-25"},
+      {1, 1, 33597, "25-Dec-91"},   {1, 2, 33597, "25-Dec"},     {1, 3, 33597, "Dec-91"},
+      {1, 4, 33597, "12/25/91"},    {1, 5, 33597, "12/25"},      {2, 4, 33597, "25/12/91"},
+      {2, 5, 33597, "25/12"},       {3, 4, 33597, "25.12.91"},   {3, 5, 33597, "25.12"},
+      {4, 4, 33597, "91-12-25"},    {4, 5, 33597, "12-25"},      {1, 4, 37250, "12/25/2001"},
+      {2, 4, 37250, "25/12/2001"},  {3, 4, 37250, "25.12.2001"}, {4, 4, 37250, "2001-12-25"},
       {4, 1, 37250, "25-Dec-2001"}, {2, 3, 37250, "Dec-2001"},
   };
   for (const Case& c : cases) {
@@ -117,11 +119,21 @@ TEST_F(FormatCellTest, TimeFormatsInEveryTimeStyle) {
     double value;
     const char* shown;
   } cases[] = {
-      {1, 6, time, "01:30:45 PM"}, {1, 7, time, "01:30 PM"},    {1, 8, time, "13:30:45"},
-      {1, 9, time, "13:30"},       {2, 8, time, "13.30.45"},    {2, 9, time, "13.30"},
-      {3, 8, time, "13,30,45"},    {3, 9, time, "13,30"},       {4, 8, time, "13h30m45s"},
-      {4, 9, time, "13h30m"},      {2, 6, time, "01:30:45 PM"}, {1, 6, 0.0, "12:00:00 AM"},
-      {1, 6, 0.5, "12:00:00 PM"},  {1, 7, 0.25, "06:00 AM"},    {1, 8, 0.99999999, "00:00:00"},
+      {1, 6, time, "01:30:45 PM"},
+      {1, 7, time, "01:30 PM"},
+      {1, 8, time, "13:30:45"},
+      {1, 9, time, "13:30"},
+      {2, 8, time, "13.30.45"},
+      {2, 9, time, "13.30"},
+      {3, 8, time, "13,30,45"},
+      {3, 9, time, "13,30"},
+      {4, 8, time, "13h30m45s"},
+      {4, 9, time, "13h30m"},
+      {2, 6, time, "01:30:45 PM"},
+      {1, 6, 0.0, "12:00:00 AM"},
+      {1, 6, 0.5, "12:00:00 PM"},
+      {1, 7, 0.25, "06:00 AM"},
+      {1, 8, 0.99999999, "00:00:00"},
       // Rounded to the nearest second.
       {1, 8, 33597 + (13 * 3600 + 30 * 60 + 44.6) / 86400.0, "13:30:45"},
   };
@@ -170,7 +182,8 @@ TEST_F(FormatCellTest, ErrNaAndEmptyInputFields) {
   struct Case {
     uint16_t fill;
     const char* shown;
-  } fills[] = {{0x4000, "________ "}, {0x6000, "........ "}, {0x2000, "         "}, {0, "         "}};
+  } fills[] = {
+      {0x4000, "________ "}, {0x6000, "........ "}, {0x2000, "         "}, {0, "         "}};
   for (const Case& c : fills) {
     const auto input = DecodeAttributes(kNumberKind | kBlankState, {c.fill, 0, 0}, {});
     EXPECT_EQ(Cell(input, Content(0.0), 9), c.shown);
@@ -294,9 +307,8 @@ TEST_F(FormatCellTest, DecodingTakesTheWindowsGlobalFormat) {
 }
 
 TEST_F(FormatCellTest, NumbersOfCellsUseTheirFormatWords) {
-  const AttributeWords comma2{0, 0,
-                              2 | format_b::kParentheses | format_b::kThousands |
-                                  format_b::kAlwaysPoint};
+  const AttributeWords comma2{
+      0, 0, 2 | format_b::kParentheses | format_b::kThousands | format_b::kAlwaysPoint};
   const auto cell = DecodeAttributes(kNumberKind | kProtected, comma2, {});
   EXPECT_EQ(Cell(cell, Content(-1234.5), 10), "(1,234.50)");
   EXPECT_EQ(Cell(cell, Content(1234.5), 10), " 1,234.50 ");
@@ -311,7 +323,8 @@ TEST_F(FormatCellTest, AppendsTheFieldToTheCurrentTemporaryString) {
   cells::ValueStack stack;
   cells::TextBuilder text(stack);
   text.PushText("A1: ");
-  const auto cell = DecodeAttributes(kNumberKind, {0, format_a::kGeneral, format_b::kDropZeros}, {});
+  const auto cell =
+      DecodeAttributes(kNumberKind, {0, format_a::kGeneral, format_b::kDropZeros}, {});
   EXPECT_EQ(formatter_.FormatCell(cell, Content(-12.5), 8, text), 1);
   EXPECT_EQ(text.TopText(), "A1:   -12.5 ");
   text.Pop();

@@ -20,12 +20,18 @@ constexpr uint16_t kGeneralB = format_b::kDropZeros;
 constexpr uint16_t WholeOrPoint(int d) {
   return d == 0 ? format_b::kWholeNumber : format_b::kAlwaysPoint;
 }
-constexpr uint16_t Fixed(int d) { return static_cast<uint16_t>(d | WholeOrPoint(d)); }
-constexpr uint16_t Scientific(int d) { return static_cast<uint16_t>(d | format_b::kScientific); }
+constexpr uint16_t Fixed(int d) {
+  return static_cast<uint16_t>(d | WholeOrPoint(d));
+}
+constexpr uint16_t Scientific(int d) {
+  return static_cast<uint16_t>(d | format_b::kScientific);
+}
 constexpr uint16_t Comma(int d) {
   return static_cast<uint16_t>(d | format_b::kParentheses | format_b::kThousands | WholeOrPoint(d));
 }
-constexpr uint16_t Currency(int d) { return static_cast<uint16_t>(Comma(d) | format_b::kCurrency); }
+constexpr uint16_t Currency(int d) {
+  return static_cast<uint16_t>(Comma(d) | format_b::kCurrency);
+}
 constexpr uint16_t Percent(int d) {
   return static_cast<uint16_t>(d | format_b::kPercent | WholeOrPoint(d));
 }
@@ -190,6 +196,13 @@ TEST_F(FormatNumberTest, ReadsDecimalTextAndLongIntegers) {
   EXPECT_EQ(Show(number, kGeneralA, 0, 6), " 2.50 ");
   ASSERT_TRUE(ParseDecimalText("+.5", number));
   EXPECT_EQ(Show(number, 0, Fixed(1), 5), " 0.5 ");
+  // Fraction digits far beyond the significant ones are zeros.
+  const std::string long_text = "12345678901.5" + std::string(1000, '0');
+  ASSERT_TRUE(ParseDecimalText(long_text, number));
+  EXPECT_EQ(Show(number, kGeneralA, kGeneralB, 15), " 12345678901.5 ");
+  EXPECT_EQ(Show(number, kGeneralA, 0, 15), "12345678901.50 ");
+  ASSERT_TRUE(ParseDecimalText("1E99999", number));
+  EXPECT_EQ(Show(number, kGeneralA, kGeneralB, 10), " 1E+99999 ");
   for (const char* bad : {"", ".", "-", "1E", "1E+", "1.2.3", "12a", "E5"}) {
     EXPECT_FALSE(ParseDecimalText(bad, number)) << bad;
     EXPECT_TRUE(number.IsZero()) << bad;
@@ -220,12 +233,22 @@ std::string ReferenceDigits(double value) {
 
 TEST(DecimalText, DoublesGiveFifteenCorrectlyRoundedDigits) {
   std::mt19937_64 random(7);
-  std::vector<double> values = {
-      1.0, 0.1, 1234.5678, 1e15, 999999999999999.0, 999999999999999.4, 9999999999999995.0,
-      1000000000000005.0,    // halfway at the 15th digit, exactly
-      32769.0 / 32768.0,     // 1.000030517578125: halfway as well
-      0.30000000000000004, 5e-324, 1.7976931348623157e308, 1e-300, 123456789012345678.0,
-      0.000123, 2.0 / 3.0};
+  std::vector<double> values = {1.0,
+                                0.1,
+                                1234.5678,
+                                1e15,
+                                999999999999999.0,
+                                999999999999999.4,
+                                9999999999999995.0,
+                                1000000000000005.0,  // halfway at the 15th digit, exactly
+                                32769.0 / 32768.0,   // 1.000030517578125: halfway as well
+                                0.30000000000000004,
+                                5e-324,
+                                1.7976931348623157e308,
+                                1e-300,
+                                123456789012345678.0,
+                                0.000123,
+                                2.0 / 3.0};
   for (int i = 0; i < 50000; ++i) {
     const double unit = std::ldexp(static_cast<double>(random() >> 11), -53);
     const int exponent = static_cast<int>(random() % 80) - 40;
