@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "screen/ErrorTextTable.h"
+#include "screen/MessageTable.h"
+
 namespace sheetrun::cells {
 
 namespace {
@@ -181,6 +184,16 @@ void TextBuilder::AppendTwoDigits(int n) {
   }
   const char digits[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
   AppendBytes(digits, 2);
+}
+
+void TextBuilder::AppendMessage(int msg_no) {
+  static const screen::MessageTable kBuiltIn;
+  AppendBytes((messages_ != nullptr ? *messages_ : kBuiltIn).Text(msg_no));
+}
+
+void TextBuilder::AppendErrorText(int err_no) {
+  static const screen::ErrorTextTable kBuiltIn;
+  AppendBytes((error_texts_ != nullptr ? *error_texts_ : kBuiltIn).Text(err_no));
 }
 
 // ---- Changing the top Text in place ----

@@ -10,6 +10,11 @@
 
 #include "cells/ValueStack.h"
 
+namespace sheetrun::screen {
+class MessageTable;
+class ErrorTextTable;
+}  // namespace sheetrun::screen
+
 namespace sheetrun::cells {
 
 class TextBuilder {
@@ -17,7 +22,12 @@ class TextBuilder {
   // Formula text values are limited to this many characters; JoinTop cuts to it.
   static constexpr int kMaxFormulaText = 240;
 
+  // Without tables of its own, AppendMessage and AppendErrorText read the built-in texts (with
+  // empty build settings as text 0).
   explicit TextBuilder(ValueStack& stack) : stack_(stack) {}
+  TextBuilder(ValueStack& stack, const screen::MessageTable& messages,
+              const screen::ErrorTextTable& error_texts)
+      : stack_(stack), messages_(&messages), error_texts_(&error_texts) {}
 
   ValueStack& Stack() { return stack_; }
   const ValueStack& Stack() const { return stack_; }
@@ -52,6 +62,10 @@ class TextBuilder {
   void AppendInteger(int16_t n);
   void AppendLong(int32_t n);
   void AppendTwoDigits(int n);
+  // Appends text n of the message table or of the error text table (a reserved number appends
+  // its one zero byte).
+  void AppendMessage(int msg_no);
+  void AppendErrorText(int err_no);
 
   // Changing the top Text in place.
   void CutTo(int n);
@@ -93,6 +107,8 @@ class TextBuilder {
   void PushValue(ValueType type);
 
   ValueStack& stack_;
+  const screen::MessageTable* messages_ = nullptr;
+  const screen::ErrorTextTable* error_texts_ = nullptr;
 };
 
 }  // namespace sheetrun::cells

@@ -1,0 +1,28 @@
+#pragma once
+// The @function table: names in opcode order (31 = @NA ... 121 = @DDB), argument counts, which
+// arguments are texts or ranges, and which functions must be recomputed at every recalculation.
+#include <cstdint>
+#include <string_view>
+
+namespace sheetrun::formula {
+
+struct FunctionInfo {
+  std::string_view name;  // with the leading "@"
+  int8_t argCount;        // -1: any number
+  uint8_t textMask;       // bit i: argument i + 1 is a text argument
+  uint8_t rangeMask;      // bit i: argument i + 1 is a range argument
+  bool isVolatile;
+};
+
+inline constexpr int kAnyCount = -1;
+
+// opcode must be 31..121.
+const FunctionInfo& FunctionInfoOf(uint16_t opcode);
+
+// The opcode of the function with this name (with "@", case ignored), or 0 when none.
+uint16_t FindFunction(std::string_view name);
+
+bool IsAggregate(uint16_t opcode);     // @SUM @AVG @COUNT @MIN @MAX @VAR @STD
+bool IsDatabase(uint16_t opcode);      // @DSUM ... @DSTD
+
+}  // namespace sheetrun::formula
