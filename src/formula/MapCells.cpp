@@ -1,6 +1,7 @@
 #include "formula/MapCells.h"
 
 #include <array>
+#include <algorithm>
 #include <bit>
 
 #include "formula/TextFunctions.h"
@@ -91,6 +92,12 @@ void MapCells::SetState(int c, int r, ValueState state) {
 void MapCells::SetFlags(int c, int r, uint16_t set, uint16_t clear) {
   CellRecordView& rec = records_[Slot(c, r)];
   rec.flags = static_cast<uint16_t>((rec.flags & ~clear) | set);
+}
+
+void MapCells::SetRecord(int c, int r, uint16_t flags, const uint8_t payload[8]) {
+  CellRecordView& rec = records_[Slot(c, r)];
+  rec.flags = flags;
+  std::copy(payload, payload + 8, rec.payload);
 }
 
 void MapCells::Erase(int c, int r) {

@@ -18,6 +18,8 @@ class MapCells : public CellAccess {
   void SetState(int column, int row, ValueState state);
   void SetFlags(int column, int row, uint16_t set, uint16_t clear = 0);
   void Erase(int column, int row);
+  // Writes a record's flags and payload as they are (formula records and the like).
+  void SetRecord(int column, int row, uint16_t flags, const uint8_t payload[8]);
   // A copy of a cell's record and text; false when missing.
   bool Get(int column, int row, CellRecordView& record, std::string* text = nullptr);
   // Records move: bound positions become stale.
