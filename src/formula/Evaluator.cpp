@@ -452,7 +452,7 @@ void Evaluator::BindCode() {
 void Evaluator::UnbindCode() {
   for (const BoundOperand& b : bound_) {
     auto page = code_.Page(b.page);
-    if (b.at + 10 > page.size()) continue;
+    if (b.at + (b.skipWord ? 10 : 5) > page.size()) continue;
     uint8_t* p = page.data() + b.at;
     if (b.skipWord) {
       PutWord(p + 5, static_cast<uint16_t>((Word(p + 5) & 0x3FFF) | 0x8000));

@@ -38,6 +38,7 @@ bool RangeValid(const int16_t r[4]) { return r[0] >= 1 && r[1] >= 1; }
 
 bool Evaluator::FinishReal(int level, std::optional<double> v) {
   DropTo(level);
+  while (stack_.Top() < level) stack_.Push();
   ValueLevel& l = stack_.Level(level);
   if (!v) {
     SetErr(l);

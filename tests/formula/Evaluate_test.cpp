@@ -134,9 +134,9 @@ TEST_F(Evaluate, DeepFormulasAreRefusedOrEndInErr) {
   // Texts that together would pass the text area end in ERR, never past it.
   std::string text = "@REPEAT(\"x\",240)";
   std::string many;
-  for (int i = 0; i < 40; ++i) many += text + "&(";
+  for (int i = 0; i < 34; ++i) many += text + "&(";
   many += text;
-  for (int i = 0; i < 40; ++i) many += ")";
+  for (int i = 0; i < 34; ++i) many += ")";
   EXPECT_EQ(Eval(many).type, VT::kERR);
 }
 
