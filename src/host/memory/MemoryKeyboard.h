@@ -1,0 +1,49 @@
+#pragma once
+// The keyboard of tests and headless runs: a script of key words and pauses, behind the small
+// BIOS buffer that service 05h stores into. When the script has run out (and the keyboard is not
+// open-ended), WaitForKey says that no key can come any more.
+#include <cstdint>
+#include <deque>
+
+#include "host/Keyboard.h"
+#include "host/memory/MemoryClock.h"
+
+namespace sheetrun::host {
+
+class MemoryKeyboard : public Keyboard {
+ public:
+  // The BIOS buffer holds 15 key words.
+  static constexpr int kBufferCapacity = 15;
+
+  explicit MemoryKeyboard(MemoryClock& clock) : clock_(clock) {}
+
+  bool KeyWaiting() override;
+  uint16_t ReadKeyWord() override;
+  bool StoreKeyWord(uint16_t key_word) override;
+  uint8_t ShiftByte() override { return shift_byte_; }
+  bool WaitForKey(int timeout_ms) override;
+
+  // The script: key words typed in order, and pauses during which no key is waiting.
+  void Type(uint16_t key_word) { script_.push_back(Entry{key_word, 0}); }
+  void Pause(int milliseconds) {
+    if (milliseconds > 0) script_.push_back(Entry{0, milliseconds});
+  }
+  void SetShiftByte(uint8_t shift_byte) { shift_byte_ = shift_byte; }
+  // Open-ended: more keys may still be typed by the test, so an empty script is no end.
+  void SetOpenEnded(bool open_ended) { open_ended_ = open_ended; }
+  bool ScriptDone() const { return script_.empty() && buffer_.empty(); }
+
+ private:
+  struct Entry {
+    uint16_t key_word;
+    int pause_ms;  // > 0: a pause, not a key
+  };
+
+  MemoryClock& clock_;
+  std::deque<uint16_t> buffer_;
+  std::deque<Entry> script_;
+  uint8_t shift_byte_ = 0;
+  bool open_ended_ = false;
+};
+
+}  // namespace sheetrun::host
