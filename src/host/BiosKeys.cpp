@@ -60,6 +60,12 @@ uint16_t CharacterKey(uint8_t character) {
   if (character >= 1 && character <= 26) {
     return Word(kPrintableScan['a' + character - 1 - 32], character);
   }
+  // Ctrl+\, Ctrl+], Ctrl+6 and Ctrl+- give the remaining control characters.
+  if (character == 0x1C) return Word(0x2B, character);
+  if (character == 0x1D) return Word(0x1B, character);
+  if (character == 0x1E) return Word(0x07, character);
+  if (character == 0x1F) return Word(0x0C, character);
+  if (character == 0) return Word(0x03, 0);  // Ctrl+2
   return Word(0, character);
 }
 

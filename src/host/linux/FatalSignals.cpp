@@ -1,0 +1,31 @@
+#include "host/linux/FatalSignals.h"
+
+#include <curses.h>
+#include <signal.h>
+
+#include <initializer_list>
+
+namespace sheetrun::host {
+
+void FatalSignals::Handler(int signal_number) {
+  // endwin only writes the reset sequences; it is what every curses program does here.
+  endwin();
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void FatalSignals::Install() {
+  struct sigaction action {};
+  action.sa_handler = &FatalSignals::Handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_NODEFER | SA_RESETHAND;
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  struct sigaction current {};
+  if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    sigaction(SIGINT, &action, nullptr);
+  }
+}
+
+}  // namespace sheetrun::host

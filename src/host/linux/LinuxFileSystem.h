@@ -1,0 +1,63 @@
+#pragma once
+// DOS files over POSIX. C: is "/" and its current directory the process's; other letters are
+// mapped to host directories (--drive D=DIR); a letter that is not mapped is a drive that is not
+// ready. Names are matched without regard to case, new names are created in lower case and
+// listings show upper case. Sharing modes are open file description locks (see ShareLocks), so
+// that other processes are refused as DOS file sharing would refuse them.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/DosFileSystem.h"
+#include "host/DosPath.h"
+
+namespace sheetrun::host {
+
+class LinuxFileSystem : public DosFileSystem {
+ public:
+  // drive number (1 = A:) -> host directory. C: is "/" unless the map says otherwise.
+  explicit LinuxFileSystem(std::map<int, std::string> drives = {});
+
+  void SetCriticalErrorHandler(CriticalErrorHandler* handler) override { handler_ = handler; }
+  OpenResult Open(std::string_view path, DosAccess access, DosShare share,
+                  DosDisposition disposition) override;
+  DosError Delete(std::string_view path) override;
+  DosError Rename(std::string_view from, std::string_view to) override;
+  DosError MakeDirectory(std::string_view path) override;
+  DosError RemoveDirectory(std::string_view path) override;
+  DosError GetAttributes(std::string_view path, uint8_t& attributes) override;
+  DosError FindFiles(std::string_view pattern, uint8_t attribute_mask,
+                     std::vector<DirectoryEntry>& entries) override;
+  int CurrentDrive() const override { return paths_.CurrentDrive(); }
+  DosError SetCurrentDrive(int drive) override;
+  DosError CurrentDirectory(int drive, std::string& directory) override;
+  DosError ChangeDirectory(std::string_view path) override;
+  DosError FreeSpace(int drive, DiskSpace& space) override;
+
+  // The host path a DOS path stands for (an existing file by any case, else the lower-case name
+  // it would be created under); empty when it cannot be reached.
+  std::string HostPathOf(std::string_view path);
+
+  // Used by the open files: the handler speaks, the call fails.
+  DosError Critical(CriticalCode code, DosError extended = DosError::kNone);
+
+ private:
+  struct HostPath {
+    std::string path;
+    std::vector<std::string> names;  // the host's names of the components
+    bool exists = false;
+  };
+
+  DosError Locate(std::string_view path, ResolvedPath& resolved);
+  // The host path of a resolved path; kPathNotFound when a directory on the way is missing.
+  DosError Find(const ResolvedPath& path, HostPath& host) const;
+  // A failed call's errno: through the handler for device failures.
+  DosError Fail(int error_number, DosError missing = DosError::kFileNotFound);
+  bool IsCurrentDirectory(const ResolvedPath& path) const;
+
+  std::map<int, std::string> roots_;
+  DosPath paths_;
+  CriticalErrorHandler* handler_ = nullptr;
+};
+
+}  // namespace sheetrun::host

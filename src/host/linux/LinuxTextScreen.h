@@ -1,0 +1,36 @@
+#pragma once
+// The PC text screen in a terminal through curses: code page 437 drawn as Unicode, the PC's 16
+// colours and blink as the terminal's, and only the cells that changed since the last Present.
+// The terminal is taken on the first Present. When the screen closes, the rows that still hold
+// text are printed to stdout after curses has left, so that a message shown on the PC screen at
+// the end (the syntax line, a failure at start) stays readable in the user's terminal.
+#include <cstdint>
+#include <vector>
+
+#include "host/TextScreen.h"
+#include "host/linux/Terminal.h"
+
+namespace sheetrun::host {
+
+class LinuxTextScreen : public TextScreen {
+ public:
+  explicit LinuxTextScreen(Terminal& terminal) : terminal_(terminal) {}
+  ~LinuxTextScreen() override { Close(); }
+
+  // 50 or 43 when the terminal has that many rows, else 25.
+  int MaxRows() const override;
+  // Throws TerminalUnavailable when there is no usable terminal.
+  void Present() override;
+  // Leaves curses and prints what the screen still shows. Idempotent.
+  void Close();
+
+ private:
+  void Draw(int row, int column, const ScreenCell& cell);
+
+  Terminal& terminal_;
+  std::vector<ScreenCell> shown_;  // what the terminal shows now
+  uint64_t generation_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace sheetrun::host
