@@ -57,7 +57,10 @@ bool CellAddressReader::ParseCellAddress(std::string_view text, size_t& pos, Cel
 bool CellAddressReader::ParseCellAddress(CellRef& cell, AddressCheck check) {
   const std::string text(builder_.TopText());
   size_t pos = 0;
-  return ParseCellAddress(text, pos, cell, check) && pos == text.size();
+  if (!ParseCellAddress(text, pos, cell, check)) return false;
+  if (pos == text.size()) return true;
+  store_.SetStoreErrorCode(StoreError::kInvalidCoordinate);
+  return false;
 }
 
 bool CellAddressReader::Fail(bool report) {
