@@ -61,6 +61,7 @@ class Runtime {
   void WriteCells(std::ostream& out) const;
 
   host::Host& Host() { return *host_; }
+  const screen::MessageTable& Messages() const { return message_table_; }
   // The keyboard the key layer reads: the scripted one of a headless run, else the host's.
   host::Keyboard& Keyboard();
   const start::ProgramPaths& Paths() const { return paths_; }
