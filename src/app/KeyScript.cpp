@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/BiosKeys.h"
+#include "host/Cp437.h"
 #include "host/memory/MemoryKeyboard.h"
 
 namespace sheetrun::app {
@@ -125,9 +126,10 @@ class Parser {
     } else if (c == '\t') {
       Add(bios::kTab);
       ++pos_;
-    } else if (c < 32 || c > 126) {
-      Fail("character " + std::to_string(c) +
-           " cannot be typed here; write keys as printable ASCII or as {NAME}");
+    } else if (c >= 0x80) {
+      Utf8Character();
+    } else if (c < 32 || c == 127) {
+      Fail("control character " + std::to_string(c) + " cannot be typed; write it as {NAME}");
     } else {
       Add(bios::CharacterKey(c));
       ++pos_;
@@ -193,6 +195,38 @@ class Parser {
       return;
     }
     FailAt(open, "unknown key name {" + name + "}");
+  }
+
+  // A character beyond ASCII, in UTF-8: typed as the PC byte that shows it (on a PC, with Alt and
+  // the number pad, so without a scan code).
+  void Utf8Character() {
+    const unsigned char lead = static_cast<unsigned char>(text_[pos_]);
+    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    char32_t code_point = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    bool valid = length > 0 && lead < 0xF8 && pos_ + length <= text_.size();
+    for (int i = 1; valid && i < length; ++i) {
+      const unsigned char next = static_cast<unsigned char>(text_[pos_ + i]);
+      valid = (next & 0xC0) == 0x80;
+      code_point = (code_point << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      Fail("the text is not UTF-8");
+      return;
+    }
+    std::optional<uint8_t> byte = host::UnicodeToCp437(code_point);
+    if (!byte || *byte < 0x80) {
+      Fail("the character U+" + Hex(code_point) + " has no key on a PC");
+      return;
+    }
+    Add(bios::CharacterKey(*byte));
+    pos_ += length;
+  }
+
+  static std::string Hex(char32_t code_point) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(code_point >> shift) & 0xF];
+    return hex;
   }
 
   void Add(uint16_t word) { script_.keys.push_back(ScriptedKey::Key(word)); }

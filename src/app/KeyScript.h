@@ -3,7 +3,8 @@
 // names in braces with an optional count ({DOWN 3}), "{{}" and "{~}" for a literal brace and tilde,
 // "{}" for nothing; plus names for keys that macro text cannot type: {F1}..{F12}, {SHIFT+F1},
 // {CTRL+F1}, {ALT+F1}, {ALT+A} (letters and digits), {CTRL+BREAK}, and {PAUSE ms}. Names are read
-// without regard to case. Line ends in a key file are not keys and are skipped.
+// without regard to case. Line ends in a key file are not keys and are skipped; characters beyond
+// ASCII are read as UTF-8 and typed as the code page 437 byte that shows them.
 //
 // Each key becomes the BIOS key word a PC keyboard gives for it (scan code in the high byte,
 // character in the low byte), so that scripted keys go through the same translation as typed ones.

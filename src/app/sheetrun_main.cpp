@@ -1,1 +1,152 @@
-int main() { return 0; }
+// The runner, and every stand-alone application made from it: host options off the command line,
+// one Runtime over the terminal's host (or the in-memory one of --headless), the run, and the
+// dumps of the end.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessHost.h"
+#include "app/HostOptions.h"
+#include "app/KeyScript.h"
+#include "app/Runtime.h"
+#include "app/TerminalHost.h"
+#include "host/linux/TerminalUnavailable.h"
+#include "start/BuildSettings.h"
+#include "start/InternalError.h"
+
+namespace {
+
+using sheetrun::app::HostOptions;
+
+std::string ProgramName(const sheetrun::start::BuildSettings& settings) {
+  std::string name = settings.app_name;
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  return static_cast<bool>(file);
+}
+
+// The DOS path of this executable: C: is the root of the host's files.
+std::string OwnExecutable() {
+  std::vector<char> buffer(4096);
+  ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return {};
+  std::string path(buffer.data(), static_cast<size_t>(length));
+  if (path.empty() || path.front() != '/') return {};
+  std::string dos = "C:";
+  for (char c : path) dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+int Run(const std::string& program, const HostOptions& options, const std::string& tail,
+        const sheetrun::start::BuildSettings& settings,
+        const std::vector<sheetrun::app::ScriptedKey>& keys) {
+  std::map<int, std::string> drives;
+  for (const sheetrun::app::DriveMapping& drive : options.drives) {
+    drives[drive.letter - 'A' + 1] = drive.directory;
+  }
+  const int ems_pages = options.ems_kb.value_or(0) / 16;
+  std::unique_ptr<sheetrun::host::Host> host;
+  sheetrun::host::MemoryHost* memory = nullptr;
+  if (options.headless) {
+    auto headless = std::make_unique<sheetrun::app::HeadlessHost>(
+        sheetrun::host::MemoryHostOptions{50, ems_pages}, drives);
+    memory = &headless->Memory();
+    host = std::move(headless);
+  } else {
+    host = sheetrun::app::MakeTerminalHost(drives, ems_pages);
+  }
+  int exit_code = 0;
+  std::string screen_text;
+  std::string cells_text;
+  {
+    sheetrun::app::Runtime runtime(std::move(host), memory, options, settings, keys);
+    runtime.SetOwnExecutable(OwnExecutable());
+    exit_code = runtime.Run(tail);
+    if (!options.screen_out.empty()) screen_text = runtime.FinalScreen().Text();
+    if (!options.cells_out.empty()) {
+      std::ostringstream cells;
+      runtime.WriteCells(cells);
+      cells_text = cells.str();
+    }
+  }  // the terminal is left here, and prints what the screen still shows
+  if (!options.screen_out.empty() && !WriteFile(options.screen_out, screen_text)) {
+    std::cerr << program << ": cannot write " << options.screen_out << ": " << std::strerror(errno)
+              << "\n";
+    return 1;
+  }
+  if (!options.cells_out.empty() && !WriteFile(options.cells_out, cells_text)) {
+    std::cerr << program << ": cannot write " << options.cells_out << ": " << std::strerror(errno)
+              << "\n";
+    return 1;
+  }
+  return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const sheetrun::start::BuildSettings settings =
+      sheetrun::start::BuildSettings::OfThisExecutable();
+  const std::string program = ProgramName(settings);
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  sheetrun::app::ParsedArguments parsed = sheetrun::app::ParseArguments(arguments);
+  const HostOptions& options = parsed.options;
+  if (parsed.error.empty() && (options.keys_text || options.keys_file) && !options.headless) {
+    parsed.error = "--keys needs --headless (in a terminal, type the keys)";
+  }
+  auto usage = [&](const std::string& problem) {
+    std::cerr << program << ": " << problem << "\n"
+              << sheetrun::app::UsageLine(program, settings.runner_mode) << "\n";
+    return sheetrun::app::kUsageExitCode;
+  };
+  if (!parsed.error.empty()) return usage(parsed.error);
+
+  std::vector<sheetrun::app::ScriptedKey> keys;
+  if (options.keys_text || options.keys_file) {
+    std::string text = options.keys_text.value_or("");
+    if (options.keys_file && !ReadFile(*options.keys_file, text)) {
+      return usage("cannot read the key file " + *options.keys_file + ": " + std::strerror(errno));
+    }
+    sheetrun::app::KeyScript script = sheetrun::app::ParseKeyScript(text);
+    if (!script.error.empty()) return usage("--keys: " + script.error);
+    keys = std::move(script.keys);
+  }
+
+  try {
+    return Run(program, options, parsed.command_tail, settings, keys);
+  } catch (const sheetrun::host::TerminalUnavailable& error) {
+    // The host's line names the program already.
+    std::cerr << error.what() << "\n";
+    return 1;
+  } catch (const sheetrun::start::InternalError& error) {
+    std::cerr << program << ": " << error.what() << "\n";
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << program << ": " << error.what() << "\n";
+    return 1;
+  }
+}

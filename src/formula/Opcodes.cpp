@@ -62,8 +62,8 @@ constexpr std::array<K, op::Count> MakeKinds() {
   k[op::JumpBack] = K::Distance;
   for (int o = op::CellSum; o <= op::CellVar; ++o) k[o] = K::CellAddress;
   k[op::BranchIf] = K::Distance;
-  k[op::OrElse] = K::Distance;
-  k[op::AndThen] = K::Distance;
+  k[op::NextTest] = K::Distance;
+  k[op::NextRow] = K::Distance;
   k[op::StoreAt] = K::CellAddress;
   return k;
 }

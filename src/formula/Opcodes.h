@@ -27,7 +27,7 @@ inline constexpr uint16_t PushRange = 448, InputRange = 450, CriteriaRange = 451
                           CellVar = 461, RangeSum = 462, RangeCount = 463, RangeMax = 464,
                           RangeMin = 465, RangeVar = 466, ValueSum = 467, ValueCount = 468,
                           ValueMax = 469, ValueMin = 470, ValueVar = 471, BranchIf = 472,
-                          OrElse = 473, AndThen = 474, Truth475 = 475, PatternTest = 476,
+                          NextTest = 473, NextRow = 474, Truth475 = 475, PatternTest = 476,
                           BoundRange = 477, BoundInputRange = 478, BoundCriteriaRange = 479;
 inline constexpr uint16_t StoreTarget = 504, StoreAt = 505, SpillReals = 506, ToTruth = 507,
                           Leave = 508, ToLong = 509, ToReal = 510, ToInteger = 511;

@@ -61,6 +61,8 @@ TEST(KeyScript, KeysBecomeTheWordsAPcKeyboardGives) {
       {"{SHIFT+F1}{CTRL+F1}{ALT+F1}", {0x5400, 0x5E00, 0x6800}},
       {"{ALT+F10}{CTRL+F10}", {0x7100, 0x6700}},
       {"{ALT+A}{alt+z}{ALT+1}", {0x1E00, 0x2C00, 0x7800}},
+      // Characters beyond ASCII as code page 437 bytes, typed without a scan code.
+      {"\xC3\xA9\xE2\x95\x90", {0x0082, 0x00CD}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Words(c.text), c.words) << c.text;
@@ -92,8 +94,10 @@ TEST(KeyScript, MistakesAreReportedWithTheirPlace) {
       {"{ALT+AB}", "unknown key name {ALT+AB}"},
       {"{CTRL+A}", "unknown key name {CTRL+A}"},
       {"{ DOWN}", "a key name must follow '{' at once"},
-      {"a\x01", "character 1 cannot be typed here"},
-      {"\xC3\xA9", "character 195 cannot be typed here"},
+      {"a\x01", "control character 1 cannot be typed"},
+      {"\xC3", "the text is not UTF-8 at character 1"},
+      {"a\xC3(", "the text is not UTF-8 at character 2"},
+      {"\xE2\x82\xAC", "the character U+20AC has no key on a PC"},
   };
   for (const Case& c : cases) {
     KeyScript script = ParseKeyScript(c.text);

@@ -1,0 +1,66 @@
+#include "app/Runtime.h"
+
+#include "host/memory/MemoryHost.h"
+
+namespace sheetrun::app {
+
+Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host,
+                 const HostOptions& options, const start::BuildSettings& settings,
+                 const std::vector<ScriptedKey>& keys)
+    : host_(std::move(host)),
+      options_(options),
+      settings_(settings),
+      message_table_(settings_.MessageText()),
+      text_(stack_, message_table_, error_texts_),
+      video_(host_->Screen(), host_->Graph(), text_),
+      video_services_(host_->Time(), host_->Break()),
+      startup_messages_(video_, text_),
+      critical_errors_(text_, startup_messages_),
+      opener_(host_->Files(), file_errors_),
+      path_services_(host_->Files(), host_->Env(), critical_errors_, text_, startup_messages_,
+                     paths_),
+      end_(video_, video_services_, opener_),
+      command_line_(settings_, paths_, path_services_, text_, startup_messages_, end_),
+      ovr_messages_(text_, startup_messages_),
+      program_file_(host_->Files(), ovr_messages_),
+      start_up_(start::StartUpServices{host_->Files(), host_->Env(), host_->Time(), video_,
+                                       video_services_, text_, critical_errors_, path_services_,
+                                       command_line_, end_},
+                paths_, startup_messages_) {
+  start_up_.memory_budget = {options_.conventional_kb, options_.ems_kb};
+  start::StartUpHooks& hooks = start_up_.Hooks();
+  hooks.seed_random = [this](uint32_t seed) {
+    random_seed_ = seed;
+    random_.Seed(seed);
+  };
+  hooks.open_program_file = [this] { return program_file_.Open(paths_.program_file, 0); };
+  end_.SetBeforeEnd([this] { final_screen_ = ScreenDump::Of(host_->Screen()); });
+  if (memory_host != nullptr) {
+    TypeKeyScript(keys, memory_host->Keys());
+    headless_keyboard_ = std::make_unique<HeadlessKeyboard>(
+        memory_host->Keys(), memory_host->Break(), [this] { end_.End(); });
+  }
+}
+
+int Runtime::Run(std::string_view command_tail) {
+  try {
+    start_up_.Run(command_tail);
+  } catch (const start::ProgramEnd& end) {
+    return end.exit_code;
+  }
+}
+
+ScreenDump Runtime::FinalScreen() const {
+  return final_screen_ ? *final_screen_ : ScreenDump::Of(host_->Screen());
+}
+
+void Runtime::WriteCells(std::ostream& out) const {
+  if (write_cells_) write_cells_(out);
+}
+
+host::Keyboard& Runtime::Keyboard() {
+  if (headless_keyboard_) return *headless_keyboard_;
+  return host_->Keys();
+}
+
+}  // namespace sheetrun::app

@@ -1,0 +1,14 @@
+#include "app/TerminalHost.h"
+
+#include "host/linux/LinuxHost.h"
+
+namespace sheetrun::app {
+
+std::unique_ptr<host::Host> MakeTerminalHost(std::map<int, std::string> drives, int ems_pages) {
+  host::LinuxHostOptions options;
+  options.drives = std::move(drives);
+  options.ems_pages = ems_pages;
+  return std::make_unique<host::LinuxHost>(options);
+}
+
+}  // namespace sheetrun::app

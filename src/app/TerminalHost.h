@@ -1,0 +1,15 @@
+#pragma once
+// The host of a run in a terminal, made where nothing of the program's own screen layer is in
+// sight (the curses headers have names of their own that clash with it).
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/Host.h"
+
+namespace sheetrun::app {
+
+// drives: drive number (4 = D:) -> host directory.
+std::unique_ptr<host::Host> MakeTerminalHost(std::map<int, std::string> drives, int ems_pages);
+
+}  // namespace sheetrun::app

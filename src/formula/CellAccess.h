@@ -1,0 +1,124 @@
+#pragma once
+// What the formula engine needs from the cell store: lookups by address and by position, the
+// text of text cells, storing results into formula cells, walking the records of a column, and
+// a few facts about the worksheet. The engine holds store positions only inside bound code and
+// only while the store's layout generation stays the same.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sheetrun::formula {
+
+// Bits of the cell flags word that the engine reads.
+namespace cellflag {
+inline constexpr uint16_t Override = 0x0100;
+inline constexpr uint16_t KindMask = 0x0600;
+inline constexpr uint16_t KindShift = 9;
+inline constexpr uint16_t Protected = 0x0800;
+inline constexpr uint16_t StateMask = 0x3000;
+inline constexpr uint16_t StateShift = 12;
+inline constexpr uint16_t Formula = 0x8000;
+inline constexpr uint16_t RunMask = 0x0602;  // kind 3 with the run bit
+}  // namespace cellflag
+
+enum class CellKind : uint8_t { Number = 0, LongInteger = 1, Text = 2, InlineText = 3 };
+enum class ValueState : uint8_t { Plain = 0, Blank = 1, Err = 2, NA = 3 };
+
+// A copy of one 12-byte record: flags, row and payload.
+struct CellRecordView {
+  uint16_t flags = 0;
+  int16_t row = 0;
+  uint8_t payload[8] = {};
+
+  CellKind Kind() const { return static_cast<CellKind>((flags & cellflag::KindMask) >> cellflag::KindShift); }
+  ValueState State() const { return static_cast<ValueState>((flags & cellflag::StateMask) >> cellflag::StateShift); }
+  bool IsRun() const { return (flags & cellflag::RunMask) == cellflag::RunMask; }
+  bool IsText() const { return Kind() == CellKind::Text || Kind() == CellKind::InlineText; }
+  double Number() const;
+  int32_t LongValue() const;
+  // A run's row count (bytes 6-7).
+  int RunCount() const { return payload[2] | (payload[3] << 8); }
+  // The label prefix code 0..4 of a text cell whose prefix lies in the flags.
+  int PrefixCode() const { return (flags >> 4) & 7; }
+};
+
+// A record's place in the store: page number (12 bits) and byte offset.
+struct StorePosition {
+  uint16_t page = 0;
+  uint16_t offset = 0;
+  bool operator==(const StorePosition&) const = default;
+};
+
+// The 3-byte packed form of a position in code: byte 0 = page bits 0-7; the word = page bits
+// 8-11 in bits 0-3 and offset / 4 in bits 4-15.
+inline uint32_t PackPosition(StorePosition p) {
+  return (uint32_t{p.page & 0xFFu} << 16) | (((p.page >> 8) & 0xFu) | (uint32_t{p.offset / 4u} << 4));
+}
+inline StorePosition UnpackPosition(uint8_t byte, uint16_t word) {
+  return StorePosition{static_cast<uint16_t>(byte | ((word & 0xF) << 8)), static_cast<uint16_t>((word >> 4) * 4)};
+}
+
+// A value to store into a cell.
+struct CellResult {
+  enum Type : uint8_t { Integer, Long, Real, Text, NA, Err } type = Err;
+  int32_t whole = 0;
+  double real = 0;
+  std::string_view text;
+};
+
+class CellAccess {
+ public:
+  virtual ~CellAccess() = default;
+
+  // Looks up a key column (1..798) and row; false when there is no record (a run covering the
+  // row counts as found).
+  virtual bool Find(int column, int row, CellRecordView& record, StorePosition& position) = 0;
+  // The record at a position taken from Find while the generation has not changed.
+  virtual bool At(StorePosition position, CellRecordView& record) = 0;
+  // The key column and row of the record at a position (valid under the same condition).
+  virtual bool AddressOf(StorePosition position, int& column, int& row) = 0;
+  // Counts every change that moves records; bound positions are valid only within one value.
+  virtual uint64_t Generation() const = 0;
+
+  // Appends the text of a text record to `out`.
+  virtual void ReadText(const CellRecordView& record, StorePosition position, std::string& out) = 0;
+
+  // Stores a result into the formula cell at a position (found under the current generation).
+  virtual void StoreResult(StorePosition position, const CellResult& value) = 0;
+  // Stores a value into a cell, creating it (as a blank protected text cell) when missing.
+  virtual void StoreResultAt(int column, int row, const CellResult& value) = 0;
+
+  // Calls visit(record) for every record of one key column with row in first..last, in row
+  // order; a run is visited once with its own row. Stops when visit returns false.
+  template <typename F>
+  void ForEachInColumn(int column, int first, int last, F&& visit) {
+    StorePosition p;
+    CellRecordView r;
+    for (bool ok = FirstInColumn(column, first, last, r, p); ok; ok = NextInColumn(column, last, r, p))
+      if (!visit(static_cast<const CellRecordView&>(r), p)) return;
+  }
+  virtual bool FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) = 0;
+  virtual bool NextInColumn(int column, int last, CellRecordView& record, StorePosition& position) = 0;
+
+  // The worksheet's current last row (what a stored range's last row of 0 or less means) and
+  // last column.
+  virtual int LastRow() const { return 8192; }
+  virtual int LastColumn() const { return 256; }
+
+  // A location: a cell address, a range of two addresses, or a range name. Fills the range
+  // (key columns) and returns false when the text is none of these.
+  virtual bool ParseLocation(std::string_view text, int16_t range[4]);
+
+  // Facts for @CELL and @CELLPOINTER.
+  virtual int ColumnWidth(int /*column*/) const { return 9; }
+  virtual bool ColumnHidden(int /*column*/) const { return false; }
+  virtual void CellPointer(int& column, int& row) const { column = 1, row = 1; }
+  virtual std::string_view FileName() const { return {}; }
+  virtual bool LookupName(std::string_view /*name*/, int16_t /*range*/[4]) { return false; }
+};
+
+// Reads a cell address (A1, $A$1; letters in either case) as the store reads it: the key
+// column and row, accepted within 1..lastColumn and 1..lastRow.
+bool ParseCellAddress(std::string_view text, int lastColumn, int lastRow, int& column, int& row);
+
+}  // namespace sheetrun::formula

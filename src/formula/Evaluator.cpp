@@ -1,0 +1,977 @@
+#include "formula/Evaluator.h"
+
+#include <array>
+#include <cstring>
+
+#include "formula/FloatFault.h"
+#include "formula/FunctionTable.h"
+#include "formula/TextFunctions.h"
+#include "formula/Opcodes.h"
+#include "formula/ValueOps.h"
+
+namespace sheetrun::formula {
+
+using cells::ValueLevel;
+using cells::ValueType;
+using namespace values;
+
+namespace {
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+int16_t Int16(const uint8_t* p) { return static_cast<int16_t>(Word(p)); }
+int32_t Long32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24));
+}
+double Double(const uint8_t* p) {
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+  return std::bit_cast<double>(bits);
+}
+void PutWord(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+struct DecomposedTable {
+  std::array<Decomposed, op::Count> entries{};
+  std::array<bool, op::Count> valid{};
+  DecomposedTable() {
+    for (uint16_t o = 256; o < op::Count; ++o) valid[o] = Decompose(o, entries[o]);
+  }
+};
+
+const DecomposedTable& Fused() {
+  static const DecomposedTable table;
+  return table;
+}
+
+bool IsVolatile(uint16_t o) {
+  return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).isVolatile;
+}
+
+}  // namespace
+
+Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code, EvalEnvironment env)
+    : stack_(stack), cells_(cells), code_(code), env_(std::move(env)) {
+  Fused();
+}
+
+// ---- stack helpers ------------------------------------------------------------------------
+
+ValueLevel& Evaluator::PushLevel() { return stack_.Push(); }
+
+bool Evaluator::PushText(std::string_view text) {
+  if (!CanPush()) return false;
+  int start = stack_.RoomFor(stack_.Top() + 1);
+  if (start + static_cast<int>(text.size()) > cells::ValueStack::kTextAreaSize || text.size() > 0x7FFF) return false;
+  ValueLevel& l = stack_.Push();
+  l.type = ValueType::kText;
+  l.start = static_cast<uint16_t>(start);
+  l.word = static_cast<int16_t>(text.size());
+  if (!text.empty()) std::memmove(stack_.Area().data() + start, text.data(), text.size());
+  return true;
+}
+
+bool Evaluator::SetText(int level, std::string_view text) {
+  int start = stack_.RoomFor(level);
+  if (start + static_cast<int>(text.size()) > cells::ValueStack::kTextAreaSize) return false;
+  if (!text.empty()) std::memmove(stack_.Area().data() + start, text.data(), text.size());
+  DropTo(level);
+  ValueLevel& l = stack_.Level(level);
+  l.type = ValueType::kText;
+  l.start = static_cast<uint16_t>(start);
+  l.word = static_cast<int16_t>(text.size());
+  return true;
+}
+
+void Evaluator::DropTo(int level) {
+  if (level < 0) level = 0;
+  if (stack_.Top() > level) stack_.SetTop(level);
+}
+
+// ---- running ------------------------------------------------------------------------------
+
+void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
+  auto page = code_.Page(start.page);
+  if (page.empty() || start.offset >= page.size()) return;
+  Cursor c{page.data(), page.size(), start.offset, start.page, page.data()};
+  mode_ = mode;
+  baseLevel_ = stack_.Top() + 1;
+  haveFormulaCell_ = false;
+  leave_ = false;
+  running_ = true;
+  inExpression_ = false;
+  computed_ = 0;
+  int savedOffset = rowOffset_;
+  rowOffset_ = 0;
+  Run(c);
+  // Whatever a corrupt code left behind goes; a pending result has been stored.
+  DropTo(baseLevel_ - 1);
+  rowOffset_ = savedOffset;
+  running_ = false;
+  mode_ = EvalMode::ComputeAll;
+}
+
+void Evaluator::EvaluateExpression(std::span<const uint8_t> code) {
+  // The registers of a run in progress (a data-base function's criteria) are kept.
+  EvalMode savedMode = mode_;
+  int savedBase = baseLevel_;
+  bool savedLeave = leave_, savedIn = inExpression_, savedFault = expressionFault_;
+  bool savedHave = haveFormulaCell_;
+  size_t savedEnd = bodyEnd_;
+  mode_ = EvalMode::ComputeOne;
+  baseLevel_ = stack_.Top() + 1;
+  leave_ = false;
+  inExpression_ = true;
+  expressionFault_ = false;
+  haveFormulaCell_ = false;
+  Cursor c{code.data(), code.size(), 0, 0xFFFF, nullptr};
+  bodyEnd_ = code.size();
+  Run(c);
+  int results = stack_.Top() - baseLevel_ + 1;
+  if (expressionFault_ || results != 1) {
+    DropTo(baseLevel_ - 1);
+    ValueLevel& l = stack_.Push();
+    SetErr(l);
+  }
+  mode_ = savedMode;
+  baseLevel_ = savedBase;
+  leave_ = savedLeave;
+  inExpression_ = savedIn;
+  expressionFault_ = savedFault;
+  haveFormulaCell_ = savedHave;
+  bodyEnd_ = savedEnd;
+}
+
+void Evaluator::AbandonFormula(Cursor& c) {
+  DropTo(baseLevel_ - 1);
+  if (inExpression_) {
+    expressionFault_ = true;
+    leave_ = true;
+    return;
+  }
+  SetErr(stack_.Push());
+  c.pc = bodyEnd_ <= c.size ? bodyEnd_ : c.size;
+}
+
+void Evaluator::Run(Cursor& c) {
+  const auto& fused = Fused();
+  for (;;) {
+    if (leave_) return;
+    if (c.pc + 2 > c.size) return;
+    size_t at = c.pc;
+    uint16_t o = Word(c.base + at);
+    const uint8_t* operand = c.base + at + 2;
+    size_t n = OperandSize(o, operand, c.size - at - 2);
+    if (n == SIZE_MAX) return;  // code cut short: end the run
+    c.pc = at + 2 + n;
+    switch (o) {
+      case op::Prologue:
+      case op::IntPrologue:
+      case op::BoundPrologue:
+      case op::BoundIntPrologue:
+        if (inExpression_ || !Prologue(c, o, at)) return;
+        continue;
+      case op::End:
+        if (!inExpression_) StorePending();
+        return;
+      case op::Leave:
+        return;
+      case op::Eof: {
+        if (c.page == 0xFFFF) return;
+        uint16_t next = Word(operand);
+        auto page = code_.Page(next);
+        if (page.empty()) return;
+        c = Cursor{page.data(), page.size(), 0, next, page.data()};
+        continue;
+      }
+      default:
+        break;
+    }
+    if (mode_ == EvalMode::Check) continue;  // code outside a formula: nothing to compute
+    if (o >= 256 && fused.valid[o]) {
+      const Decomposed& d = fused.entries[o];
+      if (d.source == Source::Constant) {
+        if (!CanPush()) {
+          AbandonFormula(c);
+          continue;
+        }
+        if (d.operand == OperandKind::Text) {
+          if (!PushText(std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) {
+            AbandonFormula(c);
+            continue;
+          }
+        } else {
+          ValueLevel& l = stack_.Push();
+          if (d.operand == OperandKind::Real) SetReal(l, Double(operand));
+          else if (d.operand == OperandKind::Long) SetLong(l, Long32(operand));
+          else SetInteger(l, Int16(operand));
+        }
+      } else if (d.source == Source::Cell) {
+        bool ok;
+        if (d.operand == OperandKind::CellPosition)
+          ok = FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), d.fetch);
+        else
+          ok = FetchAddress(operand[0] + 1, Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? rowOffset_ : 0), d.fetch);
+        if (!ok) {
+          AbandonFormula(c);
+          continue;
+        }
+      }
+      if (!Need(d.base == op::Neg || d.base == op::Not ? 1 : 2)) {
+        AbandonFormula(c);
+        continue;
+      }
+      if (d.reversed) SwapTop();
+      if (!Execute(c, d.base, operand, 0)) return;
+      continue;
+    }
+    if (!Execute(c, o, operand, n)) return;
+  }
+}
+
+bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
+  bool stored = StorePending();
+  if (stored && singleFormula_) return false;
+  if (mode_ == EvalMode::ComputeOne) {
+    mode_ = EvalMode::Check;
+    if (stored && haveFormulaCell_) {
+      uint32_t packed = PackPosition(formulaPosition_);
+      if (!changes_.Insert(formulaColumn_ - 1, formulaRow_, packed)) mode_ = EvalMode::ComputeAll;
+    }
+  }
+  haveFormulaCell_ = false;
+  if (mode_ != EvalMode::ComputeAll && c.page == alwaysComputeFrom_.page && at == alwaysComputeFrom_.offset)
+    mode_ = EvalMode::ComputeAll;
+  restart_ = at;
+  const uint8_t* operand = c.base + at + 2;
+  uint16_t skip = Word(operand + 3);
+  size_t bodyStart = at + 7;
+  size_t bodyEnd = bodyStart + (skip & 0x3FFF);
+  if (bodyEnd > c.size) return false;  // a formula longer than its page: corrupt code
+  bodyEnd_ = bodyEnd;
+  if (mode_ == EvalMode::Check) {
+    if (!CheckBody(c, bodyEnd)) {
+      c.pc = bodyEnd;
+      return true;
+    }
+    mode_ = EvalMode::ComputeOne;
+  }
+  integerMode_ = (o == op::IntPrologue || o == op::BoundIntPrologue);
+  CellRecordView r;
+  StorePosition p;
+  bool found;
+  if (o == op::Prologue || o == op::IntPrologue) {
+    formulaColumn_ = operand[0] + 1;
+    formulaRow_ = Int16(operand + 1);
+    found = cells_.Find(formulaColumn_, formulaRow_, r, p);
+  } else {
+    p = UnpackPosition(operand[0], Word(operand + 1));
+    found = cells_.At(p, r) && cells_.AddressOf(p, formulaColumn_, formulaRow_);
+  }
+  if (!found || (r.flags & cellflag::Override)) {
+    c.pc = bodyEnd;
+    return true;
+  }
+  haveFormulaCell_ = true;
+  formulaPosition_ = p;
+  formulaGeneration_ = cells_.Generation();
+  c.pc = bodyStart;
+  if (skip & 0xC000) {
+    if (bodyStart + 3 > bodyEnd) return false;
+    const uint8_t* implicit = c.base + bodyStart;
+    c.pc = bodyStart + 3;
+    bool ok = (skip & 0x8000) ? FetchAddress(implicit[0] + 1, Int16(implicit + 1), Fetch::General)
+                              : FetchPosition(UnpackPosition(implicit[0], Word(implicit + 1)), Fetch::General);
+    if (!ok) AbandonFormula(c);
+  }
+  return true;
+}
+
+bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
+  switch (KindOf(o)) {
+    case OperandKind::CellAddress:
+      if (o == op::CellErr || o == op::StoreAt) return false;
+      return changes_.HasAddress(operand[0], Int16(operand + 1));
+    case OperandKind::CellPosition:
+      return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
+    case OperandKind::Range: {
+      int16_t r[4];
+      ReadRange(operand, r);
+      return changes_.AnyInRange(r[0], r[1], r[2], r[3]);
+    }
+    default:
+      return IsVolatile(o);
+  }
+}
+
+bool Evaluator::CheckBody(Cursor& c, size_t bodyEnd) {
+  size_t pc = c.pc;
+  const uint8_t* operand = c.base + restart_ + 2;
+  uint16_t skip = Word(operand + 3);
+  size_t bodyStart = restart_ + 7;
+  if (skip & 0xC000) {
+    if (bodyStart + 3 > bodyEnd) return false;
+    const uint8_t* implicit = c.base + bodyStart;
+    if ((skip & 0x8000) ? changes_.HasAddress(implicit[0], Int16(implicit + 1))
+                        : changes_.HasPosition((uint32_t{implicit[0]} << 16) | Word(implicit + 1)))
+      return true;
+    pc = bodyStart + 3;
+  }
+  while (pc + 2 <= bodyEnd) {
+    uint16_t o = Word(c.base + pc);
+    const uint8_t* p = c.base + pc + 2;
+    size_t n = OperandSize(o, p, bodyEnd - pc - 2);
+    if (n == SIZE_MAX) return false;
+    if (OperandMatches(o, p)) return true;
+    pc += 2 + n;
+  }
+  return false;
+}
+
+bool Evaluator::StorePending() {
+  if (stack_.Top() < baseLevel_) return false;
+  if (stack_.Top() > baseLevel_) {
+    DropTo(baseLevel_);
+    SetErr(stack_.TopLevel());
+  }
+  if (haveFormulaCell_) {
+    StoreResult();
+    ++computed_;
+  } else {
+    DropTo(baseLevel_ - 1);
+  }
+  return true;
+}
+
+// ---- results ------------------------------------------------------------------------------
+
+namespace {
+
+CellResult ResultOf(const cells::ValueStack& s) {
+  CellResult v;
+  if (s.Top() < 1) return v;
+  const ValueLevel& l = s.TopLevel();
+  switch (l.type) {
+    case ValueType::kInteger: v.type = CellResult::Integer, v.whole = l.word; break;
+    case ValueType::kLong: v.type = CellResult::Long, v.whole = l.long_value; break;
+    case ValueType::kReal:
+    case ValueType::kRealInRegister:
+      v.real = RealOf(l);
+      v.type = std::isfinite(v.real) ? CellResult::Real : CellResult::Err;
+      break;
+    case ValueType::kText: v.type = CellResult::Text, v.text = s.Text(s.Top()); break;
+    case ValueType::kNA: v.type = CellResult::NA; break;
+    default: v.type = CellResult::Err; break;
+  }
+  return v;
+}
+
+}  // namespace
+
+void Evaluator::StoreResult() {
+  CellResult v = ResultOf(stack_);
+  bool empty = stack_.Top() < baseLevel_ && running_;
+  if (empty) v = CellResult{};
+  if (cells_.Generation() != formulaGeneration_) {
+    CellRecordView r;
+    if (!cells_.Find(formulaColumn_, formulaRow_, r, formulaPosition_)) {
+      if (!empty && stack_.Top() > 0) stack_.Pop();
+      return;
+    }
+    formulaGeneration_ = cells_.Generation();
+  }
+  cells_.StoreResult(formulaPosition_, v);
+  if (!empty && stack_.Top() > 0) stack_.Pop();
+}
+
+void Evaluator::StoreResultAt(int column, int row) {
+  // Creating a cell may move records: the bound code goes back to its address form first.
+  if (code_.Bound()) UnbindCode();
+  CellResult v = ResultOf(stack_);
+  cells_.StoreResultAt(column, row, v);
+  if (stack_.Top() > 0) stack_.Pop();
+}
+
+// ---- binding ------------------------------------------------------------------------------
+
+void Evaluator::BindCode() {
+  if (code_.Bound()) {
+    if (cells_.Generation() == boundGeneration_) return;
+    UnbindCode();
+  }
+  bound_.clear();
+  CodePosition at = code_.Start();
+  auto page = code_.Page(at.page);
+  size_t pc = 0;
+  while (!page.empty() && pc + 2 <= page.size()) {
+    uint8_t* p = page.data() + pc;
+    uint16_t o = Word(p);
+    size_t n = OperandSize(o, p + 2, page.size() - pc - 2);
+    if (n == SIZE_MAX || o == op::End) break;
+    if (o == op::Eof) {
+      at.page = Word(p + 2);
+      page = code_.Page(at.page);
+      pc = 0;
+      continue;
+    }
+    uint16_t b = BoundForm(o);
+    OperandKind k = KindOf(o);
+    if (b && (k == OperandKind::CellAddress || k == OperandKind::Prologue)) {
+      CellRecordView r;
+      StorePosition sp;
+      int col = p[2] + 1;
+      int16_t row = Int16(p + 3);
+      if (cells_.Find(col, row, r, sp) && !r.IsRun()) {
+        bound_.push_back({at.page, static_cast<uint32_t>(pc), p[2], row, false});
+        PutWord(p, b);
+        uint32_t packed = PackPosition(sp);
+        p[2] = static_cast<uint8_t>(packed >> 16);
+        PutWord(p + 3, static_cast<uint16_t>(packed));
+      }
+    }
+    if (k == OperandKind::Prologue && (Word(p + 5) & 0x8000)) {
+      uint8_t* implicit = p + 7;
+      CellRecordView r;
+      StorePosition sp;
+      int16_t row = Int16(implicit + 1);
+      if (cells_.Find(implicit[0] + 1, row, r, sp) && !r.IsRun()) {
+        bound_.push_back({at.page, static_cast<uint32_t>(pc), implicit[0], row, true});
+        PutWord(p + 5, static_cast<uint16_t>((Word(p + 5) & 0x3FFF) | 0x4000));
+        uint32_t packed = PackPosition(sp);
+        implicit[0] = static_cast<uint8_t>(packed >> 16);
+        PutWord(implicit + 1, static_cast<uint16_t>(packed));
+      }
+    }
+    pc += 2 + n;
+  }
+  code_.SetBound(true);
+  boundGeneration_ = cells_.Generation();
+}
+
+void Evaluator::UnbindCode() {
+  for (const BoundOperand& b : bound_) {
+    auto page = code_.Page(b.page);
+    if (b.at + (b.skipWord ? 10 : 5) > page.size()) continue;
+    uint8_t* p = page.data() + b.at;
+    if (b.skipWord) {
+      PutWord(p + 5, static_cast<uint16_t>((Word(p + 5) & 0x3FFF) | 0x8000));
+      p[7] = b.column;
+      PutWord(p + 8, static_cast<uint16_t>(b.row));
+    } else {
+      uint16_t u = UnboundForm(Word(p));
+      if (u) PutWord(p, u);
+      p[2] = b.column;
+      PutWord(p + 3, static_cast<uint16_t>(b.row));
+    }
+  }
+  bound_.clear();
+  code_.SetBound(false);
+}
+
+// ---- cells --------------------------------------------------------------------------------
+
+void Evaluator::ReadRange(const uint8_t* operand, int16_t r[4]) const {
+  int c1 = operand[0] + 1, c2 = operand[1] + 1;
+  int r1 = Int16(operand + 2), r2 = Int16(operand + 4);
+  if (r2 <= 0) r2 = cells_.LastRow();
+  if (r1 <= 0) r1 = cells_.LastRow();
+  r[0] = static_cast<int16_t>(c1 < c2 ? c1 : c2);
+  r[2] = static_cast<int16_t>(c1 < c2 ? c2 : c1);
+  r[1] = static_cast<int16_t>(r1 < r2 ? r1 : r2);
+  r[3] = static_cast<int16_t>(r1 < r2 ? r2 : r1);
+}
+
+bool Evaluator::FetchAddress(int column, int row, Fetch fetch) {
+  CellRecordView r;
+  StorePosition p;
+  bool found = row >= 1 && cells_.Find(column, row, r, p);
+  return FetchRecord(found, r, p, fetch);
+}
+
+bool Evaluator::FetchPosition(StorePosition p, Fetch fetch) {
+  CellRecordView r;
+  bool found = cells_.At(p, r);
+  return FetchRecord(found, r, p, fetch);
+}
+
+bool Evaluator::FetchCellValue(int column, int row) { return FetchAddress(column, row, Fetch::General); }
+
+bool Evaluator::FetchRecord(bool found, const CellRecordView& r, StorePosition p, Fetch fetch) {
+  if (!CanPush()) return false;
+  if (!found) {
+    SetInteger(stack_.Push(), 0);
+    return true;
+  }
+  ValueState state = r.State();
+  if (state == ValueState::Err) {
+    SetErr(stack_.Push());
+    return true;
+  }
+  if (state == ValueState::NA) {
+    SetNA(stack_.Push());
+    return true;
+  }
+  if (fetch == Fetch::Numeric && integerMode_) fetch = Fetch::General;
+  CellKind kind = r.Kind();
+  bool text = kind == CellKind::Text || kind == CellKind::InlineText;
+  if (state == ValueState::Blank || r.IsRun()) {
+    if (fetch == Fetch::General && text) return PushText({});
+    SetInteger(stack_.Push(), 0);
+    return true;
+  }
+  switch (fetch) {
+    case Fetch::Logical: {
+      ValueLevel& l = stack_.Push();
+      if (kind == CellKind::Number) {
+        uint64_t bits = std::bit_cast<uint64_t>(r.Number());
+        SetInteger(l, ((bits >> 48) & 0x7FFF) != 0);
+      } else if (kind == CellKind::LongInteger) {
+        SetInteger(l, r.LongValue() != 0);
+      } else {
+        SetInteger(l, 0);
+      }
+      return true;
+    }
+    case Fetch::Numeric:
+      if (text) {
+        SetInteger(stack_.Push(), 0);
+        return true;
+      }
+      [[fallthrough]];
+    case Fetch::General:
+      if (kind == CellKind::Number) {
+        ValueLevel& l = stack_.Push();
+        SetReal(l, r.Number());
+        if (integerMode_) ToLong(l);
+      } else if (kind == CellKind::LongInteger) {
+        SetLong(stack_.Push(), r.LongValue());
+      } else {
+        scratch_.clear();
+        cells_.ReadText(r, p, scratch_);
+        return PushText(scratch_);
+      }
+      return true;
+  }
+  return true;
+}
+
+// ---- operators ----------------------------------------------------------------------------
+
+void Evaluator::SwapTop() {
+  int t = stack_.Top();
+  ValueLevel& a = stack_.Level(t - 1);
+  ValueLevel& b = stack_.Level(t);
+  if (a.IsText() && b.IsText()) {
+    // Exchange the bytes too, so that the texts stay packed in level order.
+    char* area = stack_.Area().data();
+    int la = a.Length(), lb = b.Length();
+    scratch2_.assign(area + a.start, la);
+    std::memmove(area + a.start, area + b.start, lb);
+    std::memcpy(area + a.start + lb, scratch2_.data(), la);
+    a.word = static_cast<int16_t>(lb);
+    b.start = static_cast<uint16_t>(a.start + lb);
+    b.word = static_cast<int16_t>(la);
+    return;
+  }
+  std::swap(a, b);
+  int room = stack_.RoomFor(t - 1);
+  ValueLevel& na = stack_.Level(t - 1);
+  ValueLevel& nb = stack_.Level(t);
+  if (na.IsText() && na.start != room) {
+    std::memmove(stack_.Area().data() + room, stack_.Area().data() + na.start, na.Length());
+    na.start = static_cast<uint16_t>(room);
+  }
+  if (nb.IsText()) nb.start = static_cast<uint16_t>(stack_.RoomFor(t));
+  (void)nb;
+}
+
+Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
+  int t = stack_.Top();
+  ValueLevel& a = stack_.Level(t - 1);
+  const ValueLevel& b = stack_.Level(t);
+  Fault fault = Fault::None;
+  if (a.type == ValueType::kERR || b.type == ValueType::kERR) SetErr(a);
+  else if (a.type == ValueType::kNA || b.type == ValueType::kNA) SetNA(a);
+  else if (a.type == ValueType::kRange || b.type == ValueType::kRange) SetErr(a);
+  else if (o == op::Pow) {
+    double x = NumberOf(a), y = NumberOf(b);
+    FaultWatch watch;
+    double r = std::pow(x, y);
+    if (!std::isfinite(r) || watch.Faulted()) {
+      SetErr(a);
+    } else {
+      SetReal(a, r);
+      if (integerMode_) ToLong(a);
+    }
+  } else if (!IsReal(a) && !IsReal(b)) {
+    // Text counts as Integer 0.
+    int64_t x = a.type == ValueType::kText ? 0 : WholeOf(a);
+    int64_t y = b.type == ValueType::kText ? 0 : WholeOf(b);
+    bool bothInteger = (a.type != ValueType::kLong) && (b.type != ValueType::kLong);
+    int64_t r = 0;
+    switch (o) {
+      case op::Add: r = x + y; break;
+      case op::Sub: r = x - y; break;
+      case op::Mul: r = x * y; break;
+      default:  // op::Div
+        if (y == 0) {
+          SetErr(a);
+          stack_.Pop();
+          return Fault::None;
+        }
+        if (!integerMode_) {
+          SetReal(a, static_cast<double>(x) / static_cast<double>(y));
+          stack_.Pop();
+          return Fault::None;
+        }
+        r = x / y;
+        break;
+    }
+    if (bothInteger || FitsLong(r)) {
+      if (bothInteger) SetWhole(a, r);
+      else SetLong(a, static_cast<int32_t>(r));
+    } else if (integerMode_) {
+      SetErr(a);
+    } else {
+      double dx = static_cast<double>(x), dy = static_cast<double>(y);
+      SetReal(a, o == op::Add ? dx + dy : o == op::Sub ? dx - dy : dx * dy);
+    }
+  } else {
+    double x = NumberOf(a), y = NumberOf(b), r;
+    switch (o) {
+      case op::Add: r = x + y; break;
+      case op::Sub: r = x - y; break;
+      case op::Mul: r = x * y; break;
+      default: r = x / y; break;
+    }
+    if (!std::isfinite(r)) {
+      SetErr(a);
+      fault = (o == op::Div) ? Fault::Resume : Fault::Abandon;
+    } else {
+      SetReal(a, r);
+    }
+  }
+  stack_.Pop();
+  return fault;
+}
+
+void Evaluator::Negate() {
+  ValueLevel& a = stack_.TopLevel();
+  switch (a.type) {
+    case ValueType::kText: SetInteger(a, 0); break;
+    case ValueType::kInteger: SetWhole(a, -int64_t{a.word}); break;
+    case ValueType::kLong:
+      if (a.long_value == INT32_MIN) {
+        if (integerMode_) SetErr(a);
+        else SetReal(a, 2147483648.0);
+      } else {
+        SetLong(a, -a.long_value);
+      }
+      break;
+    case ValueType::kReal:
+    case ValueType::kRealInRegister: SetReal(a, -RealOf(a)); break;
+    case ValueType::kNA:
+    case ValueType::kERR: break;
+    default: SetErr(a); break;
+  }
+}
+
+void Evaluator::Compare(uint16_t o) {
+  int t = stack_.Top();
+  ValueLevel& a = stack_.Level(t - 1);
+  const ValueLevel& b = stack_.Level(t);
+  int cmp;
+  if (a.type == ValueType::kERR || b.type == ValueType::kERR || a.type == ValueType::kRange || b.type == ValueType::kRange) {
+    SetErr(a);
+    stack_.Pop();
+    return;
+  }
+  if (a.type == ValueType::kNA || b.type == ValueType::kNA) {
+    SetNA(a);
+    stack_.Pop();
+    return;
+  }
+  if (a.IsText() && b.IsText()) {
+    cmp = CompareTexts(stack_.Text(t - 1), stack_.Text(t));
+  } else if (!IsReal(a) && !IsReal(b)) {
+    int64_t x = WholeOf(a), y = WholeOf(b);
+    cmp = x < y ? -1 : x > y ? 1 : 0;
+  } else {
+    double x = NumberOf(a), y = NumberOf(b);
+    cmp = x < y ? -1 : x > y ? 1 : 0;
+  }
+  bool r = false;
+  switch (o) {
+    case op::Eq: r = cmp == 0; break;
+    case op::Ne: r = cmp != 0; break;
+    case op::Le: r = cmp <= 0; break;
+    case op::Ge: r = cmp >= 0; break;
+    case op::Lt: r = cmp < 0; break;
+    default: r = cmp > 0; break;
+  }
+  stack_.Pop();
+  SetInteger(stack_.TopLevel(), r);
+}
+
+void Evaluator::Logic(uint16_t o) {
+  if (o == op::Not) {
+    ValueLevel& a = stack_.TopLevel();
+    ToTruth(a);
+    if (a.type == ValueType::kInteger) SetInteger(a, a.word == 0);
+    return;
+  }
+  int t = stack_.Top();
+  ValueLevel& a = stack_.Level(t - 1);
+  ValueLevel& b = stack_.Level(t);
+  ToTruth(a);
+  ToTruth(b);
+  if (a.type == ValueType::kERR || b.type == ValueType::kERR) SetErr(a);
+  else if (a.type == ValueType::kNA || b.type == ValueType::kNA) SetNA(a);
+  else if (o == op::And) SetInteger(a, a.word & b.word);
+  else SetInteger(a, a.word | b.word);
+  stack_.Pop();
+}
+
+void Evaluator::Concat() {
+  int t = stack_.Top();
+  ValueLevel& a = stack_.Level(t - 1);
+  const ValueLevel& b = stack_.Level(t);
+  if (a.IsText() && b.IsText()) {
+    int len = a.Length() + b.Length();
+    if (len > 240) SetErr(a);
+    else a.word = static_cast<int16_t>(len);  // the right text's bytes follow the left one's
+  } else if (a.type == ValueType::kERR || b.type == ValueType::kERR) {
+    SetErr(a);
+  } else if (a.type == ValueType::kNA || b.type == ValueType::kNA) {
+    SetNA(a);
+  } else {
+    SetErr(a);
+  }
+  stack_.Pop();
+}
+
+// ---- the instruction switch ---------------------------------------------------------------
+
+bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t size) {
+  auto need = [&](int n) {
+    if (Need(n)) return true;
+    AbandonFormula(c);
+    return false;
+  };
+  auto push = [&]() -> ValueLevel* {
+    if (!CanPush()) {
+      AbandonFormula(c);
+      return nullptr;
+    }
+    return &stack_.Push();
+  };
+  auto jump = [&](int64_t distance) {
+    int64_t target = static_cast<int64_t>(c.pc) + distance;
+    if (target < 0 || target > static_cast<int64_t>(c.size)) {
+      AbandonFormula(c);
+      return;
+    }
+    c.pc = static_cast<size_t>(target);
+  };
+  switch (o) {
+    case op::Real:
+      if (auto* l = push()) SetReal(*l, Double(operand));
+      return true;
+    case op::Int:
+      if (auto* l = push()) SetInteger(*l, Int16(operand));
+      return true;
+    case op::Long:
+      if (auto* l = push()) SetLong(*l, Long32(operand));
+      return true;
+    case op::Str:
+      if (!PushText(std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) AbandonFormula(c);
+      return true;
+    case op::Cell: {
+      int row = Int16(operand + 1);
+      if (row > 32000) {
+        if (auto* l = push()) SetErr(*l);
+      } else if (!FetchAddress(operand[0] + 1, row, Fetch::General)) {
+        AbandonFormula(c);
+      }
+      return true;
+    }
+    case op::BoundCell:
+      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::General)) AbandonFormula(c);
+      return true;
+    case op::RelativeCell:
+      if (!FetchAddress(operand[0] + 1, Int16(operand + 1) + rowOffset_, Fetch::General)) AbandonFormula(c);
+      return true;
+    case op::LogicalCell:
+      if (!FetchAddress(operand[0] + 1, Int16(operand + 1), Fetch::Logical)) AbandonFormula(c);
+      return true;
+    case op::BoundLogicalCell:
+      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::Logical)) AbandonFormula(c);
+      return true;
+    case op::NumericCell:
+      if (!FetchAddress(operand[0] + 1, Int16(operand + 1), Fetch::Numeric)) AbandonFormula(c);
+      return true;
+    case op::BoundNumericCell:
+      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::Numeric)) AbandonFormula(c);
+      return true;
+    case op::CellErr:
+      if (auto* l = push()) SetErr(*l);
+      return true;
+    case op::Range:
+    case op::BoundRange:
+      ReadRange(operand, range_);
+      return true;
+    case op::InputRange:
+    case op::BoundInputRange:
+      ReadRange(operand, inputRange_);
+      return true;
+    case op::CriteriaRange:
+    case op::BoundCriteriaRange:
+      ReadRange(operand, criteriaRange_);
+      return true;
+    case op::PushRange:
+      if (auto* l = push()) {
+        int16_t r[4];
+        ReadRange(operand, r);
+        l->type = ValueType::kRange;
+        l->SetRangeWords({r[0], r[1], r[2], r[3]});
+      }
+      return true;
+    case op::Neg:
+      if (need(1)) Negate();
+      return true;
+    case op::Add:
+    case op::Sub:
+    case op::Mul:
+    case op::Div:
+    case op::Pow:
+      if (need(2)) {
+        Fault f = Arithmetic(o);
+        if (f == Fault::Abandon) AbandonFormula(c);
+      }
+      return true;
+    case op::Eq: case op::Ne: case op::Le: case op::Ge: case op::Lt: case op::Gt:
+      if (need(2)) Compare(o);
+      return true;
+    case op::And:
+    case op::Or:
+      if (need(2)) Logic(o);
+      return true;
+    case op::Not:
+      if (need(1)) Logic(o);
+      return true;
+    case op::Concat:
+      if (need(2)) Concat();
+      return true;
+    case op::TextToRange:
+    case op::TextToInputRange:
+    case op::TextToCriteriaRange: {
+      if (!need(1)) return true;
+      int16_t r[4] = {-99, 0, -99, 0};
+      if (stack_.TopLevel().IsText()) {
+        int16_t parsed[4];
+        if (cells_.ParseLocation(stack_.TopText(), parsed)) std::memcpy(r, parsed, sizeof r);
+      }
+      stack_.Pop();
+      std::memcpy(range_, r, sizeof r);
+      if (o == op::TextToInputRange) std::memcpy(inputRange_, r, sizeof r);
+      if (o == op::TextToCriteriaRange) std::memcpy(criteriaRange_, r, sizeof r);
+      return true;
+    }
+    case op::Jump:
+      jump(Word(operand));
+      return true;
+    case op::JumpBack:
+      jump(-static_cast<int64_t>(Word(operand)));
+      return true;
+    case op::BranchIf: {
+      if (!need(1)) return true;
+      ValueLevel& l = stack_.TopLevel();
+      ToTruth(l);
+      if (IsSpecial(l)) {
+        jump(static_cast<int64_t>(Word(operand)) - 4);
+      } else {
+        bool t = l.word != 0;
+        stack_.Pop();
+        if (!t) jump(Word(operand));
+      }
+      return true;
+    }
+    case op::NextTest:
+    case op::NextRow: {
+      if (!need(1)) return true;
+      ValueLevel& l = stack_.TopLevel();
+      ToTruth(l);
+      bool t = l.type == ValueType::kNA || (l.type == ValueType::kInteger && l.word != 0);
+      SetInteger(l, t);
+      if ((o == op::NextTest) == t) stack_.Pop();
+      else jump(Word(operand));
+      return true;
+    }
+    case op::Truth475: {
+      if (!need(1)) return true;
+      ValueLevel& l = stack_.TopLevel();
+      ToTruth(l);
+      SetInteger(l, l.type == ValueType::kNA || (l.type == ValueType::kInteger && l.word != 0));
+      return true;
+    }
+    case op::PatternTest: {
+      if (!need(2)) return true;
+      int t = stack_.Top();
+      bool match = false;
+      if (stack_.Level(t - 1).IsText() && stack_.Level(t).IsText()) {
+        std::string_view text = stack_.Text(t - 1), pattern = stack_.Text(t);
+        bool negate = !pattern.empty() && pattern[0] == '~';
+        if (negate) pattern.remove_prefix(1);
+        if (!text.empty() && !pattern.empty()) {
+          size_t i = 0, j = 0;
+          match = true;
+          for (; j < pattern.size(); ++j, ++i) {
+            if (pattern[j] == '*') {
+              i = text.size();
+              j = pattern.size();
+              break;
+            }
+            if (i >= text.size() || (pattern[j] != '?' && UpperChar(text[i]) != UpperChar(pattern[j]))) {
+              match = false;
+              break;
+            }
+          }
+          if (match && i != text.size()) match = false;
+          if (negate) match = !match;
+        }
+      }
+      stack_.Pop();
+      SetInteger(stack_.TopLevel(), match);
+      return true;
+    }
+    case op::StoreTarget:
+      if (need(1)) StoreResultAt(targetColumn_, targetRow_);
+      return true;
+    case op::StoreAt:
+      if (need(1)) StoreResultAt(operand[0] + 1, Int16(operand + 1));
+      return true;
+    case op::ToTruth:
+      if (need(1)) values::ToTruth(stack_.TopLevel());
+      return true;
+    case op::ToLong:
+      if (need(1)) values::ToLong(stack_.TopLevel());
+      return true;
+    case op::ToReal:
+      if (need(1)) values::ToRealValue(stack_.TopLevel());
+      return true;
+    case op::ToInteger:
+      if (need(1)) values::ToInteger(stack_.TopLevel());
+      return true;
+    default:
+      break;
+  }
+  if ((o >= op::FirstFunction && o <= op::LastFunction) || (o >= op::AccStart && o <= op::ValueVar)) {
+    if (CallFunction(c, o, operand) == Fault::Abandon) AbandonFormula(c);
+    return true;
+  }
+  (void)size;
+  return true;  // every other opcode does nothing
+}
+
+}  // namespace sheetrun::formula

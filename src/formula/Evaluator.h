@@ -1,0 +1,192 @@
+#pragma once
+// The interpreter of compiled formula code. It runs the whole CodeArea during a recalculation,
+// computing the formulas that need it and storing their results into their cells, and it runs
+// short pieces of code compiled from typed text. Values live on the shared ValueStack.
+//
+// Arithmetic faults are found by testing the results (and the floating-point flags) of the
+// operations that can fault: the ten operations that keep a resume position give ERR as their
+// own result and the formula goes on; any other fault makes the whole formula ERR and the run
+// goes on with the next formula.
+#include <cstdint>
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cells/ValueStack.h"
+#include "formula/CellAccess.h"
+#include "formula/ChangedCells.h"
+#include "formula/CodeArea.h"
+#include "formula/Number.h"
+#include "formula/Opcodes.h"
+#include "formula/Readers.h"
+
+namespace sheetrun::formula {
+
+// What the functions need from outside the worksheet.
+struct EvalEnvironment {
+  ReaderSettings readers;
+  // The system date and time for @NOW and for dates typed without a year.
+  std::function<void(int& year, int& month, int& day, int& hour, int& minute, int& second)> now;
+  // A uniformly distributed number in [0, 1).
+  std::function<double()> random;
+  // @STRING's number formatting: x with n decimals (n = 0: no decimal point).
+  std::function<void(double x, int decimals, std::string& out)> formatFixed;
+};
+
+enum class EvalMode : int8_t { Check = 0, ComputeOne = 1, ComputeAll = -1 };
+
+class Evaluator {
+ public:
+  Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code, EvalEnvironment env = {});
+
+  // Runs the CodeArea from a position until opcode 259 or 508.
+  void RunCodeArea(CodePosition start, EvalMode mode);
+  // Runs code compiled from typed text (ending with 508) and leaves its one result on top of
+  // the stack; more or fewer values than one give ERR.
+  void EvaluateExpression(std::span<const uint8_t> code);
+
+  // Address operands become position operands where the cell exists and is not a run.
+  void BindCode();
+  void UnbindCode();
+
+  // Stores the top value into the current formula cell and drops it.
+  void StoreResult();
+  // Stores the top value into a cell, creating it when missing, and drops it.
+  void StoreResultAt(int column, int row);
+
+  ChangedCells& Changes() { return changes_; }
+  void SetAlwaysComputeFrom(CodePosition p) { alwaysComputeFrom_ = p; }
+  CodePosition AlwaysComputeFrom() const { return alwaysComputeFrom_; }
+  // Formulas computed in the last run (each stored result counts once).
+  uint64_t ComputedCount() const { return computed_; }
+  // A run for one formula only (the range recalculation of macros) ends after its result.
+  void SetSingleFormula(bool single) { singleFormula_ = single; }
+  bool IntegerMode() const { return integerMode_; }
+  void SetIntegerMode(bool on) { integerMode_ = on; }
+  EvalEnvironment& Environment() { return env_; }
+  CellAccess& Cells() { return cells_; }
+  cells::ValueStack& Stack() { return stack_; }
+  // Where the target registers of opcode 504 point.
+  void SetStoreTarget(int column, int row) { targetColumn_ = column, targetRow_ = row; }
+
+ private:
+  struct Cursor {
+    const uint8_t* base = nullptr;
+    size_t size = 0;
+    size_t pc = 0;
+    uint16_t page = 0xFFFF;  // 0xFFFF: not a page of the CodeArea
+    uint8_t* writable = nullptr;
+  };
+  enum class Fault { None, Resume, Abandon };
+
+  void Run(Cursor& c);
+  bool Prologue(Cursor& c, uint16_t opcode, size_t at);
+  bool CheckBody(Cursor& c, size_t bodyEnd);
+  bool StorePending();
+  void AbandonFormula(Cursor& c);
+  bool Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t size);
+
+  // Stack helpers; every push is checked against the 50 levels and the text area.
+  bool CanPush(int n = 1) const { return stack_.Top() + n <= cells::ValueStack::kMaxLevel; }
+  cells::ValueLevel& PushLevel();
+  bool PushText(std::string_view text);
+  bool SetText(int level, std::string_view text);  // the level becomes this text; levels above go
+  void DropTo(int level);
+  bool Need(int n) const { return stack_.Top() - n >= baseLevel_ - 1; }
+
+  // Cells.
+  bool FetchAddress(int column, int row, Fetch fetch);
+  bool FetchPosition(StorePosition p, Fetch fetch);
+  bool FetchRecord(bool found, const CellRecordView& r, StorePosition p, Fetch fetch);
+  bool FetchCellValue(int column, int row);  // general fetch, integer mode respected
+  void ReadRange(const uint8_t* operand, int16_t range[4]) const;
+  bool OperandMatches(uint16_t o, const uint8_t* operand);
+
+  // Operators (on the two top levels or the top).
+  Fault Arithmetic(uint16_t op);
+  void Negate();
+  void Compare(uint16_t op);
+  void Logic(uint16_t op);
+  void Concat();
+  void SwapTop();
+  Fault CallFunction(Cursor& c, uint16_t fn, const uint8_t* operand);
+  Fault CallTextFunction(uint16_t fn);
+  Fault CallDateFunction(uint16_t fn);
+  Fault CallLookup(uint16_t fn);
+  Fault CallFinancial(uint16_t fn);
+  Fault CallDatabase(uint16_t fn);
+  bool FinishReal(int level, std::optional<double> v);
+
+  // Aggregates: the accumulator of a level.
+  struct Accumulator {
+    double realSum = 0, squares = 0, realCandidate = 0;
+    int64_t longSum = 0, longCandidate = 0;
+    int32_t count = 0;
+    uint8_t seen = 0;     // @MIN/@MAX: 0 nothing, 1 integers only, 2 a real seen
+    uint8_t special = 0;  // 0, or ERR / NA
+    bool active = false;
+    bool longSet = false, realSet = false;
+  };
+  enum : uint8_t { kNoSpecial = 0, kSpecialNA = 1, kSpecialErr = 2 };
+  void AccumulateValue(Accumulator& a, uint16_t role, const cells::ValueLevel& v);
+  void AccumulateNumber(Accumulator& a, uint16_t role, bool isLong, int64_t whole, double real);
+  void AccumulateCell(Accumulator& a, uint16_t role, int column, int row);
+  void AccumulateRange(Accumulator& a, uint16_t role, const int16_t range[4]);
+  void AccumulateSpecial(Accumulator& a, uint8_t special);
+  void FinishAggregate(int level, uint16_t fn, const Accumulator& a);
+  bool CompileCriteria();
+  bool CriterionFormula(int column, int row, int firstRecordRow);
+
+  cells::ValueStack& stack_;
+  CellAccess& cells_;
+  CodeArea& code_;
+  EvalEnvironment env_;
+  ChangedCells changes_;
+
+  EvalMode mode_ = EvalMode::ComputeAll;
+  int baseLevel_ = 1;
+  bool integerMode_ = false;
+  int rowOffset_ = 0;
+  bool singleFormula_ = false;
+  bool leave_ = false;
+  bool running_ = false;
+  bool inExpression_ = false;
+  bool expressionFault_ = false;
+  CodePosition alwaysComputeFrom_{0xFFFF, 0xFFFF};
+  uint64_t computed_ = 0;
+
+  // The formula being computed.
+  bool haveFormulaCell_ = false;
+  int formulaColumn_ = 0, formulaRow_ = 0;
+  StorePosition formulaPosition_;
+  uint64_t formulaGeneration_ = 0;
+  size_t bodyEnd_ = 0;
+  size_t restart_ = 0;
+
+  int targetColumn_ = 1, targetRow_ = 1;
+  int16_t range_[4] = {0, 0, 0, 0};
+  int16_t inputRange_[4] = {0, 0, 0, 0};
+  int16_t criteriaRange_[4] = {0, 0, 0, 0};
+
+  // Binding: every bound operand's place in the code and its address, so that the code can be
+  // returned to its address form whatever happened to the records since.
+  struct BoundOperand {
+    uint16_t page;
+    uint32_t at;  // offset of the opcode word
+    uint8_t column;
+    int16_t row;
+    bool skipWord;  // the implicit operand after a prologue
+  };
+  std::vector<BoundOperand> bound_;
+  uint64_t boundGeneration_ = 0;
+
+  std::array<Accumulator, cells::ValueStack::kMaxLevel + 1> acc_{};
+  std::vector<uint8_t> criteriaCode_;
+  std::string scratch_, scratch2_, scratch3_;
+  std::vector<double> flows_;
+};
+
+}  // namespace sheetrun::formula

@@ -1,0 +1,133 @@
+#include "start/ParameterSaver.h"
+
+#include "start/ByteIo.h"
+#include "start/CodecFile.h"
+#include "start/OvrTrailer.h"
+#include "start/ProgramSectionWriter.h"
+
+namespace sheetrun::start {
+
+using host::DosAccess;
+using host::DosDisposition;
+using host::DosError;
+using host::DosShare;
+
+namespace so = settings_offset;
+
+namespace {
+
+std::string WithExtension(std::string_view path, std::string_view ext) {
+  size_t slash = path.find_last_of("\\/:");
+  size_t dot = path.find('.', slash == std::string_view::npos ? 0 : slash + 1);
+  std::string base(path.substr(0, dot));
+  return base + "." + std::string(ext);
+}
+
+DosError ErrorOf(CodecFile& f) { return f.Failed() ? f.LastError() : DosError::kNone; }
+
+}  // namespace
+
+std::string ParameterSaver::NewFileName(std::string_view path) { return WithExtension(path, "$$$"); }
+std::string ParameterSaver::OldFileName(std::string_view path) { return WithExtension(path, "$OL"); }
+
+bool ParameterSaver::Fail(DosError error) {
+  messages_.ShowMessage(kMsgSaveFailed, "");
+  if (error != DosError::kNone) messages_.ShowFileError(error);
+  program_.Close();
+  return false;
+}
+
+bool ParameterSaver::SaveParameters(ParameterSource& source) {
+  const std::string path = program_.Path();
+  program_.Close();
+  // Others may go on reading the old program, but nobody writes it meanwhile.
+  host::OpenResult opened =
+      files_.Open(path, DosAccess::kRead, DosShare::kDenyWrite, DosDisposition::kOpenExisting);
+  if (!opened.file) {
+    messages_.ShowErrorText(kErrCantOpen, path);
+    return false;
+  }
+  auto old_holder = std::make_unique<CodecFile>(std::move(opened.file));
+  CodecFile& old_file = *old_holder;
+  messages_.ShowStatus(kMsgSavingParameters);
+  ParameterSnapshot snap = source.TakeSnapshot();
+
+  // Where the section lies and what the file's own block says about its streams.
+  LocatedSection section;
+  if (!old_file.Seek(old_file.Size()) || !LocateSection(old_file, SectionKind::kProgram, section))
+    return Fail(ErrorOf(old_file));
+  SettingsBlock stored;
+  old_file.Seek(section.start);
+  if (old_file.Read(stored.MutableBytes().data(), SettingsBlock::kSize) != SettingsBlock::kSize)
+    return Fail(ErrorOf(old_file));
+  int64_t state_offset = static_cast<int64_t>(stored.Long(so::kStateStream)) - 1;
+  if (state_offset < SettingsBlock::kSize || section.start + state_offset > section.trailer)
+    return Fail(DosError::kNone);
+
+  // The new program starts as a copy of the old one, stale bytes and all.
+  const std::string new_path = NewFileName(path), old_path = OldFileName(path);
+  host::OpenResult created = files_.Open(new_path, DosAccess::kReadWrite, DosShare::kDenyWrite,
+                                         DosDisposition::kCreateTruncate);
+  if (!created.file) return Fail(created.error);
+  bool written = false;
+  {
+    CodecFile out(std::move(created.file));
+    old_file.Seek(0);
+    std::vector<uint8_t> piece(64 * 1024);
+    for (;;) {
+      size_t n = old_file.Read(piece.data(), piece.size());
+      if (n > 0) out.Write(piece.data(), n);
+      if (n < piece.size() || old_file.Failed() || out.Failed()) break;
+    }
+    DosError error = old_file.Failed() ? old_file.LastError() : ErrorOf(out);
+    if (error == DosError::kNone) {
+      out.Seek(section.start + state_offset);
+      StateImage state = snap.state;
+      std::vector<StoredCellHead> heads;
+      std::vector<StoredCellText> texts;
+      BuildProgramCells(snap.cells, state, heads, texts);
+      WriteStateStream(out, state, snap.strings);
+      WriteCellRecordStream(out, heads);
+      SettingsBlock block = snap.settings;
+      block.SetLong(so::kCellContentStream, static_cast<uint32_t>(out.Tell() - section.start + 1));
+      WriteCellContentStream(out, texts);
+      uint32_t length = static_cast<uint32_t>(out.Tell() - section.start + 1);
+      uint32_t stored_length = section.length;
+      if (length > stored_length) {
+        stored_length = length;
+        WriteTrailer(out, length);
+      }
+      // The streams this save did not write keep the offsets the file has.
+      for (int off : {so::kStateStream, so::kFormulaStream, so::kStartScreenStream})
+        block.SetLong(off, stored.Long(off));
+      block.SetLong(so::kSectionLength, stored_length);
+      block.SetWord(so::kSaveParametersOff, snap.loaded_save_switch);
+      if (snap.display_flags_were_zero) block.ClearDisplayFlags();
+      out.Seek(section.start);
+      out.Write(block.Bytes().data(), SettingsBlock::kSize);
+      out.Sync();
+      error = ErrorOf(out);
+    }
+    written = error == DosError::kNone;
+    if (!written) {
+      messages_.ShowMessage(kMsgSaveFailed, "");
+      if (error != DosError::kNone) messages_.ShowFileError(error);
+    }
+  }  // the new file is closed here
+  old_holder.reset();
+  if (!written) {
+    files_.Delete(new_path);
+    program_.Close();
+    return false;
+  }
+
+  if (DosError e = files_.ReplaceFile(new_path, path, old_path); e != DosError::kNone) {
+    files_.Delete(new_path);
+    return Fail(e);
+  }
+  if (!program_.Open(path, 0)) return false;
+  messages_.RedrawMessageArea();
+  return true;
+}
+
+}  // namespace sheetrun::start

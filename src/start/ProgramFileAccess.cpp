@@ -1,0 +1,70 @@
+#include "start/ProgramFileAccess.h"
+
+namespace sheetrun::start {
+
+using host::DosAccess;
+using host::DosDisposition;
+using host::DosError;
+using host::DosShare;
+
+void ProgramFileAccess::Report(const OvrResult& result, std::string_view name) {
+  switch (result.fault) {
+    case OvrFault::kNone:
+      break;
+    case OvrFault::kImproperVersion:
+      messages_.ShowMessage(kMsgImproperVersion, name);
+      break;
+    case OvrFault::kFileError:
+      messages_.ShowFileError(result.error);
+      break;
+    case OvrFault::kSeekError:
+      messages_.ShowErrorText(kErrSeek, name);
+      break;
+    case OvrFault::kCantOpen:
+      messages_.ShowErrorText(kErrCantOpen, name);
+      break;
+  }
+}
+
+bool ProgramFileAccess::Open(std::string_view path, int mode) {
+  Close();
+  path_ = std::string(path);
+  host::OpenResult opened =
+      files_.Open(path, DosAccess::kReadWrite, DosShare::kDenyWrite, DosDisposition::kOpenExisting);
+  if (!opened.file && mode == 0)
+    opened = files_.Open(path, DosAccess::kRead, DosShare::kDenyNone, DosDisposition::kOpenExisting);
+  if (!opened.file) {
+    Report({OvrFault::kCantOpen, opened.error}, path);
+    return false;
+  }
+  file_ = std::make_unique<CodecFile>(std::move(opened.file));
+  int64_t size = file_->Size();
+  OvrResult r = file_->Seek(size) ? LocateSection(*file_, SectionKind::kProgram, section_)
+                                  : OvrResult{OvrFault::kSeekError, file_->LastError()};
+  if (!r) {
+    Report(r, path);
+    Close();
+    return false;
+  }
+  state_ = mode == 0 ? ProgramFileState::kReading : ProgramFileState::kUpdate;
+  return true;
+}
+
+void ProgramFileAccess::Close() {
+  file_.reset();
+  state_ = ProgramFileState::kClosed;
+}
+
+std::unique_ptr<CodecFile> ProgramFileAccess::OpenForReading(std::string_view path) {
+  host::OpenResult opened =
+      files_.Open(path, DosAccess::kRead, DosShare::kDenyNone, DosDisposition::kOpenExisting);
+  if (!opened.file) {
+    Report({OvrFault::kCantOpen, opened.error}, path);
+    return nullptr;
+  }
+  auto file = std::make_unique<CodecFile>(std::move(opened.file));
+  file->Seek(file->Size());
+  return file;
+}
+
+}  // namespace sheetrun::start

@@ -1,0 +1,23 @@
+#pragma once
+// {SAVEOVRON} and {SAVEOVROFF}: whether a worksheet save also saves the parameters. With saving
+// on, a runner keeps its program file open for update, so that the save finds it reserved.
+#include "start/ProgramFileAccess.h"
+#include "start/SettingsBlock.h"
+
+namespace sheetrun::start {
+
+inline void SaveOvrOn(SettingsBlock& settings, bool runner_mode, ProgramFileAccess& program) {
+  settings.SetWord(settings_offset::kSaveParametersOff, 0);
+  if (runner_mode && program.State() != ProgramFileState::kUpdate) {
+    std::string path = program.Path();
+    program.Close();
+    program.Open(path, 1);
+  }
+}
+
+inline void SaveOvrOff(SettingsBlock& settings, ProgramFileAccess& program) {
+  settings.SetWord(settings_offset::kSaveParametersOff, -1);
+  if (program.State() == ProgramFileState::kUpdate) program.Close();
+}
+
+}  // namespace sheetrun::start
