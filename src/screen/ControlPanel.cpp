@@ -108,7 +108,8 @@ void ControlPanel::WriteLineOne() {
 
 void ControlPanel::DrawCellLine() {
   BuildCellLine();
-  if (Suppressed()) return;
+  // An application text on line 1 stays; the kept cell line shows again once it is cleared.
+  if (Suppressed() || !texts_.line[0].empty()) return;
   WriteLineOne();
 }
 

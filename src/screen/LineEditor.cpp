@@ -38,7 +38,7 @@ int16_t LineEditor::EditLine(int16_t start, const EditOptions& options) {
   own_prompt_ = in_cell_ == nullptr && panel_.BoxedLayout() && !area_.BoxOpen();
   if (own_prompt_) area_.Show("");
   const int previous_mode = panel_.ModeNo();
-  panel_.DrawModeIndicator(PromptPanel::kEditMode);
+  panel_.DrawModeIndicator(kEditMode);
   video_.ShowCursor();
   editing = true;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/FormatSettings.h"
 #include "screen/PromptArea.h"
 
 namespace sheetrun::screen {
@@ -27,12 +28,19 @@ class EditEvaluator {
 // Until the formula engine's text evaluation is wired: plain numbers only.
 class PlainNumberEvaluator : public EditEvaluator {
  public:
+  PlainNumberEvaluator() : settings_(default_settings_) {}
+  explicit PlainNumberEvaluator(const FormatSettings& settings) : settings_(settings) {}
   EditValue Evaluate(std::string_view text) override;
   std::string GeneralText(double value) override;
+
+ private:
+  FormatSettings default_settings_;
+  const FormatSettings& settings_;
 };
 
-// A number in general format, trailing zeros dropped, in at most `positions` characters.
-std::string PlainGeneralText(double value, int positions = 12);
+// A number as the cell line shows it: general format, trailing zeros dropped, 12 positions,
+// blanks trimmed.
+std::string GeneralNumberText(double value, const FormatSettings& settings);
 
 class InCellEditing {
  public:

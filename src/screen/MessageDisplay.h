@@ -9,6 +9,7 @@
 #include "screen/PromptPanel.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
+#include "start/MessageDisplay.h"
 
 namespace sheetrun::screen {
 
@@ -22,7 +23,8 @@ class OutOfMemoryHook {
   virtual void OfferSave() {}
 };
 
-class MessageDisplay {
+// Takes the place of start-up's own message routine once the screen layer is wired.
+class MessageDisplay : public start::MessageDisplay {
  public:
   static constexpr int kInvalidCoordinateErr = 10;
   static constexpr int kOutOfMemoryErr = 5;
@@ -34,7 +36,7 @@ class MessageDisplay {
   void SetOutOfMemory(OutOfMemoryHook& hook) { out_of_memory_ = &hook; }
 
   // Shows the current temporary string as a message and pops it.
-  void ShowMessage();
+  void ShowMessage() override;
   void ShowMessageNo(int msg_no);
   // Shows the text of the error number left by the memory, store or file layer.
   void ReportError(int16_t& err_no);

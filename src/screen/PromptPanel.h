@@ -5,19 +5,12 @@
 #include <cstdint>
 
 #include "screen/KeyInputHooks.h"
+#include "screen/StatusLine.h"
 
 namespace sheetrun::screen {
 
 class PromptPanel : public StatusLineHook {
  public:
-  // Mode numbers of the mode word.
-  static constexpr int kReadyMode = 0;
-  static constexpr int kWaitMode = 1;
-  static constexpr int kPointMode = 2;
-  static constexpr int kEditMode = 4;
-  static constexpr int kMenuMode = 5;
-  static constexpr int kFindMode = 8;
-
   // The right column of the control panel and the status line.
   virtual int PanelRight() const = 0;
   virtual int StatusLineRow() const = 0;
@@ -27,6 +20,7 @@ class PromptPanel : public StatusLineHook {
   virtual bool MessageOnStatusLine() const = 0;
   // False until the screen has been laid out for the worksheet.
   virtual bool ScreenSetUp() const = 0;
+  // The mode word's number (ModeNo of the status line).
   virtual int ModeNo() const = 0;
   // Draws the mode word and records the mode.
   virtual void DrawModeIndicator(int mode_no) = 0;

@@ -234,7 +234,7 @@ TEST_F(LineEditorTest, ShowsTheTextOnTheEditLineInEditModeAndScrollsWithTheCurso
   TypeText(long_text + "\r");
   Edit(edit_start::kNewEntry, "");
   area.Close();
-  EXPECT_EQ(panel.modes, (std::vector<int>{PromptPanel::kEditMode, PromptPanel::kReadyMode}));
+  EXPECT_EQ(panel.modes, (std::vector<int>{kEditMode, kReadyMode}));
   EXPECT_EQ(Row(2), "Prompt here");
   EXPECT_EQ(AttributeAt(2, 80), video.colours[kEditLine]);
   // 100 characters and the cursor after them in an 80-column field: the last 79 show.

@@ -111,6 +111,9 @@ TEST_F(PanelLayoutTest, PanelLinesShowTheirTexts) {
   display.panel_texts.line[0] = "|My application|";
   display.DrawControlPanel();
   EXPECT_EQ(Chars(1), std::string(33, ' ') + "My application" + std::string(33, ' '));
+  display.MovePointerTo({2, 2});  // the cell line is kept, not written over the text
+  EXPECT_EQ(Chars(1, 34, 14), "My application");
+  EXPECT_EQ(display.CellLine(), "B2:  ");
   // In MENU mode line 2 is left blank for the menu.
   display.DrawModeIndicator(kMenuMode);
   display.DrawControlPanel();

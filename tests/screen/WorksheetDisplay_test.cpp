@@ -287,6 +287,57 @@ TEST_F(RowTest, CellLineWithoutAddressInTheBorderlessLayout) {
   EXPECT_EQ(Chars(display.windows.Current().LineOfRow(7), 19, 4), "text");
 }
 
+TEST_F(RowTest, LayoutsPlaceThePanelTheCellsAndTheStatusLine) {
+  struct Case {
+    const char* name;
+    LayoutSwitches switches;
+    int letters_line;  // 0: none
+    int cell_line, cell_column, status_line, mode_right;
+  };
+  const Case cases[] = {
+      {"normal", {}, 4, 5, 5, 25, 80},
+      {"boxed", {.boxed = -1}, 2, 3, 1, 23, 72},
+      {"boxed without border", {.boxed = -1, .no_border = -1}, 0, 3, 1, 25, 80},
+      {"no border, borderless panel", {.no_border = -1, .borderless_panel = -1}, 0, 4, 1, 25, 80},
+  };
+  cells.Label(1, 1, "x");
+  for (const Case& c : cases) {
+    display.switches = c.switches;
+    display.RedrawScreen();
+    if (c.letters_line != 0) {
+      EXPECT_EQ(Chars(c.letters_line, c.cell_column, 9), "    A    ") << c.name;
+    }
+    EXPECT_EQ(Chars(c.cell_line, c.cell_column, 2), "x ") << c.name;
+    EXPECT_EQ(Chars(c.status_line, c.mode_right - 4, 5), "READY") << c.name;
+    EXPECT_EQ(Chars(1, 1, 4), c.switches.borderless_panel ? " (F)" : "A1: ") << c.name;
+  }
+  // The boxed layout leaves the screen outside its work area in plain attributes.
+  display.switches = {.boxed = -1};
+  display.RedrawScreen();
+  EXPECT_EQ(AttributeAt(24, 1), 0x07);
+  EXPECT_EQ(AttributeAt(5, 80), 0x07);
+  EXPECT_EQ(AttributeAt(5, 72), Slot(kNormalText));
+}
+
+TEST_F(RowTest, SecondWindowDrawsItsOwnFrameAndRows) {
+  for (int r = 1; r <= 40; ++r) cells.Number(1, r, r);
+  display.windows.window_count = 2;
+  display.windows.split_at = 14;
+  display.windows.Window(2).first_row = 30;
+  display.RedrawScreen();
+  EXPECT_EQ(Chars(13, 1, 13), "9          9 ");
+  EXPECT_EQ(Chars(14, 5, 9), "    A    ");
+  EXPECT_EQ(Chars(15, 1, 13), "30        30 ");
+  // The pointer goes to window 2 and scrolls it alone.
+  display.windows.current_window = 2;
+  display.MovePointerTo({1, 45});
+  EXPECT_EQ(Chars(24, 1, 13), "45           ");
+  EXPECT_EQ(Chars(5, 1, 13), "1          1 ");
+  const std::string incremental = Snapshot();
+  display.RedrawScreen();
+  EXPECT_EQ(Snapshot(), incremental);
+}
+
 TEST_F(RowTest, NothingIsDrawnWhileThePanelIsFrozen) {
   cells.Label(1, 1, "before");
   display.RedrawScreen();
