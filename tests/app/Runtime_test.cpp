@@ -35,6 +35,7 @@ TEST(Runtime, TheScriptedKeysReachTheKeyboardAndTheirEndEndsTheRun) {
   run.host->Files().AddFile("C:\\BUDGET.OVR", "program");
   std::vector<uint16_t> words;
   bool broke = false;
+  run.runtime->StartUp().Hooks().open_program_file = [] { return true; };
   run.runtime->StartUp().Hooks().main_loop = [&] {
     host::Keyboard& keys = run.runtime->Keyboard();
     for (;;) {
