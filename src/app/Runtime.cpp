@@ -21,12 +21,19 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
                      paths_),
       end_(video_, video_services_, opener_),
       command_line_(settings_, paths_, path_services_, text_, startup_messages_, end_),
+      ovr_messages_(text_, startup_messages_),
+      program_file_(host_->Files(), ovr_messages_),
       start_up_(start::StartUpServices{host_->Files(), host_->Env(), host_->Time(), video_,
                                        video_services_, text_, critical_errors_, path_services_,
                                        command_line_, end_},
                 paths_, startup_messages_) {
   start_up_.memory_budget = {options_.conventional_kb, options_.ems_kb};
-  start_up_.Hooks().seed_random = [this](uint32_t seed) { random_seed_ = seed; };
+  start::StartUpHooks& hooks = start_up_.Hooks();
+  hooks.seed_random = [this](uint32_t seed) {
+    random_seed_ = seed;
+    random_.Seed(seed);
+  };
+  hooks.open_program_file = [this] { return program_file_.Open(paths_.program_file, 0); };
   end_.SetBeforeEnd([this] { final_screen_ = ScreenDump::Of(host_->Screen()); });
   if (memory_host != nullptr) {
     TypeKeyScript(keys, memory_host->Keys());

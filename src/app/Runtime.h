@@ -13,6 +13,7 @@
 #include "app/HeadlessKeyboard.h"
 #include "app/HostOptions.h"
 #include "app/KeyScript.h"
+#include "app/OvrMessageLine.h"
 #include "app/ScreenDump.h"
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
@@ -28,7 +29,9 @@
 #include "start/FileErrorText.h"
 #include "start/FileOpen.h"
 #include "start/Paths.h"
+#include "start/ProgramFileAccess.h"
 #include "start/ProgramPaths.h"
+#include "start/RandomGenerator.h"
 #include "start/StartUp.h"
 #include "start/StartupMessages.h"
 
@@ -61,12 +64,15 @@ class Runtime {
   void WriteCells(std::ostream& out) const;
 
   host::Host& Host() { return *host_; }
+  const screen::MessageTable& Messages() const { return message_table_; }
   // The keyboard the key layer reads: the scripted one of a headless run, else the host's.
   host::Keyboard& Keyboard();
   const start::ProgramPaths& Paths() const { return paths_; }
   start::StartUp& StartUp() { return start_up_; }
   start::EndProgram& End() { return end_; }
   std::optional<uint32_t> RandomSeed() const { return random_seed_; }
+  start::RandomGenerator& Random() { return random_; }
+  start::ProgramFileAccess& ProgramFile() { return program_file_; }
 
  private:
   std::unique_ptr<host::Host> host_;
@@ -86,6 +92,9 @@ class Runtime {
   start::Paths path_services_;
   start::EndProgram end_;
   start::CommandLine command_line_;
+  app::OvrMessageLine ovr_messages_;
+  start::ProgramFileAccess program_file_;
+  start::RandomGenerator random_;
   start::StartUp start_up_;
   std::unique_ptr<HeadlessKeyboard> headless_keyboard_;
   std::optional<ScreenDump> final_screen_;

@@ -27,7 +27,7 @@ uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 int StackArguments(uint16_t f) {
   const FunctionInfo& info = FunctionInfoOf(f);
   int n = info.argCount;
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < info.argCount; ++i)
     if (info.rangeMask & (1 << i)) --n;
   return n;
 }

@@ -113,7 +113,16 @@ void Evaluator::AccumulateRange(Accumulator& a, uint16_t role, const int16_t ran
   int r1 = range[1], r2 = range[3];
   for (int col = range[0]; col <= range[2]; ++col) {
     bool stop = false;
-    cells_.ForEachInColumn(col, 1, r2, [&](const CellRecordView& r, StorePosition) {
+    // A run that starts above the range but reaches into it counts for its rows inside.
+    CellRecordView first;
+    StorePosition fp;
+    if (cells_.Find(col, r1, first, fp) && first.IsRun() && first.row < r1) {
+      int last = first.row + first.RunCount() - 1;
+      int to = last > r2 ? r2 : last;
+      if (role != kMax && role != kMin)
+        for (int i = r1; i <= to; ++i) role == kVar ? void(++a.count) : AccumulateNumber(a, role, true, 0, 0);
+    }
+    cells_.ForEachInColumn(col, r1, r2, [&](const CellRecordView& r, StorePosition) {
       int row = r.row;
       if (r.IsRun()) {
         int last = row + r.RunCount() - 1;

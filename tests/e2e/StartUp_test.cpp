@@ -39,6 +39,18 @@ TEST(RunnerStart, AMissingProgramFileIsNamedBeforeTheSyntaxLine) {
   EXPECT_EQ(lines[1], "Correct Syntax is SHEETRUN ProgramName [DataFileName]");
 }
 
+TEST(RunnerStart, AFileWithoutProgramDataIsRefusedAndTheRunEnds) {
+  ScratchDirectory scratch;
+  { std::ofstream(scratch / "junk.ovr") << "not a program"; }
+  ProgramRun run =
+      RunProgram(SHEETRUN_BINARY, {"--headless", "--screen-out=s.txt", "junk"}, scratch.Path());
+  EXPECT_EQ(run.exit_code, 0);
+  std::vector<std::string> lines = ReadLines(scratch / "s.txt");
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("Found Improper Version of C:\\")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("\\JUNK.OVR")) << lines[0];
+}
+
 TEST(RunnerStart, MalformedHostOptionsGiveTheUsageLineAndCodeTwo) {
   ScratchDirectory scratch;
   for (const std::vector<std::string>& arguments :

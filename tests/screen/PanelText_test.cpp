@@ -22,7 +22,7 @@ TEST(PanelTextTest, PartsSplitAtBars) {
       {"|Mid|", 11, "    Mid    "},
       {"Left||Right", 20, "Left           Right"},
       {"A|B|C", 9, "A   B   C"},
-      {"|a|b|c", 9, "    a b|c"},            // a fourth part stays in the third
+      {"|a|b|c", 9, "    a b|c"},  // a fourth part stays in the third
       {"Long left text|centre", 12, "Long left te"},
       {"Far too long for the line", 8, "Far too "},
       {"", 5, "     "},
@@ -111,6 +111,9 @@ TEST_F(PanelLayoutTest, PanelLinesShowTheirTexts) {
   display.panel_texts.line[0] = "|My application|";
   display.DrawControlPanel();
   EXPECT_EQ(Chars(1), std::string(33, ' ') + "My application" + std::string(33, ' '));
+  display.MovePointerTo({2, 2});  // the cell line is kept, not written over the text
+  EXPECT_EQ(Chars(1, 34, 14), "My application");
+  EXPECT_EQ(display.CellLine(), "B2:  ");
   // In MENU mode line 2 is left blank for the menu.
   display.DrawModeIndicator(kMenuMode);
   display.DrawControlPanel();

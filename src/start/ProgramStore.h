@@ -1,0 +1,25 @@
+#pragma once
+// Between the cell skeleton of a program section and the cell store: loading the records, their
+// attribute sets and their texts into the store, and taking them out again for saving.
+#include <vector>
+
+#include "cells/CellStore.h"
+#include "start/ProgramCells.h"
+#include "start/ProgramSection.h"
+
+namespace sheetrun::start {
+
+// The stored ColumnIndex and attribute table become the store's; pages up to the stored end are
+// allocated; every stored record gets its flags and row (its payload is empty); the texts go into
+// their records. False when the store could not get the memory (it has reported it).
+bool LoadCellsIntoStore(cells::CellStore& store, const StateImage& state,
+                        const std::vector<StoredCellHead>& heads,
+                        const std::vector<StoredCellText>& texts);
+
+// Every record of the store in sequence order, with the texts that a program section keeps.
+std::vector<ProgramCell> TakeCellsFromStore(cells::CellStore& store);
+
+// The store's attribute table into the state image (the ColumnIndex is written by the saver).
+void StoreAttributesToState(const cells::CellStore& store, StateImage& state);
+
+}  // namespace sheetrun::start

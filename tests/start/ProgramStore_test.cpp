@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "SampleProgram.h"
+#include "cells/StoreHarness.h"
+#include "start/ProgramStore.h"
+
+namespace sheetrun::start {
+namespace {
+
+TEST(ProgramStore, SkeletonLoadsIntoTheStoreAndComesBackOut) {
+  ProgramSection s = testing::SampleSection();
+  // A long label takes chunks; an attribute set for the number cell.
+  std::vector<ProgramCell> cells = testing::SampleCells();
+  cells[1].text = "Rent and heating for the whole year";
+  BuildProgramCells(cells, s.state, s.cells, s.texts);
+  s.state.SetWord(state_offset::kAttributeTable + 6 * 3, 0x0123);
+  s.state.SetWord(state_offset::kAttributeLast, 3);
+
+  cells::testing::StoreHarness h;
+  ASSERT_TRUE(LoadCellsIntoStore(h.store, s.state, s.cells, s.texts));
+  EXPECT_EQ(h.store.Attributes().LastIndex(), 3);
+  EXPECT_EQ(h.store.Attributes().At(3).w0, 0x0123);
+  ASSERT_TRUE(h.store.FindCell(1, 2));
+  EXPECT_EQ(h.Text(), "Rent and heating for the whole year");
+  ASSERT_TRUE(h.store.FindCell(2, 6)) << "a row inside the run finds the run";
+  EXPECT_EQ(h.store.FoundRecord().RunCount(), 5);
+  EXPECT_FALSE(h.store.FindCell(257, 1)) << "help records are rebuilt later, not loaded";
+  ASSERT_TRUE(h.store.FindCell(798, 1));
+  EXPECT_EQ(h.Text(), "TOTAL");
+
+  std::vector<ProgramCell> back = TakeCellsFromStore(h.store);
+  std::vector<ProgramCell> expected;
+  for (const ProgramCell& c : cells)
+    if (c.column != 257) expected.push_back(c);
+  ASSERT_EQ(back.size(), expected.size());
+  for (size_t i = 0; i < back.size(); ++i) {
+    EXPECT_EQ(back[i].column, expected[i].column) << i;
+    EXPECT_EQ(back[i].row, expected[i].row) << i;
+    EXPECT_EQ(back[i].flags, expected[i].flags & ~0x4000) << i;
+    if (StoresText(back[i].column, back[i].flags)) {
+      EXPECT_EQ(back[i].text, expected[i].text) << i;
+      EXPECT_EQ(back[i].run_count, expected[i].run_count) << i;
+    }
+  }
+  StateImage state;
+  StoreAttributesToState(h.store, state);
+  EXPECT_EQ(state.Word(state_offset::kAttributeTable + 18), 0x0123);
+  EXPECT_EQ(state.Word(state_offset::kAttributeLast), 3);
+}
+
+TEST(ProgramStore, ManyCellsAcrossPages) {
+  std::vector<ProgramCell> cells;
+  for (int col = 1; col <= 3; ++col)
+    for (int row = 1; row <= 2000; ++row)
+      cells.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row), 0x0600, 0,
+                       "c" + std::to_string(col) + "r" + std::to_string(row)});
+  ProgramSection s;
+  BuildProgramCells(cells, s.state, s.cells, s.texts);
+  cells::testing::StoreHarness h;
+  ASSERT_TRUE(LoadCellsIntoStore(h.store, s.state, s.cells, s.texts));
+  ASSERT_TRUE(h.store.FindCell(3, 1999));
+  EXPECT_EQ(h.Text(), "c3r1999");
+  EXPECT_EQ(TakeCellsFromStore(h.store).size(), cells.size());
+}
+
+}  // namespace
+}  // namespace sheetrun::start
