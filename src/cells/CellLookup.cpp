@@ -52,17 +52,21 @@ bool CellStore::FindInColumn(int column, int row) {
     page = vm_.AccessPageForReading(lo);
   }
 
-  // Within the page.
-  while (a <= b) {
-    int mid = (a + b) / 2;
-    if (mid % kRecordBytes != 0) mid -= 6;
-    const int r = ReadI16(page + mid + 2);
-    if (r == row) return Hit(page_no, mid, page);
-    if (r < row) {
-      a = mid + kRecordBytes;
-    } else {
-      b = mid - kRecordBytes;
+  // Within the page: the first record whose row is not below the target, by halving the span
+  // between offsets a and b without branches (the same records, found in fewer mispredicted
+  // steps).
+  if (a <= b) {
+    const uint8_t* base = page + a;
+    int n = (b - a) / kRecordBytes + 1;
+    while (n > 1) {
+      const int half = n / 2;
+      base = (ReadI16(base + half * kRecordBytes + 2) < row) ? base + half * kRecordBytes : base;
+      n -= half;
     }
+    int offset = static_cast<int>(base - page);
+    if (ReadI16(base + 2) < row) offset += kRecordBytes;
+    if (offset <= b && ReadI16(page + offset + 2) == row) return Hit(page_no, offset, page);
+    a = offset;
   }
 
   // `a` is the gap; the record before it is the greatest one below the row.

@@ -27,7 +27,7 @@ class TextBuilder;
 // The registers of the last lookup or walk step.
 struct FoundCell {
   int16_t page = 0;
-  int16_t offset = -1;        // -1 when nothing was found
+  int16_t offset = -1;         // -1 when nothing was found
   uint8_t* pointer = nullptr;  // the record inside its resident page
   uint16_t flags = 0;
   bool Found() const { return offset >= 0; }

@@ -38,8 +38,7 @@ TEST_F(FindCellTest, EveryRowIsFoundAtItsPositionAndEveryGapGivesTheNextPosition
       ASSERT_FALSE(found) << row;
       EXPECT_EQ(h.store.Found().offset, -1);
       // Before row 2 the insertion point is the column's start; after 6000, its end.
-      const StorePosition expected =
-          row > 6000 ? h.store.Index().At(6) : PositionOfRow(row + 1);
+      const StorePosition expected = row > 6000 ? h.store.Index().At(6) : PositionOfRow(row + 1);
       EXPECT_EQ(h.store.InsertionPoint(), expected) << row;
     }
   }
