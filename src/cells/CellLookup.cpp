@@ -98,6 +98,16 @@ void CellStore::LoadFound(int32_t linear) {
   Hit(p.page, p.offset, vm_.AccessPageForReading(p.page));
 }
 
+bool CellStore::LocateRecord(StorePosition p) {
+  if (p.page < 0 || p.offset < 0 || p.offset > kLastRecordOffset || p.offset % kRecordBytes != 0 ||
+      LinearIndex(p) >= index_.End()) {
+    found_.offset = -1;
+    return false;
+  }
+  LoadFound(LinearIndex(p));
+  return true;
+}
+
 void CellStore::PositionCursor(int column, int row) {
   cursor_column_ = (column >= 0 && column <= kLastKey) ? column : -1;
   if (cursor_column_ < 0) return;
