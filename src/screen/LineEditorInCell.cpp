@@ -28,6 +28,8 @@ EditField DisplayInCellField::Field(int text_length) {
                    static_cast<int16_t>(std::max(width, 1))};
 }
 
-void DisplayInCellField::Leave() { display_.RedrawRow(display_.windows.pointer.row); }
+void DisplayInCellField::Leave() {
+  display_.RedrawRow(display_.windows.pointer.row);
+}
 
 }  // namespace sheetrun::screen

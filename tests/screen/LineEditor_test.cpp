@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/InteractionFixture.h"
 #include "screen/DisplayFixture.h"
+#include "screen/InteractionFixture.h"
 #include "screen/LineEditorEntry.h"
 #include "screen/LineEditorInCell.h"
 
@@ -207,8 +207,8 @@ TEST_F(LineEditorTest, F9ReplacesTheTextByItsValue) {
     int beeps;
   };
   const Case cases[] = {
-      {"1+2", "3", 0}, {"ERR", "@ERR", 0}, {"NA", "@NA", 0}, {"\"abc\"", "'abc", 0},
-      {"1+", "1+", 1},
+      {"1+2", "3", 0},        {"ERR", "@ERR", 0}, {"NA", "@NA", 0},
+      {"\"abc\"", "'abc", 0}, {"1+", "1+", 1},
   };
   for (const Case& c : cases) {
     host.Sound().Clear();
