@@ -60,6 +60,9 @@ bool CellStore::FindInColumn(int column, int row) {
     int n = (b - a) / kRecordBytes + 1;
     while (n > 1) {
       const int half = n / 2;
+      // Both halves' next probes are fetched while this one is compared.
+      __builtin_prefetch(base + (half / 2) * kRecordBytes);
+      __builtin_prefetch(base + (half + half / 2) * kRecordBytes);
       base = (ReadI16(base + half * kRecordBytes + 2) < row) ? base + half * kRecordBytes : base;
       n -= half;
     }
@@ -96,6 +99,16 @@ bool CellStore::FindInColumn(int column, int row) {
 void CellStore::LoadFound(int32_t linear) {
   const StorePosition p = PositionOf(linear);
   Hit(p.page, p.offset, vm_.AccessPageForReading(p.page));
+}
+
+bool CellStore::LocateRecord(StorePosition p) {
+  if (p.page < 0 || p.offset < 0 || p.offset > kLastRecordOffset || p.offset % kRecordBytes != 0 ||
+      LinearIndex(p) >= index_.End()) {
+    found_.offset = -1;
+    return false;
+  }
+  LoadFound(LinearIndex(p));
+  return true;
 }
 
 void CellStore::PositionCursor(int column, int row) {

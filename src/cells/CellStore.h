@@ -66,6 +66,9 @@ class CellStore : public StoreErrorSink {
   }
   const FoundCell& Found() const { return found_; }
   StorePosition InsertionPoint() const { return insertion_; }
+  // Makes the record at a position the found cell (the program file's loader stores texts by
+  // position); false for a position outside the sequence.
+  bool LocateRecord(StorePosition p);
   // The found cell as a value (a copy of its record).
   CellRecord FoundRecord() const { return CellRecord::Load(found_.pointer); }
 

@@ -101,6 +101,9 @@ void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
   leave_ = false;
   running_ = true;
   inExpression_ = false;
+  inBody_ = false;
+  backJumps_ = 0;
+  pageChanges_ = 0;
   computed_ = 0;
   int savedOffset = rowOffset_;
   rowOffset_ = 0;
@@ -125,6 +128,8 @@ void Evaluator::EvaluateExpression(std::span<const uint8_t> code) {
   inExpression_ = true;
   expressionFault_ = false;
   haveFormulaCell_ = false;
+  int savedBack = backJumps_;
+  backJumps_ = 0;
   Cursor c{code.data(), code.size(), 0, 0xFFFF, nullptr};
   bodyEnd_ = code.size();
   Run(c);
@@ -141,6 +146,7 @@ void Evaluator::EvaluateExpression(std::span<const uint8_t> code) {
   expressionFault_ = savedFault;
   haveFormulaCell_ = savedHave;
   bodyEnd_ = savedEnd;
+  backJumps_ = savedBack;
 }
 
 void Evaluator::AbandonFormula(Cursor& c) {
@@ -150,8 +156,14 @@ void Evaluator::AbandonFormula(Cursor& c) {
     leave_ = true;
     return;
   }
+  if (!inBody_ || c.page != bodyPage_ || bodyEnd_ < c.pc - 2 || bodyEnd_ > c.size) {
+    // Code outside any formula's body: nothing sound to go on with.
+    leave_ = true;
+    return;
+  }
   SetErr(stack_.Push());
-  c.pc = bodyEnd_ <= c.size ? bodyEnd_ : c.size;
+  c.pc = bodyEnd_;
+  inBody_ = false;
 }
 
 void Evaluator::Run(Cursor& c) {
@@ -178,7 +190,7 @@ void Evaluator::Run(Cursor& c) {
       case op::Leave:
         return;
       case op::Eof: {
-        if (c.page == 0xFFFF) return;
+        if (c.page == 0xFFFF || ++pageChanges_ > code_.PageCount()) return;
         uint16_t next = Word(operand);
         auto page = code_.Page(next);
         if (page.empty()) return;
@@ -189,7 +201,7 @@ void Evaluator::Run(Cursor& c) {
         break;
     }
     if (mode_ == EvalMode::Check) continue;  // code outside a formula: nothing to compute
-    if (o >= 256 && fused.valid[o]) {
+    if (o >= 256 && o < op::Count && fused.valid[o]) {
       const Decomposed& d = fused.entries[o];
       if (d.source == Source::Constant) {
         if (!CanPush()) {
@@ -244,6 +256,8 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   if (mode_ != EvalMode::ComputeAll && c.page == alwaysComputeFrom_.page && at == alwaysComputeFrom_.offset)
     mode_ = EvalMode::ComputeAll;
   restart_ = at;
+  inBody_ = false;
+  backJumps_ = 0;
   const uint8_t* operand = c.base + at + 2;
   uint16_t skip = Word(operand + 3);
   size_t bodyStart = at + 7;
@@ -274,6 +288,8 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
     return true;
   }
   haveFormulaCell_ = true;
+  inBody_ = true;
+  bodyPage_ = c.page;
   formulaPosition_ = p;
   formulaGeneration_ = cells_.Generation();
   c.pc = bodyStart;
@@ -768,6 +784,10 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
   };
   auto jump = [&](int64_t distance) {
     int64_t target = static_cast<int64_t>(c.pc) + distance;
+    if (distance < 0 && ++backJumps_ > kMaxBackJumps) {
+      AbandonFormula(c);
+      return;
+    }
     if (target < 0 || target > static_cast<int64_t>(c.size)) {
       AbandonFormula(c);
       return;

@@ -32,8 +32,6 @@ int StackArguments(uint16_t f) {
   return n;
 }
 
-bool RangeValid(const int16_t r[4]) { return r[0] >= 1 && r[1] >= 1; }
-
 }  // namespace
 
 bool Evaluator::FinishReal(int level, std::optional<double> v) {

@@ -78,6 +78,11 @@ TEST(FindCellRunTest, ARowInsideARunFindsTheRunAndTheRowAfterItInsertsBehindIt) 
   }
   EXPECT_FALSE(h.store.FindCell(2, 7));
   EXPECT_EQ(h.store.InsertionPoint(), (StorePosition{0, 24}));
+  // By position, as the program file's loader finds its records.
+  ASSERT_TRUE(h.store.LocateRecord({0, 12}));
+  EXPECT_EQ(h.store.FoundRecord().row, 3);
+  EXPECT_FALSE(h.store.LocateRecord({0, 36}));
+  EXPECT_FALSE(h.store.LocateRecord({0, 13}));
 }
 
 TEST(FindCellRunTest, CursorWalksAColumnAndTheRowByRowFormCoversRuns) {

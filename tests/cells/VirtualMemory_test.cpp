@@ -124,9 +124,16 @@ TEST(VirtualMemoryTest, AFailedWriteBackIsADiskErrorAndThePageStays) {
   FillPages(h, 8);
   VirtualMemory& vm = h.store.Memory();
   for (int page = 0; page < 8; ++page) vm.AccessPage(page);  // every buffer modified
+  std::vector<int> buffered;
+  for (int page = 0; page < 8; ++page) {
+    if (vm.Slot(page).holder >= 0) buffered.push_back(page);
+  }
+  ASSERT_FALSE(vm.Slot(0).holder >= 0);
   h.files.FailNext(host::MemoryOperation::kWrite, host::CriticalCode::kWriteFault);
   EXPECT_THROW(vm.AccessPage(0), StoreFatalError);
   EXPECT_EQ(h.reporter.ended, (std::vector<int>{30}));
+  // Every page still sits in its buffer with its bytes.
+  for (int page : buffered) EXPECT_GE(vm.Slot(page).holder, 0) << page;
 }
 
 TEST(VirtualMemoryTest, TheWindowOfTheCurrentCellIsNeverReused) {
