@@ -43,6 +43,7 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
   };
   hooks.detect_enhanced_keyboard = [this] { key_input_.DetectEnhancedKeyboard(); };
   hooks.open_program_file = [this] { return program_file_.Open(paths_.program_file, 0); };
+  end_.AddFileCloser([this] { program_file_.Close(); });
   end_.SetBeforeEnd([this] { final_screen_ = ScreenDump::Of(host_->Screen()); });
   if (memory_host != nullptr) TypeKeyScript(keys, memory_host->Keys());
 }

@@ -60,6 +60,9 @@ bool CellStore::FindInColumn(int column, int row) {
     int n = (b - a) / kRecordBytes + 1;
     while (n > 1) {
       const int half = n / 2;
+      // Both halves' next probes are fetched while this one is compared.
+      __builtin_prefetch(base + (half / 2) * kRecordBytes);
+      __builtin_prefetch(base + (half + half / 2) * kRecordBytes);
       base = (ReadI16(base + half * kRecordBytes + 2) < row) ? base + half * kRecordBytes : base;
       n -= half;
     }

@@ -1,5 +1,7 @@
 #include "entry/EntryCells.h"
 
+#include <algorithm>
+
 namespace sheetrun::entry {
 
 using cells::AttributeWords;
@@ -70,6 +72,50 @@ bool EntryCells::SplitFromRun(int column, int row) {
   if (!store_.DeleteCells(column, column, row, row)) return false;
   const auto flags = static_cast<uint16_t>(run.flags & ~cf::kInlineRun);
   return store_.FillRange(flags, column, column, row, row);
+}
+
+std::vector<RecordSpan> EntryCells::RecordsIn(int column, int first_row, int last_row) {
+  std::vector<RecordSpan> out;
+  store_.PositionCursor(column, first_row);
+  while (store_.NextRecord()) {
+    const CellRecord rec = store_.FoundRecord();
+    if (rec.row > last_row) break;
+    if (rec.LastRow() < first_row) continue;
+    out.push_back({rec.row, rec.LastRow(), rec.flags});
+  }
+  return out;
+}
+
+int EntryCells::LastStoredRow(int column) {
+  const cells::ColumnIndex& index = store_.Index();
+  const int32_t start = index.Linear(column);
+  const int32_t end = index.Linear(column + 1);
+  if (end <= start) return 0;
+  return store_.RecordAt(cells::PositionOf(end - 1)).LastRow();
+}
+
+bool EntryCells::ChangeFlagsInRows(int column, int first_row, int last_row, uint16_t set,
+                                   uint16_t clear) {
+  for (const RecordSpan& span : RecordsIn(column, first_row, last_row)) {
+    const auto flags = static_cast<uint16_t>((span.flags | set) & ~clear);
+    if (flags == span.flags) continue;
+    if (span.row >= first_row && span.last_row <= last_row) {
+      if (!store_.FindCell(column, span.row)) return false;
+      CellRecord rec = store_.FoundRecord();
+      rec.flags = flags;
+      store_.WriteRecordAt(store_.Found().Position(), rec);
+      continue;
+    }
+    // A run reaching outside the rows: its rows inside become cells of their own.
+    const int top = std::max(span.row, first_row);
+    const int bottom = std::min(span.last_row, last_row);
+    if (!store_.DeleteCells(column, column, top, bottom)) return false;
+    if (!store_.FillRange(static_cast<uint16_t>(flags & ~cf::kInlineRun), column, column, top,
+                          bottom)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool EntryCells::ChangeFlags(int column, int row, uint16_t set, uint16_t clear) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
@@ -16,6 +17,13 @@ namespace sheetrun::entry {
 // The attribute words a new cell gets: the window's global format; a text cell also its label
 // prefix code in bits 4-6.
 inline constexpr uint16_t kDefaultFormatA = 0x0200;
+
+// One stored record of a column: a cell, or a run standing for rows row..last_row.
+struct RecordSpan {
+  int row = 0;
+  int last_row = 0;
+  uint16_t flags = 0;
+};
 
 class EntryCells {
  public:
@@ -39,6 +47,13 @@ class EntryCells {
   bool Write(int column, int row, const EntryValue& value, uint16_t add_flags = 0);
   // Makes the cell a record of its own when a run covers it; false when missing.
   bool SplitFromRun(int column, int row);
+  // The records of a column that cover any of the rows first..last, in row order.
+  std::vector<RecordSpan> RecordsIn(int column, int first_row, int last_row);
+  // The last row of a column that a record stands for; 0 for an empty column.
+  int LastStoredRow(int column);
+  // Sets or clears flag bits on every existing cell of a column's rows: records wholly inside
+  // change in place, runs reaching outside are cut at the rows' ends first.
+  bool ChangeFlagsInRows(int column, int first_row, int last_row, uint16_t set, uint16_t clear);
   // Sets or clears flag bits of an existing cell (a run is split first).
   bool ChangeFlags(int column, int row, uint16_t set, uint16_t clear);
 

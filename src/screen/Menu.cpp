@@ -9,7 +9,9 @@ namespace {
 constexpr int kChoiceEscaped = -1;
 constexpr int kChoiceBroken = -2;
 
-bool BreakPending(int16_t flag) { return flag != 0 && flag != 2; }
+bool BreakPending(int16_t flag) {
+  return flag != 0 && flag != 2;
+}
 
 char UpperCase(KeyCode code) {
   return code >= 'a' && code <= 'z' ? static_cast<char>(code - 'a' + 'A') : static_cast<char>(code);
@@ -68,7 +70,8 @@ void Menus::ShowMenu() {
   int selected = last >= 1 && last <= static_cast<int>(items_.size()) ? last - 1 : 0;
 
   MenuView::Style style = MenuView::Style::kLine;
-  if (boxed) style = menu_no == kCommandMenu && !worksheet ? MenuView::Style::kBar : MenuView::Style::kBox;
+  if (boxed)
+    style = menu_no == kCommandMenu && !worksheet ? MenuView::Style::kBar : MenuView::Style::kBox;
   // A box opens where its level opened before when the menu is returned to.
   MenuAnchor anchor = next_anchor_;
   if (returned) {

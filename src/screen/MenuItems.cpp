@@ -11,12 +11,20 @@ namespace {
 constexpr int kBlankState = 1;
 constexpr int kTextKindFirst = 2;
 
-bool IsCapitalOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsCapitalOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-int Kind(uint16_t flags) { return (flags & cell_flags::kKindMask) >> cell_flags::kKindShift; }
-int State(uint16_t flags) { return (flags & cell_flags::kStateMask) >> cell_flags::kStateShift; }
+int Kind(uint16_t flags) {
+  return (flags & cell_flags::kKindMask) >> cell_flags::kKindShift;
+}
+int State(uint16_t flags) {
+  return (flags & cell_flags::kStateMask) >> cell_flags::kStateShift;
+}
 
 }  // namespace
 
@@ -75,8 +83,8 @@ std::vector<MenuEntry> WorksheetMenuItems(DisplayCellSource& cells,
   return items;
 }
 
-bool PreviewText(const MenuSource& source, std::string_view description,
-                 std::string_view separator, std::string& out) {
+bool PreviewText(const MenuSource& source, std::string_view description, std::string_view separator,
+                 std::string& out) {
   if (description.size() < 2 || description[0] != ':') return false;
   int menu_no = 0;
   const char* first = description.data() + 1;

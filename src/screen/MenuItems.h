@@ -15,9 +15,9 @@ namespace sheetrun::screen {
 struct MenuEntry {
   std::string name;
   std::string description;
-  uint8_t code = 0;     // ItemCode (table menus)
-  uint8_t submenu = 0;  // the menu it leads to, 0 for none
-  char letter = 0;      // the selection letter
+  uint8_t code = 0;      // ItemCode (table menus)
+  uint8_t submenu = 0;   // the menu it leads to, 0 for none
+  char letter = 0;       // the selection letter
   int letter_index = 0;  // where the letter is in the name, 0-based
 };
 
@@ -39,11 +39,12 @@ struct WorksheetMenuPlace {
 // The items read from the worksheet: text cells of one row, left to right, each with the cell
 // below as its description. Reading stops at a cell that is no text cell, at a blank text cell,
 // after max_items, or beyond the last column.
-std::vector<MenuEntry> WorksheetMenuItems(DisplayCellSource& cells, const WorksheetMenuPlace& place);
+std::vector<MenuEntry> WorksheetMenuItems(DisplayCellSource& cells,
+                                          const WorksheetMenuPlace& place);
 
 // A description ":n" previews menu n: its available item names, joined by the separator.
 // False (and nothing appended) for a description that names no menu.
-bool PreviewText(const MenuSource& source, std::string_view description,
-                 std::string_view separator, std::string& out);
+bool PreviewText(const MenuSource& source, std::string_view description, std::string_view separator,
+                 std::string& out);
 
 }  // namespace sheetrun::screen

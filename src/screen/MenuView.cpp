@@ -175,7 +175,8 @@ void MenuView::OpenBox(bool table_menu, MenuAnchor anchor) {
     box_height_ = count + closing + 2;
   }
   box_top_ = anchor.row;
-  if (box_top_ + box_height_ - 1 > ScreenRows()) box_top_ = std::max(1, ScreenRows() - box_height_ + 1);
+  if (box_top_ + box_height_ - 1 > ScreenRows())
+    box_top_ = std::max(1, ScreenRows() - box_height_ + 1);
   box_left_ = std::clamp<int>(anchor.column, 1, std::max(1, ScreenColumns() - box_width_ - 1));
 
   VideoState& s = video_.state;
@@ -195,8 +196,9 @@ void MenuView::OpenBox(bool table_menu, MenuAnchor anchor) {
   int row = box_top_ + 1;
   for (int i = 0; i < count; ++i) {
     places_[static_cast<size_t>(i)] = row;
-    WriteText(row, box_left_ + 2, items[static_cast<size_t>(i)].name.substr(
-                                      0, static_cast<size_t>(std::max(inner_width - 2, 0))),
+    WriteText(row, box_left_ + 2,
+              items[static_cast<size_t>(i)].name.substr(
+                  0, static_cast<size_t>(std::max(inner_width - 2, 0))),
               attribute);
     ++row;
     if (separators_ && i + 1 < count) {
@@ -274,7 +276,8 @@ void MenuView::ShowDescriptionBox(int top, int left, int width, std::string_view
   const uint8_t attribute = video_.colours[kDescriptionLine];
   const std::vector<std::string> lines = Wrap(text, width - 2, kDescriptionLines);
   for (int i = 0; i < kDescriptionLines; ++i) {
-    const std::string line = i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : "";
+    const std::string line =
+        i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : "";
     WriteText(top + 1 + i, left + 1, Fitted(line, width - 2), attribute);
   }
   s.top = static_cast<int16_t>(top);

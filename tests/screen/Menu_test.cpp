@@ -96,7 +96,9 @@ class MenuTest : public InteractionFixture {
       // 2
       {{1, 0, "Global", "Settings for the whole worksheet"}, {2, 0, "Column", "Column widths"}},
       // 3: letters in the middle of a name and a name without capitals
-      {{1, 0, "Erase", ""}, {12, 0, "taB", "Tab stops"}, {13, 0, "just", "Justify"},
+      {{1, 0, "Erase", ""},
+       {12, 0, "taB", "Tab stops"},
+       {13, 0, "just", "Justify"},
        {14, 0, "Bold", "B again"}},
       // 4: nothing available
       {{1, start::MenuItem::kUnavailable, "", ""}},
