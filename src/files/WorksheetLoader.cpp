@@ -9,8 +9,7 @@ namespace {
 // Global protection goes back to what it was however the load ends.
 class ProtectionOff {
  public:
-  explicit ProtectionOff(WorksheetCells& cells)
-      : cells_(cells), saved_(cells.GlobalProtection()) {
+  explicit ProtectionOff(WorksheetCells& cells) : cells_(cells), saved_(cells.GlobalProtection()) {
     cells_.SetGlobalProtection(0);
   }
   ~ProtectionOff() { cells_.SetGlobalProtection(saved_); }

@@ -23,11 +23,11 @@ struct LoadRequest {
 
 enum class LoadResult {
   kOk,
-  kWrongForm,       // "Compatibility mode does not match file"
-  kNotWorksheet,    // "Not a valid input file": no BOF first, or a record that lies
-  kRangeNotFound,   // "Range not found"
-  kIoError,         // the file-error text
-  kOutOfRoom,       // the cell store ran out and has said so
+  kWrongForm,      // "Compatibility mode does not match file"
+  kNotWorksheet,   // "Not a valid input file": no BOF first, or a record that lies
+  kRangeNotFound,  // "Range not found"
+  kIoError,        // the file-error text
+  kOutOfRoom,      // the cell store ran out and has said so
 };
 
 class WorksheetLoader {

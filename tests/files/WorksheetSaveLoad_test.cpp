@@ -32,8 +32,7 @@ Bytes Save(MemoryWorksheet& ws, const CellBlock& block, SaveMode mode, bool pack
 
 LoadResult Load(const Bytes& bytes, MemoryWorksheet& ws, const LoadRequest& request = {},
                 bool packed = false) {
-  start::CodecFile file(
-      std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, packed);
   WorksheetLoader loader(ws, request);
   return loader.Load(in);
@@ -41,8 +40,7 @@ LoadResult Load(const Bytes& bytes, MemoryWorksheet& ws, const LoadRequest& requ
 
 // The records of a file as "type@column,row" (cells) or the type alone.
 std::vector<std::string> Records(const Bytes& bytes) {
-  start::CodecFile file(
-      std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, false);
   in.Start();
   WorksheetRecordReader reader(in);
@@ -59,14 +57,14 @@ std::vector<std::string> Records(const Bytes& bytes) {
 
 MemoryWorksheet SampleSheet() {
   MemoryWorksheet ws;
-  ws.Number(1, 1, 5);                  // A1 input value
-  ws.Number(2, 1, 7, true);            // B1 calculated
-  ws.Number(3, 1, 9, true);            // C1 calculated, overridden
+  ws.Number(1, 1, 5);        // A1 input value
+  ws.Number(2, 1, 7, true);  // B1 calculated
+  ws.Number(3, 1, 9, true);  // C1 calculated, overridden
   ws.cells[{3, 1}].overridden = true;
   ws.Label(4, 1, "Title", '^', true);  // D1 the application's label
   ws.Label(5, 1, "", '\'', true);      // E1..E3 a run of the application's blank cells
   ws.cells[{5, 1}].rows = 3;
-  ws.Label(6, 1, "abc");               // F1 typed label
+  ws.Label(6, 1, "abc");  // F1 typed label
   ws.cells[{1, 2}].content = SaveCell::Content::kErr;
   ws.cells[{2, 2}].content = SaveCell::Content::kNa;
   ws.cells[{3, 2}].content = SaveCell::Content::kBlank;
@@ -85,8 +83,8 @@ TEST(WorksheetSave, SaveModesChooseTheCells) {
       {SaveMode::kBoth,
        {"13@0,0", "14@0,1", "13@1,0", "14@1,1", "211@2,0", "13@2,0", "12@2,1", "15@5,0"}},
       {SaveMode::kAll,
-       {"13@0,0", "14@0,1", "13@1,0", "14@1,1", "211@2,0", "13@2,0", "12@2,1", "15@3,0",
-        "15@4,0", "15@4,1", "15@5,0"}},
+       {"13@0,0", "14@0,1", "13@1,0", "14@1,1", "211@2,0", "13@2,0", "12@2,1", "15@3,0", "15@4,0",
+        "15@4,1", "15@5,0"}},
   };
   for (const Case& c : cases) {
     MemoryWorksheet ws = SampleSheet();
@@ -151,7 +149,7 @@ TEST(WorksheetLoad, GetPutsCellsBackWhereTheyWere) {
   MemoryWorksheet ws;
   ws.Number(2, 1, 0, true);  // the application's formula cells
   ws.Number(3, 1, 0, true);
-  ws.Number(3, 2, 42);       // erased by the BLANK record
+  ws.Number(3, 2, 42);  // erased by the BLANK record
   ASSERT_EQ(Load(file, ws), LoadResult::kOk);
   EXPECT_EQ(ws.At(1, 1)->number, 5);
   EXPECT_EQ(ws.At(1, 2)->content, SaveCell::Content::kErr);
