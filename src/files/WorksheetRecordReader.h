@@ -1,0 +1,38 @@
+#pragma once
+// Reads the records of a worksheet file one at a time, checking every length before it is used:
+// a body longer than the file, a cell record shorter than its fields, a LABEL or STRING without
+// its closing NUL and a NAME or RANGE too short all make the file a bad one.
+#include <cstdint>
+#include <vector>
+
+#include "files/WorksheetRecord.h"
+#include "files/WorksheetStream.h"
+
+namespace sheetrun::files {
+
+class WorksheetRecordReader {
+ public:
+  enum class Result {
+    kRecord,
+    kBadFile,  // the bytes are not a worksheet file (or a packed stream broke)
+    kIoError,  // the file layer failed; its error is the file's
+  };
+
+  explicit WorksheetRecordReader(WorksheetInput& in) : in_(in) { body_.reserve(256); }
+
+  // The next record. The file must end with an EOF record: bytes running out before it are a
+  // bad file.
+  Result Next(WorksheetRecord& record);
+
+  // Parses one record's body (exposed for the tests); false when the body is too short or
+  // malformed for its type.
+  static bool ParseBody(uint16_t type, const uint8_t* body, size_t length, WorksheetRecord& record);
+
+ private:
+  Result Failure() const { return in_.IoFailed() ? Result::kIoError : Result::kBadFile; }
+
+  WorksheetInput& in_;
+  std::vector<uint8_t> body_;
+};
+
+}  // namespace sheetrun::files
