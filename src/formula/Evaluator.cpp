@@ -45,6 +45,12 @@ const DecomposedTable& Fused() {
   return table;
 }
 
+// A constant from stored code that is no number (an infinity or NaN) is ERR.
+void PushedReal(ValueLevel& l, double v) {
+  if (std::isfinite(v)) SetReal(l, v);
+  else SetErr(l);
+}
+
 bool IsVolatile(uint16_t o) {
   return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).isVolatile;
 }
@@ -215,7 +221,7 @@ void Evaluator::Run(Cursor& c) {
           }
         } else {
           ValueLevel& l = stack_.Push();
-          if (d.operand == OperandKind::Real) SetReal(l, Double(operand));
+          if (d.operand == OperandKind::Real) PushedReal(l, Double(operand));
           else if (d.operand == OperandKind::Long) SetLong(l, Long32(operand));
           else SetInteger(l, Int16(operand));
         }
@@ -558,7 +564,7 @@ bool Evaluator::FetchRecord(bool found, const CellRecordView& r, StorePosition p
     case Fetch::General:
       if (kind == CellKind::Number) {
         ValueLevel& l = stack_.Push();
-        SetReal(l, r.Number());
+        PushedReal(l, r.Number());
         if (integerMode_) ToLong(l);
       } else if (kind == CellKind::LongInteger) {
         SetLong(stack_.Push(), r.LongValue());
@@ -796,7 +802,7 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
   };
   switch (o) {
     case op::Real:
-      if (auto* l = push()) SetReal(*l, Double(operand));
+      if (auto* l = push()) PushedReal(*l, Double(operand));
       return true;
     case op::Int:
       if (auto* l = push()) SetInteger(*l, Int16(operand));

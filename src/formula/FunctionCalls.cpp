@@ -326,6 +326,7 @@ Evaluator::Fault Evaluator::CallDateFunction(uint16_t f) {
       if (x.type == ValueType::kNA) SetErr(x);
       else if (x.type == ValueType::kERR) {
       } else if (!IsReal(x)) SetInteger(x, 0);
+      else if (!std::isfinite(RealOf(x))) SetErr(x);
       else {
         double v = RealOf(x);
         SetInteger(x, f == fn::HOUR ? HourOf(v) : f == fn::MINUTE ? MinuteOf(v) : SecondOf(v));

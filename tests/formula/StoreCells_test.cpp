@@ -137,3 +137,39 @@ TEST_F(OverStore, TypedEntriesReadTheStore) {
 
 }  // namespace
 }  // namespace sheetrun::formula
+
+#include "formula/FormulaEngine.h"
+
+namespace sheetrun::formula {
+namespace {
+
+TEST(FormulaEngine, LoadsStoredFormulasIntoTheirRecords) {
+  cells::testing::StoreHarness harness;
+  FormulaEngine engine(harness.store);
+  auto& s = harness.store;
+  ASSERT_TRUE(s.FillRange(0, 1, 1, 1, 1));
+  ASSERT_TRUE(s.FillRange(cells::cell_flags::kFormula, 2, 2, 1, 2));
+  ASSERT_TRUE(s.FillRange(0x0400, 2 + 536, 2 + 536, 1, 2));
+  std::vector<uint8_t> first, second;
+  ASSERT_EQ(engine.Compile().CompileFormula("A1+1", 2, 1, false, first), 0);
+  ASSERT_EQ(engine.Compile().CompileFormula("B1*3", 2, 2, false, second), 0);
+  std::vector<LoadedFormula> formulas = {{538, 1, first}, {538, 2, second}};
+  ASSERT_TRUE(engine.LoadFormulas(formulas));
+  ASSERT_TRUE(s.FindCell(538, 2));
+  EXPECT_EQ(s.FoundRecord().Word(0), second.size());
+  EXPECT_EQ(s.FoundRecord().Word(2), first.size());
+  engine.Recalc().Recalculate();
+  ASSERT_TRUE(s.FindCell(2, 2));
+  EXPECT_EQ(s.FoundRecord().Number(), 3);
+
+  // A formula that names another cell than its record's, or holds bound operands, is refused.
+  std::vector<LoadedFormula> wrong = {{539, 1, first}};
+  EXPECT_FALSE(engine.LoadFormulas(wrong));
+  std::vector<uint8_t> positioned = {1, 1, 1, 1, 0, 5, 0, 7, 1, 0, 0, 0};  // 263 inside
+  std::vector<LoadedFormula> badCode = {{538, 1, positioned}};
+  EXPECT_FALSE(engine.LoadFormulas(badCode));
+  EXPECT_TRUE(engine.Code().Empty());
+}
+
+}  // namespace
+}  // namespace sheetrun::formula
