@@ -103,9 +103,15 @@ void Lookups(benchmark::State& state, Sheet& sheet, bool hits) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FindCellRandomHit(benchmark::State& state) { Lookups(state, BigSheet(), true); }
-void BM_FindCellRandomMiss(benchmark::State& state) { Lookups(state, BigSheet(), false); }
-void BM_FindCellRandomHitDiskTier(benchmark::State& state) { Lookups(state, DiskSheet(), true); }
+void BM_FindCellRandomHit(benchmark::State& state) {
+  Lookups(state, BigSheet(), true);
+}
+void BM_FindCellRandomMiss(benchmark::State& state) {
+  Lookups(state, BigSheet(), false);
+}
+void BM_FindCellRandomHitDiskTier(benchmark::State& state) {
+  Lookups(state, DiskSheet(), true);
+}
 
 void SequentialLookups(benchmark::State& state, Sheet& sheet) {
   int column = 1;
@@ -122,7 +128,9 @@ void SequentialLookups(benchmark::State& state, Sheet& sheet) {
   benchmark::DoNotOptimize(found);
   state.SetItemsProcessed(state.iterations());
 }
-void BM_FindCellSequential(benchmark::State& state) { SequentialLookups(state, BigSheet()); }
+void BM_FindCellSequential(benchmark::State& state) {
+  SequentialLookups(state, BigSheet());
+}
 void BM_FindCellSequentialDiskTier(benchmark::State& state) {
   SequentialLookups(state, DiskSheet());
 }

@@ -23,23 +23,29 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
       command_line_(settings_, paths_, path_services_, text_, startup_messages_, end_),
       ovr_messages_(text_, startup_messages_),
       program_file_(host_->Files(), ovr_messages_),
+      headless_keyboard_(memory_host == nullptr ? nullptr
+                                                : std::make_unique<HeadlessKeyboard>(
+                                                      memory_host->Keys(), memory_host->Break(),
+                                                      [this] { end_.End(); })),
+      bell_(host_->Sound()),
+      key_input_(Keyboard(), video_services_, video_, bell_),
+      keys_ran_out_(end_),
       start_up_(start::StartUpServices{host_->Files(), host_->Env(), host_->Time(), video_,
                                        video_services_, text_, critical_errors_, path_services_,
                                        command_line_, end_},
                 paths_, startup_messages_) {
+  key_input_.SetInputEnd(keys_ran_out_);
   start_up_.memory_budget = {options_.conventional_kb, options_.ems_kb};
   start::StartUpHooks& hooks = start_up_.Hooks();
   hooks.seed_random = [this](uint32_t seed) {
     random_seed_ = seed;
     random_.Seed(seed);
   };
+  hooks.detect_enhanced_keyboard = [this] { key_input_.DetectEnhancedKeyboard(); };
   hooks.open_program_file = [this] { return program_file_.Open(paths_.program_file, 0); };
+  end_.AddFileCloser([this] { program_file_.Close(); });
   end_.SetBeforeEnd([this] { final_screen_ = ScreenDump::Of(host_->Screen()); });
-  if (memory_host != nullptr) {
-    TypeKeyScript(keys, memory_host->Keys());
-    headless_keyboard_ = std::make_unique<HeadlessKeyboard>(
-        memory_host->Keys(), memory_host->Break(), [this] { end_.End(); });
-  }
+  if (memory_host != nullptr) TypeKeyScript(keys, memory_host->Keys());
 }
 
 int Runtime::Run(std::string_view command_tail) {

@@ -19,6 +19,9 @@
 #include "cells/ValueStack.h"
 #include "host/Host.h"
 #include "screen/ErrorTextTable.h"
+#include "screen/KeyInput.h"
+#include "screen/KeyInputBell.h"
+#include "screen/KeyInputEnd.h"
 #include "screen/MessageTable.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
@@ -73,6 +76,7 @@ class Runtime {
   std::optional<uint32_t> RandomSeed() const { return random_seed_; }
   start::RandomGenerator& Random() { return random_; }
   start::ProgramFileAccess& ProgramFile() { return program_file_; }
+  screen::KeyInput& Keys() { return key_input_; }
 
  private:
   std::unique_ptr<host::Host> host_;
@@ -95,8 +99,11 @@ class Runtime {
   app::OvrMessageLine ovr_messages_;
   start::ProgramFileAccess program_file_;
   start::RandomGenerator random_;
-  start::StartUp start_up_;
   std::unique_ptr<HeadlessKeyboard> headless_keyboard_;
+  screen::SpeakerBell bell_;
+  screen::KeyInput key_input_;
+  screen::EndProgramWhenKeysRunOut keys_ran_out_;
+  start::StartUp start_up_;
   std::optional<ScreenDump> final_screen_;
   std::optional<uint32_t> random_seed_;
   std::function<void(std::ostream&)> write_cells_;

@@ -8,9 +8,15 @@
 namespace sheetrun::cells {
 
 namespace {
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int LetterValue(char c) { return (c >= 'a' ? c - 'a' : c - 'A') + 1; }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+int LetterValue(char c) {
+  return (c >= 'a' ? c - 'a' : c - 'A') + 1;
+}
 }  // namespace
 
 bool CellAddressReader::ReadAddress(std::string_view text, size_t& pos, int& column,

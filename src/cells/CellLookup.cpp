@@ -52,17 +52,24 @@ bool CellStore::FindInColumn(int column, int row) {
     page = vm_.AccessPageForReading(lo);
   }
 
-  // Within the page.
-  while (a <= b) {
-    int mid = (a + b) / 2;
-    if (mid % kRecordBytes != 0) mid -= 6;
-    const int r = ReadI16(page + mid + 2);
-    if (r == row) return Hit(page_no, mid, page);
-    if (r < row) {
-      a = mid + kRecordBytes;
-    } else {
-      b = mid - kRecordBytes;
+  // Within the page: the first record whose row is not below the target, by halving the span
+  // between offsets a and b without branches (the same records, found in fewer mispredicted
+  // steps).
+  if (a <= b) {
+    const uint8_t* base = page + a;
+    int n = (b - a) / kRecordBytes + 1;
+    while (n > 1) {
+      const int half = n / 2;
+      // Both halves' next probes are fetched while this one is compared.
+      __builtin_prefetch(base + (half / 2) * kRecordBytes);
+      __builtin_prefetch(base + (half + half / 2) * kRecordBytes);
+      base = (ReadI16(base + half * kRecordBytes + 2) < row) ? base + half * kRecordBytes : base;
+      n -= half;
     }
+    int offset = static_cast<int>(base - page);
+    if (ReadI16(base + 2) < row) offset += kRecordBytes;
+    if (offset <= b && ReadI16(page + offset + 2) == row) return Hit(page_no, offset, page);
+    a = offset;
   }
 
   // `a` is the gap; the record before it is the greatest one below the row.
@@ -92,6 +99,16 @@ bool CellStore::FindInColumn(int column, int row) {
 void CellStore::LoadFound(int32_t linear) {
   const StorePosition p = PositionOf(linear);
   Hit(p.page, p.offset, vm_.AccessPageForReading(p.page));
+}
+
+bool CellStore::LocateRecord(StorePosition p) {
+  if (p.page < 0 || p.offset < 0 || p.offset > kLastRecordOffset || p.offset % kRecordBytes != 0 ||
+      LinearIndex(p) >= index_.End()) {
+    found_.offset = -1;
+    return false;
+  }
+  LoadFound(LinearIndex(p));
+  return true;
 }
 
 void CellStore::PositionCursor(int column, int row) {

@@ -11,8 +11,8 @@ namespace sheetrun::cells {
 
 // CellFlags bits.
 namespace cell_flags {
-inline constexpr uint16_t kAttributeMask = 0x00FF;  // kinds 0-2: AttributeIndex; kind 3: inline
-inline constexpr uint16_t kInlineRun = 0x0002;      // kind 3: a RunRecord
+inline constexpr uint16_t kAttributeMask = 0x00FF;     // kinds 0-2: AttributeIndex; kind 3: inline
+inline constexpr uint16_t kInlineRun = 0x0002;         // kind 3: a RunRecord
 inline constexpr uint16_t kInlineResultText = 0x0008;  // kind 3: text lies in the ResultTextArea
 inline constexpr uint16_t kInlinePrefixMask = 0x0070;  // kind 3: label prefix code
 inline constexpr int kPrefixShift = 4;
@@ -54,7 +54,9 @@ inline bool IsResultText(uint16_t flags) {
   return (flags & cell_flags::kResultTextMask) == cell_flags::kResultTextMask;
 }
 // Kinds 2 and 3 carry a text payload.
-inline bool IsTextKind(uint16_t flags) { return (flags & 0x0400) != 0; }
+inline bool IsTextKind(uint16_t flags) {
+  return (flags & 0x0400) != 0;
+}
 
 // Record byte offsets.
 namespace record_bytes {

@@ -27,7 +27,7 @@ class TextBuilder;
 // The registers of the last lookup or walk step.
 struct FoundCell {
   int16_t page = 0;
-  int16_t offset = -1;        // -1 when nothing was found
+  int16_t offset = -1;         // -1 when nothing was found
   uint8_t* pointer = nullptr;  // the record inside its resident page
   uint16_t flags = 0;
   bool Found() const { return offset >= 0; }
@@ -66,6 +66,9 @@ class CellStore : public StoreErrorSink {
   }
   const FoundCell& Found() const { return found_; }
   StorePosition InsertionPoint() const { return insertion_; }
+  // Makes the record at a position the found cell (the program file's loader stores texts by
+  // position); false for a position outside the sequence.
+  bool LocateRecord(StorePosition p);
   // The found cell as a value (a copy of its record).
   CellRecord FoundRecord() const { return CellRecord::Load(found_.pointer); }
 

@@ -160,8 +160,7 @@ bool CellTextStore::Store(CellRecord& record, std::string_view text,
     // Room is found before the old chain is given back, so that a failure changes nothing; the
     // old chain's own page serves when its chunks make enough room.
     const int old_index = OwnsChunks(record) ? IndexOfSlot(record.Word(3)) : -1;
-    if (old_index >= 0 &&
-        chunk_pages_[old_index].free + ChunksFor(StreamBytes(record)) >= chunks) {
+    if (old_index >= 0 && chunk_pages_[old_index].free + ChunksFor(StreamBytes(record)) >= chunks) {
       page_index = old_index;
     } else {
       page_index = FindChunkPage(chunks);

@@ -64,7 +64,7 @@ class CellTextStore {
   static int StreamBytes(const CellRecord& record);
   int IndexOfSlot(int slot) const {
     return (slot >= 0 && slot < static_cast<int>(index_of_slot_.size())) ? index_of_slot_[slot]
-                                                                          : -1;
+                                                                         : -1;
   }
   int FindChunkPage(int chunks);
   bool AddChunkPage();

@@ -6,16 +6,16 @@
 namespace sheetrun::cells {
 
 // Key columns: the first coordinate of every record of the store.
-inline constexpr int kFirstWorksheetKey = 1;     // column A
-inline constexpr int kLastWorksheetKey = 256;    // column IV
-inline constexpr int kShadowColumnBase = 262;    // parallel per-cell record: worksheet key + 262
+inline constexpr int kFirstWorksheetKey = 1;   // column A
+inline constexpr int kLastWorksheetKey = 256;  // column IV
+inline constexpr int kShadowColumnBase = 262;  // parallel per-cell record: worksheet key + 262
 inline constexpr int kFileLinkColumn = 536;
-inline constexpr int kFormulaColumnBase = 536;   // formula record: worksheet key + 536
+inline constexpr int kFormulaColumnBase = 536;  // formula record: worksheet key + 536
 inline constexpr int kFileColumn = 794;
 inline constexpr int kGraphColumn = 797;
 inline constexpr int kNameColumn = 798;
 inline constexpr int kLastKey = 798;
-inline constexpr int kSequenceEndEntry = 799;    // the ColumnIndex entry of the sequence's end
+inline constexpr int kSequenceEndEntry = 799;  // the ColumnIndex entry of the sequence's end
 inline constexpr int kColumnIndexEntries = 801;
 inline constexpr int kMaxStoreRow = 32767;
 inline constexpr int kMaxWorksheetRow = 32000;

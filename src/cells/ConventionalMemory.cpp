@@ -11,7 +11,9 @@ namespace sheetrun::cells {
 ConventionalMemory::ConventionalMemory(int budget_kb)
     : free_paragraphs_(static_cast<int64_t>(std::max(budget_kb, 0)) * 64) {}
 
-ConventionalMemory::~ConventionalMemory() { FreeAll(); }
+ConventionalMemory::~ConventionalMemory() {
+  FreeAll();
+}
 
 int ConventionalMemory::NewBlock(int paragraphs) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));

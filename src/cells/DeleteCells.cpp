@@ -79,21 +79,25 @@ bool CellStore::DeleteCells(int first_column, int last_column, int first_row, in
 
 bool CellStore::ShiftRowsDown(int column, int first, int last) {
   if (column < 0 || column > kLastKey || last < first) return false;
-  const int n = last - first + 1;
+  const int n_rows = last - first + 1;
   const int32_t end = index_.Linear(column + 1);
   int32_t at = FindCell(column, first) ? FoundLinear() : LinearIndex(insertion_);
   ForgetFoundCell();
-  for (; at < end; ++at) {
-    CellRecord rec = RecordAtLinear(at);
-    if (rec.row >= first) {
-      rec.row = static_cast<int16_t>(rec.row + n);
-    } else if (IsRun(rec.flags) && rec.LastRow() >= first) {
-      // Rows inserted inside a run lengthen it.
-      rec.SetRunCount(static_cast<uint16_t>(rec.RunCount() + n));
-    } else {
-      continue;
+  // Renumbered in place, a page at a time.
+  while (at < end) {
+    const StorePosition p = PositionOf(at);
+    const int32_t n = std::min<int32_t>(end - at, kRecordsPerPage - p.offset / kRecordBytes);
+    uint8_t* rec = vm_.AccessPage(p.page) + p.offset;
+    for (int32_t i = 0; i < n; ++i, rec += kRecordBytes) {
+      const int row = ReadI16(rec + 2);
+      if (row >= first) {
+        WriteI16(rec + 2, static_cast<int16_t>(row + n_rows));
+      } else if (IsRun(ReadU16(rec)) && row + ReadU16(rec + 6) - 1 >= first) {
+        // Rows inserted inside a run lengthen it.
+        WriteU16(rec + 6, static_cast<uint16_t>(ReadU16(rec + 6) + n_rows));
+      }
     }
-    WriteLinear(at, rec);
+    at += n;
   }
   return true;
 }

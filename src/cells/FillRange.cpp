@@ -23,9 +23,8 @@ int32_t CellStore::MissingInColumn(int column, int first_row, int last_row) {
 // Writes one column of the rectangle into its new place, from its end down: records below the
 // rectangle, then the rectangle's rows (existing records kept, runs written once, template
 // records for the rest), then the records above it.
-void CellStore::FillColumnBackward(int column, int32_t old_start, int32_t old_end,
-                                   int32_t new_end, const CellRecord& model, int first_row,
-                                   int last_row) {
+void CellStore::FillColumnBackward(int column, int32_t old_start, int32_t old_end, int32_t new_end,
+                                   const CellRecord& model, int first_row, int last_row) {
   int32_t r = old_end;
   int32_t w = new_end;
   // Records after the rectangle's rows move as one block.
@@ -58,9 +57,8 @@ void CellStore::FillColumnBackward(int column, int32_t old_start, int32_t old_en
   (void)column;
 }
 
-bool CellStore::FillRange(uint16_t template_flags, int first_column, int last_column,
-                          int first_row, int last_row,
-                          const std::array<uint16_t, 4>& template_words) {
+bool CellStore::FillRange(uint16_t template_flags, int first_column, int last_column, int first_row,
+                          int last_row, const std::array<uint16_t, 4>& template_words) {
   if (first_column > last_column) std::swap(first_column, last_column);
   if (first_row > last_row) std::swap(first_row, last_row);
   if (first_column < 0 || last_column > kLastKey || first_row < 1 || last_row > kMaxStoreRow) {

@@ -53,9 +53,9 @@ bool CellStore::SetInlineAttributes(int column, int row, uint8_t attributes) {
   const uint8_t chosen = attributes & static_cast<uint8_t>(~kStoreOwnedBits);
   if (!FindCell(column, row)) {
     CellRecord blank;
-    blank.flags = static_cast<uint16_t>(WithState(WithKind(0, CellKind::kInlineText),
-                                                  ValueState::kBlank) |
-                                        cell_flags::kProtected | chosen);
+    blank.flags =
+        static_cast<uint16_t>(WithState(WithKind(0, CellKind::kInlineText), ValueState::kBlank) |
+                              cell_flags::kProtected | chosen);
     blank.row = static_cast<int16_t>(row);
     const int32_t at = LinearIndex(insertion_);
     if (!InsertGap(column, at, 1)) return false;

@@ -15,9 +15,9 @@ PrivateTempFile CreatePrivateTempFile(host::DosFileSystem& files, std::string_vi
     path += stem;
     if (variant > 0) path += std::to_string(variant);
     path += extension;
-    host::OpenResult opened = files.Open(path, host::DosAccess::kReadWrite,
-                                         host::DosShare::kDenyAll,
-                                         host::DosDisposition::kCreateNewPrivate);
+    host::OpenResult opened =
+        files.Open(path, host::DosAccess::kReadWrite, host::DosShare::kDenyAll,
+                   host::DosDisposition::kCreateNewPrivate);
     if (opened.file) {
       result.file = std::move(opened.file);
       result.path = std::move(path);

@@ -26,7 +26,9 @@ enum class StoreError : uint8_t {
   kUnexpectedError = 31,        // "Unexpected error"
 };
 
-inline int ErrNoOf(StoreError e) { return static_cast<int>(e); }
+inline int ErrNoOf(StoreError e) {
+  return static_cast<int>(e);
+}
 
 class StoreErrorReporter {
  public:

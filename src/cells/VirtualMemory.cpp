@@ -27,7 +27,9 @@ VirtualMemory::VirtualMemory(host::DosFileSystem& files, host::ExpandedMemory& e
   ResetState();
 }
 
-VirtualMemory::~VirtualMemory() { StopVirtualMemory(); }
+VirtualMemory::~VirtualMemory() {
+  StopVirtualMemory();
+}
 
 void VirtualMemory::ResetState() {
   slots_.fill(PageSlot{});
@@ -217,7 +219,9 @@ bool VirtualMemory::ReadDiskSlot(int disk_slot, uint8_t* bytes) {
 
 // ---- Allocating pages ----
 
-void VirtualMemory::ClearPage(int slot) { std::memset(AccessPage(slot), 0, kClearedBytes); }
+void VirtualMemory::ClearPage(int slot) {
+  std::memset(AccessPage(slot), 0, kClearedBytes);
+}
 
 int VirtualMemory::AllocateCellPage() {
   if (!started_) StartVirtualMemory("");
@@ -434,8 +438,7 @@ bool VirtualMemory::SwapOutForShell() {
   for (int b = conventional_.BlockCount() - 1; b >= 0; --b) {
     if (b == remnant_block_) continue;
     const int bytes = conventional_.Paragraphs(b) * 16;
-    host::IoResult r =
-        swap_file_->Write(std::span<const uint8_t>(conventional_.Address(b), bytes));
+    host::IoResult r = swap_file_->Write(std::span<const uint8_t>(conventional_.Address(b), bytes));
     if (r.error != host::DosError::kNone || r.count != bytes) return Fail(StoreError::kDiskError);
     conventional_.Release(b);
   }

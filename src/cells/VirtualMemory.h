@@ -112,7 +112,7 @@ class VirtualMemory {
   struct DiskBuffer {
     int block = -1;  // the conventional block that serves as the buffer
     uint8_t* address = nullptr;
-    int slot = -1;   // page-table slot of the page it holds, -1 for none
+    int slot = -1;  // page-table slot of the page it holds, -1 for none
     uint16_t stamp = 0;
   };
 

@@ -38,6 +38,7 @@ class CodeArea {
   std::span<uint8_t> Page(uint16_t number);
   std::span<const uint8_t> Page(uint16_t number) const;
 
+  size_t PageCount() const { return pages_.size(); }
   bool Bound() const { return bound_; }
   void SetBound(bool b) { bound_ = b; }
 

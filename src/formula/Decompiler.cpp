@@ -112,7 +112,7 @@ bool Decompiler::Function(uint16_t f, std::vector<Entry>& st, const uint8_t* ope
     std::string text = name + "(";
     for (size_t i = st.size() - n; i < st.size(); ++i) text += (i > st.size() - n ? "," : "") + st[i].text;
     st.resize(st.size() - n + 1);
-    st.back() = Entry{text + ")"};
+    st.back() = Entry(text + ")");
     return true;
   }
   if (IsDatabase(f)) {
@@ -145,7 +145,7 @@ bool Decompiler::Function(uint16_t f, std::vector<Entry>& st, const uint8_t* ope
   }
   ranges_.resize(ranges_.size() - static_cast<size_t>(ranges));
   st.resize(st.size() - static_cast<size_t>(values));
-  st.push_back(Entry{text});
+  st.push_back(Entry(text));
   return true;
 }
 
@@ -169,7 +169,7 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
         st.push_back(std::move(e));
       } else if (d.source == Source::Cell) {
         if (d.operand != OperandKind::CellAddress) return false;
-        st.push_back(Entry{AddressText(p[0] + 1, Int16(p + 1))});
+        st.push_back(Entry(AddressText(p[0] + 1, Int16(p + 1))));
       }
       if (d.reversed) {
         if (st.size() < 2) return false;
@@ -179,15 +179,15 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
       continue;
     }
     switch (o) {
-      case op::Real: st.push_back(Entry{RealText(Double(p))}); break;
-      case op::Int: st.push_back(Entry{std::to_string(Int16(p))}); break;
+      case op::Real: st.push_back(Entry(RealText(Double(p)))); break;
+      case op::Int: st.push_back(Entry(std::to_string(Int16(p)))); break;
       case op::Long: {
         int32_t v = Long32(p);
-        st.push_back(Entry{std::to_string(v) + (std::abs(v) < 32760 ? ".0" : "")});
+        st.push_back(Entry(std::to_string(v) + (std::abs(v) < 32760 ? ".0" : "")));
         break;
       }
-      case op::Str: st.push_back(Entry{QuotedText(p + 2, Word(p))}); break;
-      case op::Cell: st.push_back(Entry{AddressText(p[0] + 1, Int16(p + 1))}); break;
+      case op::Str: st.push_back(Entry(QuotedText(p + 2, Word(p)))); break;
+      case op::Cell: st.push_back(Entry(AddressText(p[0] + 1, Int16(p + 1)))); break;
       case op::Range: {
         int16_t r[4] = {static_cast<int16_t>(p[0] + 1), Int16(p + 2), static_cast<int16_t>(p[1] + 1), Int16(p + 4)};
         ranges_.push_back(RangeText(r));
@@ -231,7 +231,7 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
           if (!ok || inner.size() != 1 || inner[0].accumulator) return false;
           text += "," + inner[0].text;
         }
-        st.back() = Entry{text + ")"};
+        st.back() = Entry(text + ")");
         pc = tableEnd + Word(p + 2 + 2 * count);
         if (pc > size) return false;
         break;

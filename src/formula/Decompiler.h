@@ -27,6 +27,8 @@ class Decompiler {
 
  private:
   struct Entry {
+    Entry() = default;
+    explicit Entry(std::string t) : text(std::move(t)) {}
     std::string text;
     int level = 9;  // precedence of the outermost operator; 9 for an atom
     bool accumulator = false;

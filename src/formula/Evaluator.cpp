@@ -45,6 +45,12 @@ const DecomposedTable& Fused() {
   return table;
 }
 
+// A constant from stored code that is no number (an infinity or NaN) is ERR.
+void PushedReal(ValueLevel& l, double v) {
+  if (std::isfinite(v)) SetReal(l, v);
+  else SetErr(l);
+}
+
 bool IsVolatile(uint16_t o) {
   return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).isVolatile;
 }
@@ -101,6 +107,9 @@ void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
   leave_ = false;
   running_ = true;
   inExpression_ = false;
+  inBody_ = false;
+  backJumps_ = 0;
+  pageChanges_ = 0;
   computed_ = 0;
   int savedOffset = rowOffset_;
   rowOffset_ = 0;
@@ -125,6 +134,8 @@ void Evaluator::EvaluateExpression(std::span<const uint8_t> code) {
   inExpression_ = true;
   expressionFault_ = false;
   haveFormulaCell_ = false;
+  int savedBack = backJumps_;
+  backJumps_ = 0;
   Cursor c{code.data(), code.size(), 0, 0xFFFF, nullptr};
   bodyEnd_ = code.size();
   Run(c);
@@ -141,6 +152,7 @@ void Evaluator::EvaluateExpression(std::span<const uint8_t> code) {
   expressionFault_ = savedFault;
   haveFormulaCell_ = savedHave;
   bodyEnd_ = savedEnd;
+  backJumps_ = savedBack;
 }
 
 void Evaluator::AbandonFormula(Cursor& c) {
@@ -150,8 +162,14 @@ void Evaluator::AbandonFormula(Cursor& c) {
     leave_ = true;
     return;
   }
+  if (!inBody_ || c.page != bodyPage_ || bodyEnd_ < c.pc - 2 || bodyEnd_ > c.size) {
+    // Code outside any formula's body: nothing sound to go on with.
+    leave_ = true;
+    return;
+  }
   SetErr(stack_.Push());
-  c.pc = bodyEnd_ <= c.size ? bodyEnd_ : c.size;
+  c.pc = bodyEnd_;
+  inBody_ = false;
 }
 
 void Evaluator::Run(Cursor& c) {
@@ -178,7 +196,7 @@ void Evaluator::Run(Cursor& c) {
       case op::Leave:
         return;
       case op::Eof: {
-        if (c.page == 0xFFFF) return;
+        if (c.page == 0xFFFF || ++pageChanges_ > code_.PageCount()) return;
         uint16_t next = Word(operand);
         auto page = code_.Page(next);
         if (page.empty()) return;
@@ -189,7 +207,7 @@ void Evaluator::Run(Cursor& c) {
         break;
     }
     if (mode_ == EvalMode::Check) continue;  // code outside a formula: nothing to compute
-    if (o >= 256 && fused.valid[o]) {
+    if (o >= 256 && o < op::Count && fused.valid[o]) {
       const Decomposed& d = fused.entries[o];
       if (d.source == Source::Constant) {
         if (!CanPush()) {
@@ -203,7 +221,7 @@ void Evaluator::Run(Cursor& c) {
           }
         } else {
           ValueLevel& l = stack_.Push();
-          if (d.operand == OperandKind::Real) SetReal(l, Double(operand));
+          if (d.operand == OperandKind::Real) PushedReal(l, Double(operand));
           else if (d.operand == OperandKind::Long) SetLong(l, Long32(operand));
           else SetInteger(l, Int16(operand));
         }
@@ -244,6 +262,8 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   if (mode_ != EvalMode::ComputeAll && c.page == alwaysComputeFrom_.page && at == alwaysComputeFrom_.offset)
     mode_ = EvalMode::ComputeAll;
   restart_ = at;
+  inBody_ = false;
+  backJumps_ = 0;
   const uint8_t* operand = c.base + at + 2;
   uint16_t skip = Word(operand + 3);
   size_t bodyStart = at + 7;
@@ -274,6 +294,8 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
     return true;
   }
   haveFormulaCell_ = true;
+  inBody_ = true;
+  bodyPage_ = c.page;
   formulaPosition_ = p;
   formulaGeneration_ = cells_.Generation();
   c.pc = bodyStart;
@@ -542,7 +564,7 @@ bool Evaluator::FetchRecord(bool found, const CellRecordView& r, StorePosition p
     case Fetch::General:
       if (kind == CellKind::Number) {
         ValueLevel& l = stack_.Push();
-        SetReal(l, r.Number());
+        PushedReal(l, r.Number());
         if (integerMode_) ToLong(l);
       } else if (kind == CellKind::LongInteger) {
         SetLong(stack_.Push(), r.LongValue());
@@ -768,6 +790,10 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
   };
   auto jump = [&](int64_t distance) {
     int64_t target = static_cast<int64_t>(c.pc) + distance;
+    if (distance < 0 && ++backJumps_ > kMaxBackJumps) {
+      AbandonFormula(c);
+      return;
+    }
     if (target < 0 || target > static_cast<int64_t>(c.size)) {
       AbandonFormula(c);
       return;
@@ -776,7 +802,7 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
   };
   switch (o) {
     case op::Real:
-      if (auto* l = push()) SetReal(*l, Double(operand));
+      if (auto* l = push()) PushedReal(*l, Double(operand));
       return true;
     case op::Int:
       if (auto* l = push()) SetInteger(*l, Int16(operand));

@@ -164,6 +164,13 @@ class Evaluator {
   StorePosition formulaPosition_;
   uint64_t formulaGeneration_ = 0;
   size_t bodyEnd_ = 0;
+  uint16_t bodyPage_ = 0xFFFF;
+  bool inBody_ = false;
+  // Stored code may jump backward; a formula gets a bounded number of such jumps, a run a
+  // bounded number of page changes, so that no code can loop for ever.
+  static constexpr int kMaxBackJumps = 4096;
+  int backJumps_ = 0;
+  size_t pageChanges_ = 0;
   size_t restart_ = 0;
 
   int targetColumn_ = 1, targetRow_ = 1;

@@ -32,8 +32,6 @@ int StackArguments(uint16_t f) {
   return n;
 }
 
-bool RangeValid(const int16_t r[4]) { return r[0] >= 1 && r[1] >= 1; }
-
 }  // namespace
 
 bool Evaluator::FinishReal(int level, std::optional<double> v) {
@@ -328,6 +326,7 @@ Evaluator::Fault Evaluator::CallDateFunction(uint16_t f) {
       if (x.type == ValueType::kNA) SetErr(x);
       else if (x.type == ValueType::kERR) {
       } else if (!IsReal(x)) SetInteger(x, 0);
+      else if (!std::isfinite(RealOf(x))) SetErr(x);
       else {
         double v = RealOf(x);
         SetInteger(x, f == fn::HOUR ? HourOf(v) : f == fn::MINUTE ? MinuteOf(v) : SecondOf(v));

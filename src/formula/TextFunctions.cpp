@@ -57,7 +57,7 @@ bool MidText(std::string_view t, int start, int n, std::string& out) {
 
 bool LeftText(std::string_view t, double n, std::string& out) {
   out.clear();
-  if (n < 0) return false;
+  if (!(n >= 0)) return false;
   size_t k = n >= static_cast<double>(t.size()) ? t.size() : static_cast<size_t>(n);
   out.assign(t.substr(0, k));
   return true;
@@ -65,7 +65,7 @@ bool LeftText(std::string_view t, double n, std::string& out) {
 
 bool RightText(std::string_view t, double n, std::string& out) {
   out.clear();
-  if (n < 0) return false;
+  if (!(n >= 0)) return false;
   size_t k = n >= static_cast<double>(t.size()) ? t.size() : static_cast<size_t>(n);
   out.assign(t.substr(t.size() - k));
   return true;

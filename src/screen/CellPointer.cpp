@@ -18,8 +18,8 @@ void CellPointer::Show(const WorksheetWindow& window, CellPosition cell, bool un
   if (highlight_field) {
     video_.state.row = static_cast<int16_t>(line);
     video_.state.column = column->screen_column;
-    video_.state.run_length =
-        static_cast<int16_t>(std::min<int>(column->width, window.right - column->screen_column + 1));
+    video_.state.run_length = static_cast<int16_t>(
+        std::min<int>(column->width, window.right - column->screen_column + 1));
     video_.SaveRun();
     video_.state.attribute = video_.colours[unprotected ? kPointerBright : kPointerNormal];
     video_.FillAttribute();

@@ -20,9 +20,9 @@ void CellTextResolver::ResolveCellText() {
   std::string contents;
   if (cells_.ReadCell(where.column, where.row, cell)) {
     const WorksheetWindow& window = windows_.Current();
-    const DecodedAttributes decoded = DecodeAttributes(
-        cell.flags, {cell.entry_flags, cell.entry_format_a, cell.entry_format_b},
-        {window.global_flags, window.global_format_a, window.global_format_b});
+    const DecodedAttributes decoded =
+        DecodeAttributes(cell.flags, {cell.entry_flags, cell.entry_format_a, cell.entry_format_b},
+                         {window.global_flags, window.global_format_a, window.global_format_b});
     const int state = decoded.State();
     const int kind = decoded.Kind();
     if (state == 2) {

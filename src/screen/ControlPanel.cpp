@@ -47,7 +47,9 @@ void ControlPanel::BuildCellLine() {
     const int state = decoded.State();
     if (cell.flags & cell_flags::kFormula) text_.AppendCString("F ");
     if (kind >= 2) {
-      text_.AppendMessage(kind == 3 ? kFixedLabelTag : overridden ? kOverriddenLabelTag : kLabelTag);
+      text_.AppendMessage(kind == 3    ? kFixedLabelTag
+                          : overridden ? kOverriddenLabelTag
+                                       : kLabelTag);
     } else {
       text_.AppendMessage(overridden ? kOverriddenValueTag : kValueTag);
     }

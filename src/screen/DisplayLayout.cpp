@@ -2,8 +2,7 @@
 
 namespace sheetrun::screen {
 
-DisplayLayout ComputeLayout(const LayoutSwitches& switches, int screen_width,
-                            int last_screen_row) {
+DisplayLayout ComputeLayout(const LayoutSwitches& switches, int screen_width, int last_screen_row) {
   DisplayLayout layout;
   const bool no_border = switches.no_border != 0;
   const bool both_no_border = no_border && switches.borderless_panel != 0;

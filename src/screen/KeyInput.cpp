@@ -11,8 +11,7 @@ constexpr int kDetectReads = 16;
 
 }  // namespace
 
-KeyInput::KeyInput(host::Keyboard& keyboard, VideoServices& services, Video& video,
-                   ErrorBell& bell)
+KeyInput::KeyInput(host::Keyboard& keyboard, VideoServices& services, Video& video, ErrorBell& bell)
     : keyboard_(keyboard), services_(services), video_(video), bell_(bell) {}
 
 void KeyInput::DetectEnhancedKeyboard() {
@@ -27,9 +26,13 @@ void KeyInput::DetectEnhancedKeyboard() {
   }
 }
 
-bool KeyInput::KeyWaiting() { return keyboard_.KeyWaiting(); }
+bool KeyInput::KeyWaiting() {
+  return keyboard_.KeyWaiting();
+}
 
-void KeyInput::Refuse() { bell_.ErrorBeep(); }
+void KeyInput::Refuse() {
+  bell_.ErrorBeep();
+}
 
 KeyCode KeyInput::ReadBiosKey() {
   if (!keyboard_.KeyWaiting()) return key::kNone;

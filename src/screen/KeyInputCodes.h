@@ -20,7 +20,9 @@ constexpr KeyCode kEsc = 27;
 constexpr KeyCode kSlash = 47;
 
 constexpr KeyCode kNamedBase = 400;
-constexpr KeyCode Named(uint8_t scan) { return static_cast<KeyCode>(kNamedBase + scan); }
+constexpr KeyCode Named(uint8_t scan) {
+  return static_cast<KeyCode>(kNamedBase + scan);
+}
 
 constexpr KeyCode kBackTab = 415;  // Shift+Tab, also Ctrl+Left
 constexpr KeyCode kF1 = 459;       // F1..F10 are 459..468
@@ -57,7 +59,9 @@ constexpr uint8_t kScanCtrlRight = 0x74;
 
 // The letter of an Alt+letter key by the keyboard rows (Q..P, A..L, Z..M); 0 for other keys.
 char AltLetter(KeyCode code);
-inline bool IsAltLetter(KeyCode code) { return AltLetter(code) != 0; }
+inline bool IsAltLetter(KeyCode code) {
+  return AltLetter(code) != 0;
+}
 
 // F1..F10 plain, with Shift, Ctrl or Alt, and F11, F12 in all four forms: the keys that the
 // function-key table of the macros can take over.

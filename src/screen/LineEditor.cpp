@@ -17,8 +17,8 @@ LineEditor::LineEditor(KeyInput& keys, Video& video, cells::TextBuilder& builder
 
 void LineEditor::SetCursor(int position) {
   edit_end = static_cast<int16_t>(Length() + 1);
-  edit_cursor = static_cast<int16_t>(std::clamp(position, static_cast<int>(edit_first),
-                                                static_cast<int>(edit_end)));
+  edit_cursor = static_cast<int16_t>(
+      std::clamp(position, static_cast<int>(edit_first), static_cast<int>(edit_end)));
 }
 
 int16_t LineEditor::EditLine(int16_t start, const EditOptions& options) {

@@ -16,24 +16,24 @@ namespace sheetrun::screen {
 
 // How an edit begins.
 namespace edit_start {
-constexpr int16_t kDefault = 1;        // 1 or more: a default that the first character replaces
-constexpr int16_t kStepping = 2;       // as 1, and Left or Right end the edit and are handed back
-constexpr int16_t kNewEntry = 0;       // edited from its end; characters are inserted
-constexpr int16_t kEditDefault = -1;   // a default being edited (after F2 or the first character)
-constexpr int16_t kEditFirst = -43;    // as kEdit, the cursor on the first character
-constexpr int16_t kEdit = -44;         // an existing text (EDIT mode)
+constexpr int16_t kDefault = 1;       // 1 or more: a default that the first character replaces
+constexpr int16_t kStepping = 2;      // as 1, and Left or Right end the edit and are handed back
+constexpr int16_t kNewEntry = 0;      // edited from its end; characters are inserted
+constexpr int16_t kEditDefault = -1;  // a default being edited (after F2 or the first character)
+constexpr int16_t kEditFirst = -43;   // as kEdit, the cursor on the first character
+constexpr int16_t kEdit = -44;        // an existing text (EDIT mode)
 }  // namespace edit_start
 
 // EditResult
-constexpr int16_t kEditDone = 0;       // Enter with a text
-constexpr int16_t kEditEmpty = 1;      // Enter on an empty text
-constexpr int16_t kEditCancelled = -1; // Esc on an empty text, Esc when nothing may be cleared,
-                                       // Ctrl+Break
+constexpr int16_t kEditDone = 0;        // Enter with a text
+constexpr int16_t kEditEmpty = 1;       // Enter on an empty text
+constexpr int16_t kEditCancelled = -1;  // Esc on an empty text, Esc when nothing may be cleared,
+                                        // Ctrl+Break
 
 struct EditOptions {
-  int16_t edit_first = 1;       // the first position the cursor may reach (after a fixed start)
-  bool locked = false;          // the text cannot be cleared and the cursor does not move left
-  bool integer_only = false;    // Enter takes only a text that evaluates to an integer
+  int16_t edit_first = 1;     // the first position the cursor may reach (after a fixed start)
+  bool locked = false;        // the text cannot be cleared and the cursor does not move left
+  bool integer_only = false;  // Enter takes only a text that evaluates to an integer
   InCellEditing* in_cell = nullptr;  // cell entry over the cell pointer's field
 };
 

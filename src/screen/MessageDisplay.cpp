@@ -27,7 +27,8 @@ void MessageDisplay::ShowMessage() {
 
   const int width = panel_.PanelRight();
   text.resize(static_cast<size_t>(width > 0 ? width : 0), ' ');
-  video_.state.row = static_cast<int16_t>(panel_.MessageOnStatusLine() ? panel_.StatusLineRow() : 1);
+  video_.state.row =
+      static_cast<int16_t>(panel_.MessageOnStatusLine() ? panel_.StatusLineRow() : 1);
   video_.state.column = 1;
   video_.state.attribute = video_.colours[kErrorMessage];
   builder_.PushText(text);

@@ -30,8 +30,8 @@ class MessageDisplay : public start::MessageDisplay {
   static constexpr int kOutOfMemoryErr = 5;
   static constexpr int kOutOfMemoryMsg = 261;  // "Out of memory. Press [Enter] and save your data"
 
-  MessageDisplay(KeyInput& keys, Video& video, VideoServices& services,
-                 cells::TextBuilder& builder, ErrorBell& bell, PromptPanel& panel);
+  MessageDisplay(KeyInput& keys, Video& video, VideoServices& services, cells::TextBuilder& builder,
+                 ErrorBell& bell, PromptPanel& panel);
 
   void SetOutOfMemory(OutOfMemoryHook& hook) { out_of_memory_ = &hook; }
 

@@ -62,8 +62,7 @@ int16_t Prompts::PromptNumberWith(std::string_view prompt, double& number) {
   std::string default_text = editor_.Evaluator().GeneralText(number);
   for (;;) {
     std::string answer;
-    const int16_t result =
-        EditAnswer(prompt, edit_start::kDefault, default_text, false, answer);
+    const int16_t result = EditAnswer(prompt, edit_start::kDefault, default_text, false, answer);
     if (result == kEditCancelled) return result;
     const EditValue value = editor_.Evaluator().Evaluate(answer);
     if (result == kEditDone && value.kind == EditValue::Kind::kNumber) {
@@ -79,8 +78,7 @@ int16_t Prompts::PromptNumber(int msg_no, double& number) {
   return PromptNumberWith(MessageText(msg_no), number);
 }
 
-int16_t Prompts::PromptNumberInRange(int msg_no, int32_t lowest, int32_t highest,
-                                     int16_t& value) {
+int16_t Prompts::PromptNumberInRange(int msg_no, int32_t lowest, int32_t highest, int16_t& value) {
   builder_.PushEmptyText();
   builder_.AppendMessage(msg_no);
   builder_.AppendCString(" (");

@@ -53,8 +53,8 @@ void PromptArea::Show(std::string_view prompt) {
     if (!box_open_) OpenBox();
     const int inner = edit_box.width - 2;
     WriteLine(edit_box.top + 1, edit_box.left + 1, inner, prompt);
-    after_prompt_ = static_cast<int16_t>(
-        edit_box.left + 1 + std::min<int>(static_cast<int>(prompt.size()), inner - 1));
+    after_prompt_ = static_cast<int16_t>(edit_box.left + 1 +
+                                         std::min<int>(static_cast<int>(prompt.size()), inner - 1));
   } else {
     WriteLine(kPromptLine, 1, panel_.PanelRight(), prompt);
     after_prompt_ = static_cast<int16_t>(
@@ -72,7 +72,8 @@ void PromptArea::Close() {
 
 EditField PromptArea::Field() const {
   if (box_open_) {
-    return EditField{static_cast<int16_t>(edit_box.top + 2), static_cast<int16_t>(edit_box.left + 1),
+    return EditField{static_cast<int16_t>(edit_box.top + 2),
+                     static_cast<int16_t>(edit_box.left + 1),
                      static_cast<int16_t>(edit_box.width - 2)};
   }
   return EditField{shown_ ? kAnswerLine : kPromptLine, 1,

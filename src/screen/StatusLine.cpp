@@ -100,8 +100,7 @@ void StatusLine::DrawModeIndicator(int mode) {
   mode_no = static_cast<int16_t>(mode);
   if (Suppressed()) return;
   const ColourTable& colours = video_.colours;
-  const bool on_top =
-      switches_.mode_on_top != 0 && !(switches_.boxed != 0 && mode == kMenuMode);
+  const bool on_top = switches_.mode_on_top != 0 && !(switches_.boxed != 0 && mode == kMenuMode);
   if (!on_top && switches_.status_line_off != 0) return;
   const int row = on_top ? 1 : layout_.StatusLineRow();
   const int right = layout_.panel_right;

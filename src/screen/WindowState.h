@@ -92,8 +92,8 @@ void LayOutColumns(WorksheetWindow& window, const WorksheetColumns& columns);
 
 // Which parts of a window changed when it was scrolled to show a cell.
 struct ScrollChange {
-  int rows = 0;            // the first scrolling row moved by this many rows
-  bool columns = false;    // the first scrolling column changed: the columns were laid out again
+  int rows = 0;          // the first scrolling row moved by this many rows
+  bool columns = false;  // the first scrolling column changed: the columns were laid out again
   bool Any() const { return rows != 0 || columns; }
 };
 
@@ -107,7 +107,7 @@ class WindowSet {
  public:
   std::array<WorksheetWindow, 2> windows{};
   int16_t window_count = 1;
-  int16_t current_window = 1;  // the window that holds the pointer
+  int16_t current_window = 1;   // the window that holds the pointer
   int16_t split_direction = 0;  // 0: window 2 below window 1; -1: right of it
   int16_t sync_scrolling = 0;
   // The screen line (horizontal split) or column (vertical split) where window 2 begins.

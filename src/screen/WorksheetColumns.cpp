@@ -6,7 +6,9 @@ namespace sheetrun::screen {
 
 namespace {
 constexpr uint16_t kKeepHiddenAlways = 0x8000;
-bool InSheet(int column) { return column >= 1 && column <= WorksheetColumns::kColumns; }
+bool InSheet(int column) {
+  return column >= 1 && column <= WorksheetColumns::kColumns;
+}
 }  // namespace
 
 bool WorksheetColumns::HiddenBit(int column) const {

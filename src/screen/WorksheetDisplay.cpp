@@ -50,8 +50,8 @@ void WorksheetDisplay::RedrawScreen() {
 
   pointer_.Forget();
   const int screen_rows = video_.last_screen_row + 1;
-  const bool smaller = layout.panel_right < video_.screen_width ||
-                       layout.StatusLineRow() < screen_rows;
+  const bool smaller =
+      layout.panel_right < video_.screen_width || layout.StatusLineRow() < screen_rows;
   if (smaller) {
     for (int row = 1; row <= screen_rows; ++row) {
       WriteBlanks(video_, text_, row, 1, kPlainAttribute, video_.screen_width);

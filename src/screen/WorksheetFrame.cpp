@@ -64,7 +64,8 @@ void WorksheetFrame::DrawRowNumber(const WorksheetWindow& window, int line, int 
   char digits[8];
   int n = 0;
   if (row < kRowMarkStep) {
-    for (int v = std::max(row, 0); n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    for (int v = std::max(row, 0); n == 0 || v > 0; v /= 10)
+      digits[n++] = static_cast<char>('0' + v % 10);
     std::reverse(digits, digits + n);
   } else {
     int v = row % kRowMarkStep;
@@ -103,12 +104,13 @@ void WorksheetFrame::ColourRowNumber(const WorksheetWindow& window, int line, in
   }
 }
 
-void WorksheetFrame::ColourColumnLetters(const WorksheetWindow& window,
-                                         const VisibleColumn& column, bool pointer) {
+void WorksheetFrame::ColourColumnLetters(const WorksheetWindow& window, const VisibleColumn& column,
+                                         bool pointer) {
   if (window.letter_lines == 0) return;
   video_.state.row = window.top;
   video_.state.column = column.screen_column;
-  video_.state.run_length = static_cast<int16_t>(std::min<int>(column.width, window.right - column.screen_column + 1));
+  video_.state.run_length =
+      static_cast<int16_t>(std::min<int>(column.width, window.right - column.screen_column + 1));
   video_.state.attribute = pointer ? video_.colours[kNormalText] : LetterAttribute();
   video_.FillAttribute();
 }

@@ -18,6 +18,7 @@ void EndProgram::End() {
   video_.Flush();
   services_.RemoveBreakHandler();
   opener_.CloseAll();
+  for (const auto& closer : file_closers_) closer();
   for (auto action = exit_actions_.rbegin(); action != exit_actions_.rend(); ++action) {
     // One failing clean-up must not keep the others from running.
     try {

@@ -31,6 +31,9 @@ class EndProgram {
 
   // Runs at the end before anything is put back: the screen as the user last saw it.
   void SetBeforeEnd(std::function<void()> action) { before_end_ = std::move(action); }
+  // Closes files that were not opened through the open kinds (the program file): run with the
+  // closing of every open file.
+  void AddFileCloser(std::function<void()> closer) { file_closers_.push_back(std::move(closer)); }
   // An action for the end, after the files are closed.
   void AddExitAction(std::function<void()> action) { exit_actions_.push_back(std::move(action)); }
 
@@ -42,6 +45,7 @@ class EndProgram {
   screen::VideoServices& services_;
   FileOpener& opener_;
   std::function<void()> before_end_;
+  std::vector<std::function<void()>> file_closers_;
   std::vector<std::function<void()>> exit_actions_;
   bool ending_ = false;
 };

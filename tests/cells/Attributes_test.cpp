@@ -111,5 +111,58 @@ TEST(AttributeTableTest, OverflowWhenEveryEntryIsUsedRefusesWithoutEnding) {
   EXPECT_EQ(h.store.StoreErrorCode(), StoreError::kAttributeTableOverflow);
 }
 
+TEST(StoreErrorTest, EveryCodeIsShownRescuedOrEndsWithItsText) {
+  enum Outcome { kShown, kRescued, kEnded };
+  struct Case {
+    StoreError code;
+    Outcome outcome;
+    const char* text;
+  };
+  const Case cases[] = {
+      {StoreError::kAllVmBuffersLocked, kEnded, "All VM buffers are locked"},
+      {StoreError::kAllEmsBuffersLocked, kEnded, "All EMS buffers are locked"},
+      {StoreError::kUnexpectedEmmError, kEnded, "Unexpected EMM error"},
+      {StoreError::kOutOfMemory, kRescued, ""},
+      {StoreError::kSegmentTableFull, kEnded, "Segment Table full"},
+      {StoreError::kNameTableCorrupt, kEnded, "Name Table corrupt"},
+      {StoreError::kNameTableFull, kShown, "Name Table full"},
+      {StoreError::kAttributeTableOverflow, kShown, "Attribute Table overflow"},
+      {StoreError::kInvalidCoordinate, kShown, "B0 -- Invalid Coordinate"},
+      {StoreError::kNotEnoughVmBuffers, kEnded, "Not enough buffers for virtual memory"},
+      {StoreError::kDiskError, kEnded, "Disk error"},
+      {StoreError::kUnexpectedError, kEnded, "Unexpected error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ErrNoOf(c.code));
+    StoreHarness h;
+    h.builder.PushText("B0");
+    if (c.outcome == kEnded) {
+      EXPECT_THROW(h.store.ReportStoreError(c.code), StoreFatalError);
+      EXPECT_EQ(h.reporter.ended, (std::vector<int>{ErrNoOf(c.code)}));
+    } else {
+      h.store.ReportStoreError(c.code);
+      EXPECT_TRUE(h.reporter.ended.empty());
+    }
+    if (c.outcome == kShown) EXPECT_EQ(h.reporter.shown, (std::vector<int>{ErrNoOf(c.code)}));
+    EXPECT_EQ(h.reporter.rescues, c.outcome == kRescued ? 1 : 0);
+    EXPECT_EQ(h.reporter.last_text, c.text);
+  }
+}
+
+TEST(StoreErrorTest, OutOfMemoryGivesBackTheResultPageOnlyWhenEmpty) {
+  StoreHarness h;
+  const int empty_page = h.store.Texts().ResultPage();
+  h.store.ReportStoreError(StoreError::kOutOfMemory);
+  EXPECT_EQ(h.store.Memory().FreeDataPageCount(), 1);
+  int page = 0;
+  int offset = 0;
+  ASSERT_TRUE(h.store.Texts().ReserveResultText(40, page, offset));
+  EXPECT_EQ(page, empty_page);  // taken again from the free pages
+  h.store.ReportStoreError(StoreError::kOutOfMemory);
+  // A page holding result text or code stays where the records point.
+  EXPECT_EQ(h.store.Memory().FreeDataPageCount(), 0);
+  EXPECT_EQ(h.store.Texts().ResultPage(), page);
+}
+
 }  // namespace
 }  // namespace sheetrun::cells

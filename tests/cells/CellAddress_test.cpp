@@ -18,10 +18,10 @@ TEST(CellAddressTest, AddressesReadTable) {
     int row;
   };
   const Case cases[] = {
-      {"A1", true, 1, 1},        {"$A$1", true, 1, 1},         {"iv32000", true, 256, 32000},
-      {"b7", true, 2, 7},        {"$Ab$12", true, 28, 12},     {"IW1", false, 0, 0},
-      {"A32001", false, 0, 0},   {"A0", false, 0, 0},          {"A", false, 0, 0},
-      {"12", false, 0, 0},       {"", false, 0, 0},            {"ZZZZZZZ1", false, 0, 0},
+      {"A1", true, 1, 1},         {"$A$1", true, 1, 1},     {"iv32000", true, 256, 32000},
+      {"b7", true, 2, 7},         {"$Ab$12", true, 28, 12}, {"IW1", false, 0, 0},
+      {"A32001", false, 0, 0},    {"A0", false, 0, 0},      {"A", false, 0, 0},
+      {"12", false, 0, 0},        {"", false, 0, 0},        {"ZZZZZZZ1", false, 0, 0},
       {"A99999999", false, 0, 0},
   };
   StoreHarness h;
@@ -66,10 +66,14 @@ TEST(CellAddressTest, LocationsAreRangesOrNames) {
     CellRange range;
   };
   const Case cases[] = {
-      {"B5", true, {2, 5, 2, 5}},          {"A1.B5", true, {1, 1, 2, 5}},
-      {"C9..A2", true, {1, 2, 3, 9}},      {"$A$1...$B$2", true, {1, 1, 2, 2}},
-      {"TOTAL", true, {2, 3, 4, 9}},       {"NOSUCH", false, {}},
-      {"A1..", false, {}},                 {"A1..IW2", false, {}},
+      {"B5", true, {2, 5, 2, 5}},
+      {"A1.B5", true, {1, 1, 2, 5}},
+      {"C9..A2", true, {1, 2, 3, 9}},
+      {"$A$1...$B$2", true, {1, 1, 2, 2}},
+      {"TOTAL", true, {2, 3, 4, 9}},
+      {"NOSUCH", false, {}},
+      {"A1..", false, {}},
+      {"A1..IW2", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -130,9 +130,9 @@ TEST_F(CellTextTest, PushCellValueFollowsValueStateAndKind) {
     int row;
     ValueType type;
   };
-  const Case cases[] = {{2, 4, ValueType::kReal}, {2, 5, ValueType::kInteger},
-                        {2, 6, ValueType::kNA},   {2, 7, ValueType::kERR},
-                        {2, 8, ValueType::kLong}, {1, 2, ValueType::kText},
+  const Case cases[] = {{2, 4, ValueType::kReal},    {2, 5, ValueType::kInteger},
+                        {2, 6, ValueType::kNA},      {2, 7, ValueType::kERR},
+                        {2, 8, ValueType::kLong},    {1, 2, ValueType::kText},
                         {2, 99, ValueType::kInteger}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);

@@ -23,8 +23,8 @@ TEST(FillRangeTest, MissingCellsAreAddedInOrderAndLaterColumnsMoveAcrossPages) {
   h.AppendColumn(2, {Number(3, 33), BlankRun(6, 3), Number(10, 100)});
   h.AppendColumn(9, tail);
 
-  const uint16_t flags = WithState(WithKind(cell_flags::kProtected, CellKind::kText),
-                                   ValueState::kBlank);
+  const uint16_t flags =
+      WithState(WithKind(cell_flags::kProtected, CellKind::kText), ValueState::kBlank);
   ASSERT_TRUE(h.store.FillRange(flags, 1, 2, 2, 1500, {7, 0, 0, 0}));
 
   auto dump = h.Dump();

@@ -38,8 +38,7 @@ TEST_F(FindCellTest, EveryRowIsFoundAtItsPositionAndEveryGapGivesTheNextPosition
       ASSERT_FALSE(found) << row;
       EXPECT_EQ(h.store.Found().offset, -1);
       // Before row 2 the insertion point is the column's start; after 6000, its end.
-      const StorePosition expected =
-          row > 6000 ? h.store.Index().At(6) : PositionOfRow(row + 1);
+      const StorePosition expected = row > 6000 ? h.store.Index().At(6) : PositionOfRow(row + 1);
       EXPECT_EQ(h.store.InsertionPoint(), expected) << row;
     }
   }
@@ -79,6 +78,11 @@ TEST(FindCellRunTest, ARowInsideARunFindsTheRunAndTheRowAfterItInsertsBehindIt) 
   }
   EXPECT_FALSE(h.store.FindCell(2, 7));
   EXPECT_EQ(h.store.InsertionPoint(), (StorePosition{0, 24}));
+  // By position, as the program file's loader finds its records.
+  ASSERT_TRUE(h.store.LocateRecord({0, 12}));
+  EXPECT_EQ(h.store.FoundRecord().row, 3);
+  EXPECT_FALSE(h.store.LocateRecord({0, 36}));
+  EXPECT_FALSE(h.store.LocateRecord({0, 13}));
 }
 
 TEST(FindCellRunTest, CursorWalksAColumnAndTheRowByRowFormCoversRuns) {

@@ -108,8 +108,9 @@ inline CellRecord Number(int row, double value, uint16_t flags = 0) {
 
 inline CellRecord BlankRun(int row, int count, uint8_t attributes = 0) {
   CellRecord r;
-  r.flags = static_cast<uint16_t>(WithState(WithKind(0, CellKind::kInlineText), ValueState::kBlank) |
-                                  cell_flags::kProtected | attributes);
+  r.flags =
+      static_cast<uint16_t>(WithState(WithKind(0, CellKind::kInlineText), ValueState::kBlank) |
+                            cell_flags::kProtected | attributes);
   r.row = static_cast<int16_t>(row);
   if (count > 1) {
     r.flags |= cell_flags::kInlineRun;

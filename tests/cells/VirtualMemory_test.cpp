@@ -88,7 +88,8 @@ TEST(VirtualMemoryTest, APageOnlyReadIsNeverWrittenBack) {
   FillPages(h, 10);
   VirtualMemory& vm = h.store.Memory();
   auto file_byte = [&](int slot, int offset) {
-    return static_cast<uint8_t>((*h.files.FileText("C:\\VM.TMP"))[vm.Slot(slot).location * 16384 + offset]);
+    return static_cast<uint8_t>(
+        (*h.files.FileText("C:\\VM.TMP"))[vm.Slot(slot).location * 16384 + offset]);
   };
   auto evict_all = [&] {
     for (int page = 0; page < 10; ++page) vm.AccessPageForReading(page);
@@ -123,9 +124,16 @@ TEST(VirtualMemoryTest, AFailedWriteBackIsADiskErrorAndThePageStays) {
   FillPages(h, 8);
   VirtualMemory& vm = h.store.Memory();
   for (int page = 0; page < 8; ++page) vm.AccessPage(page);  // every buffer modified
+  std::vector<int> buffered;
+  for (int page = 0; page < 8; ++page) {
+    if (vm.Slot(page).holder >= 0) buffered.push_back(page);
+  }
+  ASSERT_FALSE(vm.Slot(0).holder >= 0);
   h.files.FailNext(host::MemoryOperation::kWrite, host::CriticalCode::kWriteFault);
   EXPECT_THROW(vm.AccessPage(0), StoreFatalError);
   EXPECT_EQ(h.reporter.ended, (std::vector<int>{30}));
+  // Every page still sits in its buffer with its bytes.
+  for (int page : buffered) EXPECT_GE(vm.Slot(page).holder, 0) << page;
 }
 
 TEST(VirtualMemoryTest, TheWindowOfTheCurrentCellIsNeverReused) {
@@ -176,6 +184,62 @@ TEST(VirtualMemoryTest, OutOfMemoryRunsTheRescueAndChangesNothing) {
   EXPECT_EQ(h.store.RecordCount(), count);
   EXPECT_TRUE(h.store.Memory().DiskUnusable());
   ExpectAllCells(h, 3);
+}
+
+TEST(VirtualMemoryTest, TheDiskFileFallsBackToTheCurrentDirectory) {
+  struct Case {
+    std::string vm_path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"C:\\TMP\\", "C:\\TMP\\VM.TMP"},
+      {"", "VM.TMP"},
+      {"C:\\" + std::string(31, 'D') + "\\", "VM.TMP"},  // 34 characters: too long
+      {"C:\\MISSING\\", "VM.TMP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vm_path);
+    StoreHarness h({4 * kPage, 0}, 0, c.vm_path);
+    h.files.AddDirectory("C:\\TMP");
+    ASSERT_TRUE(h.store.EnsureCellPages(3));
+    EXPECT_EQ(h.store.Memory().DiskFilePath(), c.expected);
+  }
+}
+
+TEST(VirtualMemoryTest, ExpandedMemoryComesInHalvingBatches) {
+  StoreHarness h({0, 20 * kPage}, 64);
+  VirtualMemory& vm = h.store.Memory();
+  EXPECT_EQ(vm.UsableEmsPages(), 20);
+  ASSERT_TRUE(h.store.EnsureCellPages(17));  // 18 cell pages and 2 data pages
+  EXPECT_EQ(vm.PagesIn(page_flags::kExpanded), 20);
+  // Batches of 10 and 5 (the rest halved while above 8), then the last 5.
+  EXPECT_EQ(h.ems.HandlesInUse(), 3);
+}
+
+TEST(VirtualMemoryTest, TheRemnantBlockBecomesASmallChunkPageAndNeverABuffer) {
+  // Five 16 KB blocks and 8 KB more.
+  StoreHarness h({5 * kPage + 8, 0}, 0);
+  ASSERT_TRUE(h.store.EnsureCellPages(4));  // the sixth page finds DOS exhausted
+  // Fill the first chunk page: 124 texts of 11 chunks take 1364.
+  CellRecord label;
+  label.flags = WithKind(0, CellKind::kInlineText);
+  std::vector<CellRecord> labels;
+  for (int row = 1; row <= 125; ++row) {
+    label.row = static_cast<int16_t>(row);
+    labels.push_back(label);
+  }
+  h.AppendColumn(1, labels);
+  const std::string text(110, 'x');  // (110 - 5) / 10 + 1 = 11 chunks
+  for (int row = 1; row <= 125; ++row) {
+    ASSERT_TRUE(h.store.FindCell(1, row));
+    ASSERT_TRUE(h.store.StoreCellText(text));
+  }
+  ASSERT_EQ(h.store.Texts().ChunkPageCount(), 2);
+  EXPECT_EQ(h.store.Texts().FreeChunks(1), 8192 / 12 - 1 - 11);
+  const PageSlot& remnant = h.store.Memory().Slot(h.store.Texts().ChunkPageSlot(1));
+  EXPECT_EQ(remnant.flags & page_flags::kTierMask, page_flags::kConventional);
+  ASSERT_TRUE(h.store.FindCell(1, 125));
+  EXPECT_EQ(h.Text(), text);
 }
 
 TEST(ShellSwapTest, EveryConventionalPageComesBackWithItsBytes) {

@@ -51,6 +51,24 @@ TEST(RunnerStart, AFileWithoutProgramDataIsRefusedAndTheRunEnds) {
   EXPECT_TRUE(lines[0].ends_with("\\JUNK.OVR")) << lines[0];
 }
 
+TEST(RunnerStart, DrivesAreMappedAndAnUnmappedOneIsNotReady) {
+  ScratchDirectory scratch;
+  std::filesystem::create_directory(scratch / "d");
+  const std::string drive = "D=" + (scratch / "d").string();
+  ProgramRun run = RunProgram(SHEETRUN_BINARY,
+                              {"--headless", "--drive", drive, "--screen-out=s.txt", "d:\\budget"},
+                              scratch.Path());
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadLines(scratch / "s.txt").at(0), "File not found: D:\\BUDGET.OVR");
+  run = RunProgram(SHEETRUN_BINARY, {"--headless", "--screen-out=s.txt", "e:\\budget"},
+                   scratch.Path());
+  std::vector<std::string> lines = ReadLines(scratch / "s.txt");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Disk drive not ready");
+  EXPECT_EQ(lines[1], "Correct Syntax is SHEETRUN ProgramName [DataFileName]");
+  EXPECT_EQ(lines[2], "");
+}
+
 TEST(RunnerStart, MalformedHostOptionsGiveTheUsageLineAndCodeTwo) {
   ScratchDirectory scratch;
   for (const std::vector<std::string>& arguments :

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/KeyInputText.h"
 #include "screen/InteractionFixture.h"
+#include "screen/KeyInputText.h"
 
 namespace sheetrun::screen {
 namespace {

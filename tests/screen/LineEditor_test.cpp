@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "screen/DisplayFixture.h"
 #include "screen/InteractionFixture.h"
+#include "screen/LineEditorEntry.h"
+#include "screen/LineEditorInCell.h"
 
 namespace sheetrun::screen {
 namespace {
@@ -204,8 +207,8 @@ TEST_F(LineEditorTest, F9ReplacesTheTextByItsValue) {
     int beeps;
   };
   const Case cases[] = {
-      {"1+2", "3", 0}, {"ERR", "@ERR", 0}, {"NA", "@NA", 0}, {"\"abc\"", "'abc", 0},
-      {"1+", "1+", 1},
+      {"1+2", "3", 0},        {"ERR", "@ERR", 0}, {"NA", "@NA", 0},
+      {"\"abc\"", "'abc", 0}, {"1+", "1+", 1},
   };
   for (const Case& c : cases) {
     host.Sound().Clear();
@@ -280,6 +283,41 @@ TEST_F(LineEditorTest, BoxedLayoutEditsInTheEditBoxAndPutsTheScreenBack) {
   EXPECT_EQ(e.text, "hello");
   EXPECT_EQ(host.Screen().RowText(5), before);
   EXPECT_EQ(stack.Top(), 0);
+}
+
+TEST_F(LineEditorTest, CellEntryEditsThroughItsOwnInterface) {
+  EntryLineEditor entry_editor(editor, keys, builder);
+  std::string text = "1";
+  TypeText("2");
+  Type({Key(bios::kScanDown)});
+  EXPECT_EQ(entry_editor.EditEntry(text, edit_start::kNewEntry, false), kEditDone);
+  EXPECT_EQ(text, "12");
+  // The Down that ended the entry waits for the main loop, unless entry drops it.
+  entry_editor.CancelKeyRepeat();
+  TypeText("x");
+  EXPECT_EQ(keys.GetKey(), 'x');
+  EXPECT_EQ(stack.Top(), 0);
+}
+
+class InCellFieldTest : public testing::DisplayTest {
+ protected:
+  void SetUp() override {
+    display.windows.pointer = {2, 3};
+    display.RedrawScreen();
+  }
+  DisplayInCellField field{display, cells};
+};
+
+TEST_F(InCellFieldTest, WidensOverEmptyColumnsAndStaysTwoLongerThanTheText) {
+  cells.Label(4, 3, "next");
+  // B3's field (screen column 14, width 9) widens over empty C3 and stops at D3.
+  const EditField short_text = field.Field(3);
+  EXPECT_EQ(short_text.row, LineOf(3));
+  EXPECT_EQ(short_text.column, ColumnOf(2));
+  EXPECT_EQ(short_text.width, 18);
+  // A long text takes two more positions, up to the window's right edge.
+  EXPECT_EQ(field.Field(30).width, 32);
+  EXPECT_EQ(field.Field(100).width, 80 - ColumnOf(2) + 1);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(PanelTextTest, PartsSplitAtBars) {
       {"|Mid|", 11, "    Mid    "},
       {"Left||Right", 20, "Left           Right"},
       {"A|B|C", 9, "A   B   C"},
-      {"|a|b|c", 9, "    a b|c"},            // a fourth part stays in the third
+      {"|a|b|c", 9, "    a b|c"},  // a fourth part stays in the third
       {"Long left text|centre", 12, "Long left te"},
       {"Far too long for the line", 8, "Far too "},
       {"", 5, "     "},

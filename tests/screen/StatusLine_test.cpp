@@ -62,9 +62,12 @@ TEST_F(StatusLineTest, ModeWordsRightAlignedAndReplacedByTheIndicatorText) {
     int slot;
   };
   const Case cases[] = {
-      {kWaitMode, "", "       WAIT", kErrorMessage}, {kPointMode, "", "      POINT", kModeWord},
-      {kEditMode, "", "       EDIT", kModeWord},     {kMenuMode, "", "       MENU", kModeWord},
-      {kFindMode, "", "       FIND", kModeWord},     {3, "", "      READY", kModeWord},
+      {kWaitMode, "", "       WAIT", kErrorMessage},
+      {kPointMode, "", "      POINT", kModeWord},
+      {kEditMode, "", "       EDIT", kModeWord},
+      {kMenuMode, "", "       MENU", kModeWord},
+      {kFindMode, "", "       FIND", kModeWord},
+      {3, "", "      READY", kModeWord},
       {kMenuMode, "CHOOSE", "     CHOOSE", kModeWord},
       {kWaitMode, "\"LOAN\"", "       LOAN", kModeWord},
       {kReadyMode, "\"\"", "           ", kNormalText},  // a blank indicator

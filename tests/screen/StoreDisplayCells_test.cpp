@@ -72,7 +72,7 @@ TEST_F(StoreDisplayCellsTest, LocatesAddressesAndNamesWithoutDisturbingTheStore)
     bool found;
     int column, row;
   };
-  const Case cases[] = {{"B7", true, 2, 7},     {"$c$12", true, 3, 12}, {"TOTAL", true, 2, 2},
+  const Case cases[] = {{"B7", true, 2, 7},     {"$c$12", true, 3, 12},   {"TOTAL", true, 2, 2},
                         {"A1..B5", true, 1, 1}, {"nothing", false, 0, 0}, {"B", false, 0, 0}};
   for (const Case& c : cases) {
     CellPosition where{};

@@ -17,10 +17,8 @@ TEST(WorksheetColumnsTest, HiddenTestHasThreeResults) {
     ColumnShow expected;
   };
   const Case cases[] = {
-      {false, 0, 0, ColumnShow::kVisible},
-      {false, -1, 0x8000, ColumnShow::kVisible},
-      {true, 0, 0, ColumnShow::kHidden},
-      {true, -1, 0, ColumnShow::kShownMarked},
+      {false, 0, 0, ColumnShow::kVisible},    {false, -1, 0x8000, ColumnShow::kVisible},
+      {true, 0, 0, ColumnShow::kHidden},      {true, -1, 0, ColumnShow::kShownMarked},
       {true, 1, 0x8000, ColumnShow::kHidden},  // bit 15 keeps hidden columns hidden in every mode
   };
   for (const Case& c : cases) {
@@ -76,9 +74,7 @@ TEST(DisplayLayoutTest, SwitchesGiveTheLayoutWords) {
 
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    windows.LayOut(ComputeLayout({}, 80, 24), columns);
-  }
+  void SetUp() override { windows.LayOut(ComputeLayout({}, 80, 24), columns); }
   WorksheetWindow& Window() { return windows.Current(); }
   // "column@screen_column/width" for each visible column.
   std::string Shown() {
@@ -140,8 +136,8 @@ TEST_F(WindowTest, ScrollingKeepsTheCellVisible) {
   };
   // From A1: down past the bottom line, back above the top, right past the last column, left.
   const Step steps[] = {
-      {{1, 20}, 1, 1, 0, false},   {{1, 21}, 2, 1, 1, false},  {{1, 100}, 81, 1, 79, false},
-      {{1, 80}, 80, 1, -1, false}, {{8, 80}, 80, 1, 0, false}, {{9, 80}, 80, 2, 0, true},
+      {{1, 20}, 1, 1, 0, false},   {{1, 21}, 2, 1, 1, false},   {{1, 100}, 81, 1, 79, false},
+      {{1, 80}, 80, 1, -1, false}, {{8, 80}, 80, 1, 0, false},  {{9, 80}, 80, 2, 0, true},
       {{20, 80}, 80, 13, 0, true}, {{12, 80}, 80, 12, 0, true}, {{13, 80}, 80, 12, 0, false},
   };
   for (const Step& s : steps) {

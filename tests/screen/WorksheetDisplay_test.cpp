@@ -36,7 +36,8 @@ struct Placed {
 
 std::string Overlay(const std::vector<Placed>& parts) {
   std::string line(76, ' ');
-  for (const Placed& p : parts) line.replace(static_cast<size_t>(p.column - 5), p.text.size(), p.text);
+  for (const Placed& p : parts)
+    line.replace(static_cast<size_t>(p.column - 5), p.text.size(), p.text);
   return line;
 }
 
@@ -47,7 +48,8 @@ TEST_F(RowTest, LabelsFlowIntoEmptyNeighboursAndStopAtTheNextCell) {
     std::vector<Placed> expected;
   };
   const Case cases[] = {
-      {"flows over empty B", [](auto& c) { c.Label(1, 1, "This label is long"); },
+      {"flows over empty B",
+       [](auto& c) { c.Label(1, 1, "This label is long"); },
        {{5, "This label is long"}}},
       {"cut at a number in B",
        [](auto& c) {
@@ -67,14 +69,27 @@ TEST_F(RowTest, LabelsFlowIntoEmptyNeighboursAndStopAtTheNextCell) {
          c.EntryLabel(2, 1, "secret").cell.entry_flags |= 0x0080;
        },
        {{5, "This label is long"}}},
-      {"last column flows to the window's edge", [](auto& c) { c.Label(8, 1, "Last column label"); },
+      {"last column flows to the window's edge",
+       [](auto& c) { c.Label(8, 1, "Last column label"); },
        {{68, "Last column l"}}},
-      {"backslash repeats over the field", [](auto& c) { c.Label(1, 1, "-", '\\'); },
+      {"backslash repeats over the field",
+       [](auto& c) { c.Label(1, 1, "-", '\\'); },
        {{5, "---------"}}},
       {"right-aligned short label", [](auto& c) { c.Label(2, 1, "abc", '"'); }, {{19, "abc"}}},
-      {"long label flows whatever its prefix", [](auto& c) { c.Label(2, 1, "right aligned long", '"'); },
+      {"long label flows whatever its prefix",
+       [](auto& c) { c.Label(2, 1, "right aligned long", '"'); },
        {{14, "right aligned long"}}},
       {"centred", [](auto& c) { c.EntryLabel(3, 1, "mid", '^'); }, {{26, "mid"}}},
+      {"right-aligned entry label", [](auto& c) { c.EntryLabel(2, 1, "abc", '"'); }, {{19, "abc"}}},
+      {"value cell left to other drawing",
+       [](auto& c) {
+         c.Label(1, 1, "Flows over B");
+         c.Number(2, 1, 7).cell.entry_flags = 0x0010;
+       },
+       {{5, "Flows over B"}}},
+      {"the same with bit 14 is drawn",
+       [](auto& c) { c.Number(2, 1, 7).cell.entry_flags = 0x4010; },
+       {{14, "       7"}}},
   };
   for (const Case& c : cases) {
     cells.cells.clear();
@@ -132,7 +147,7 @@ TEST_F(RowTest, RowNumbersFrom10000MarkTheirLeadingCharacters) {
     const char* shown;
     int marked;
   };
-  const Case cases[] = {{1, "1   ", 0},    {9999, "9999", 0},  {10000, "0000", 1},
+  const Case cases[] = {{1, "1   ", 0},     {9999, "9999", 0},  {10000, "0000", 1},
                         {12345, "2345", 1}, {29999, "9999", 2}, {32000, "2000", 3}};
   for (const Case& c : cases) {
     display.windows.Current().first_row = static_cast<int16_t>(c.row);
@@ -154,8 +169,8 @@ TEST_F(RowTest, ColumnLettersAreCentredOrStarred) {
   };
   const Case cases[] = {
       {1, 9, false, "    A    "}, {27, 9, false, "   AA    "}, {256, 4, false, " IV "},
-      {26, 1, false, "Z"},         {27, 1, false, "*"},         {27, 2, false, "AA"},
-      {3, 2, true, "C*"},          {28, 2, true, "**"},         {28, 3, true, "AB*"},
+      {26, 1, false, "Z"},        {27, 1, false, "*"},         {27, 2, false, "AA"},
+      {3, 2, true, "C*"},         {28, 2, true, "**"},         {28, 3, true, "AB*"},
   };
   display.columns.show_hidden_mode = -1;
   for (const Case& c : cases) {
@@ -201,8 +216,8 @@ TEST_F(RowTest, ScrollingKeepsThePointerVisibleAndMatchesAFullRedraw) {
   display.columns.column_width[4] = 14;
   display.columns.SetHidden(12, true);
   display.RedrawScreen();
-  const CellPosition moves[] = {{1, 20}, {1, 21}, {1, 25}, {1, 40}, {1, 39}, {1, 2},
-                                {8, 2},  {9, 2},  {20, 2}, {13, 2}, {11, 2}, {5, 60},
+  const CellPosition moves[] = {{1, 20}, {1, 21},  {1, 25},  {1, 40}, {1, 39}, {1, 2},
+                                {8, 2},  {9, 2},   {20, 2},  {13, 2}, {11, 2}, {5, 60},
                                 {1, 1},  {30, 80}, {29, 79}, {1, 61}};
   for (const CellPosition& move : moves) {
     display.MovePointerTo(move);
@@ -241,8 +256,7 @@ TEST_F(RowTest, CellLineTellsAddressProtectionTypeAndContent) {
       {"missing, protection on", [](auto&) {}, -1, "A1: PR "},
       {"fixed label", [](auto& c) { c.Label(1, 1, "Hello"); }, 0, "A1:  (F) 'Hello"},
       {"input label", [](auto& c) { c.EntryLabel(1, 1, "Hi", '"', false); }, -1, "A1: U (L) \"Hi"},
-      {"overridden label",
-       [](auto& c) { c.EntryLabel(1, 1, "x", '^').cell.flags |= 0x8100; }, 0,
+      {"overridden label", [](auto& c) { c.EntryLabel(1, 1, "x", '^').cell.flags |= 0x8100; }, 0,
        "A1:  F (LOV) ^x"},
       {"formula value", [](auto& c) { c.Number(1, 1, 1234.5).cell.flags |= 0x8000; }, 0,
        "A1:  F (V) 1234.5"},
@@ -250,8 +264,8 @@ TEST_F(RowTest, CellLineTellsAddressProtectionTypeAndContent) {
        "A1:  (VOV) 0.3"},
       {"ERR", [](auto& c) { c.Number(1, 1, 0).cell.flags |= 0x2000; }, 0, "A1:  (V) @ERR"},
       {"NA", [](auto& c) { c.Number(1, 1, 0).cell.flags |= 0x3000; }, 0, "A1:  (V) @NA"},
-      {"blank input cell",
-       [](auto& c) { c.Number(1, 1, 0, 0, 0, false).cell.flags |= 0x1000; }, 0, "A1: U (V) "},
+      {"blank input cell", [](auto& c) { c.Number(1, 1, 0, 0, 0, false).cell.flags |= 0x1000; }, 0,
+       "A1: U (V) "},
       {"hidden", [](auto& c) { c.EntryLabel(1, 1, "secret").cell.entry_flags |= 0x0200; }, 0,
        "A1:  "},
       {"long integer",
@@ -261,8 +275,7 @@ TEST_F(RowTest, CellLineTellsAddressProtectionTypeAndContent) {
          s.cell.long_value = -42;
        },
        0, "A1:  (V) -42"},
-      {"big number in general format", [](auto& c) { c.Number(1, 1, 1e20); }, 0,
-       "A1:  (V) 1E+20"},
+      {"big number in general format", [](auto& c) { c.Number(1, 1, 1e20); }, 0, "A1:  (V) 1E+20"},
   };
   for (const Case& c : cases) {
     cells.cells.clear();

@@ -135,6 +135,7 @@ TEST_F(EndProgramTest, PutsEverythingBackAndRunsTheExitActionsLastFirst) {
   std::unique_ptr<host::DosFile> kept;
   run.start_up.Hooks().main_loop = [&] {
     kept = run.opener.Open(OpenKind::kUpdate, "C:\\START\\BUDGET.OVR");
+    run.end.AddFileCloser([&] { actions.push_back("closer"); });
     run.end.AddExitAction([&] { actions.push_back("first"); });
     run.end.AddExitAction([&] {
       actions.push_back("failing");
@@ -152,7 +153,7 @@ TEST_F(EndProgramTest, PutsEverythingBackAndRunsTheExitActionsLastFirst) {
     run.host.Files().SetCurrentDrive(4);
   };
   EXPECT_EQ(run.Run("budget"), 0);
-  EXPECT_EQ(actions, (std::vector<std::string>{"last", "failing", "first"}));
+  EXPECT_EQ(actions, (std::vector<std::string>{"closer", "last", "failing", "first"}));
   EXPECT_EQ(run.video.colours[screen::kNormalText], 0x07);
   EXPECT_TRUE(run.host.Screen().CursorVisible());
   EXPECT_EQ(run.host.Screen().CursorRow(), 0);

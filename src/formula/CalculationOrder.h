@@ -1,0 +1,26 @@
+#pragma once
+// The calculation order the maker stores: every formula after the formulas whose cells it reads,
+// and the circular parts (with everything that reads them) at the end, their first formula named
+// as the always-computed cell so that iteration repeats them.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sheetrun::formula {
+
+struct OrderedFormula {
+  int column = 0;  // key column 1..256
+  int row = 0;
+  std::span<const uint8_t> code;  // stored form, prologue and body
+};
+
+struct CalculationOrder {
+  std::vector<size_t> order;  // indices into the formulas, in calculation order
+  bool circular = false;
+  int alwaysColumn = 0, alwaysRow = 0;  // row 0: none
+  bool ok = true;                       // false when some code could not be read
+};
+
+CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas);
+
+}  // namespace sheetrun::formula

@@ -1,0 +1,55 @@
+#pragma once
+// The formula engine of one run, wired together over the cell store: the code area, the
+// evaluator, the compiler, typed-text evaluation and recalculation. The program loader hands it
+// the compiled formulas of the program file; cell entry, macros and commands use its parts.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "cells/CellStore.h"
+#include "formula/CodeArea.h"
+#include "formula/Compiler.h"
+#include "formula/Evaluator.h"
+#include "formula/Recalculation.h"
+#include "formula/StoreCells.h"
+#include "formula/TextEvaluator.h"
+
+namespace sheetrun::formula {
+
+// One formula as the program file carries it: the key column of its formula record (worksheet
+// key + 536), its row and its stored code (prologue and body).
+struct LoadedFormula {
+  int column = 0;
+  int row = 0;
+  std::span<const uint8_t> code;
+};
+
+class FormulaEngine {
+ public:
+  FormulaEngine(cells::CellStore& store, EvalEnvironment env = {});
+
+  // Puts the formulas, in calculation order, into the code area and writes each formula
+  // record's code length, offset and page. False (and an empty code area) when a formula does
+  // not belong to its record or its code does not hold together.
+  bool LoadFormulas(std::span<const LoadedFormula> formulas);
+
+  CellAccess& Cells() { return cells_; }
+  CodeArea& Code() { return code_; }
+  Evaluator& Eval() { return evaluator_; }
+  Compiler& Compile() { return compiler_; }
+  TextEvaluator& Typed() { return typed_; }
+  Recalculation& Recalc() { return recalc_; }
+  ReaderSettings& Settings() { return settings_; }
+
+ private:
+  cells::CellStore& store_;
+  StoreCells cells_;
+  CodeArea code_;
+  ReaderSettings settings_;
+  Evaluator evaluator_;
+  Compiler compiler_;
+  TextEvaluator typed_;
+  Recalculation recalc_;
+};
+
+}  // namespace sheetrun::formula

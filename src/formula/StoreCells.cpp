@@ -1,0 +1,152 @@
+#include "formula/StoreCells.h"
+
+#include "cells/TextBuilder.h"
+#include "formula/Evaluator.h"
+
+namespace sheetrun::formula {
+
+using cells::CellRecord;
+namespace cf = cells::cell_flags;
+
+StoreCells::StoreCells(cells::CellStore& store) : store_(store) { store_.SetCodeAddressing(this); }
+
+StoreCells::~StoreCells() { store_.SetCodeAddressing(nullptr); }
+
+CellRecordView StoreCells::ViewOf(const CellRecord& r) {
+  CellRecordView v;
+  v.flags = r.flags;
+  v.row = r.row;
+  for (int i = 0; i < 8; ++i) v.payload[i] = r.payload[i];
+  return v;
+}
+
+void StoreCells::ReturnToAddressForm() {
+  if (evaluator_) evaluator_->UnbindCode();
+  ++generation_;
+}
+
+bool StoreCells::Valid(StorePosition p) const {
+  if (p.offset % cells::kRecordBytes != 0 || p.offset > cells::kLastRecordOffset) return false;
+  int32_t linear = cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
+  return linear >= 0 && linear < store_.RecordCount();
+}
+
+bool StoreCells::Find(int column, int row, CellRecordView& record, StorePosition& position) {
+  cells::ReadOnlySection quiet(store_.Memory());
+  if (!store_.FindCell(column, row)) return false;
+  record = ViewOf(store_.FoundRecord());
+  auto p = store_.Found().Position();
+  position = StorePosition{static_cast<uint16_t>(p.page), static_cast<uint16_t>(p.offset)};
+  return true;
+}
+
+bool StoreCells::At(StorePosition p, CellRecordView& record) {
+  if (!Valid(p)) return false;
+  record = ViewOf(store_.RecordAt({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)}));
+  return true;
+}
+
+bool StoreCells::AddressOf(StorePosition p, int& column, int& row) {
+  if (!Valid(p)) return false;
+  int32_t linear = cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
+  const cells::ColumnIndex& index = store_.Index();
+  // The key column whose span holds the record: the last entry at or before it.
+  int lo = 0, hi = cells::kLastKey;
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    if (index.Linear(mid) <= linear) lo = mid;
+    else hi = mid - 1;
+  }
+  if (index.Linear(lo + 1) <= linear) return false;
+  column = lo;
+  row = store_.RecordAt({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)}).row;
+  return true;
+}
+
+void StoreCells::ReadText(const CellRecordView& view, StorePosition, std::string& out) {
+  CellRecord r;
+  r.flags = view.flags;
+  r.row = view.row;
+  for (int i = 0; i < 8; ++i) r.payload[i] = view.payload[i];
+  cells::TextBuilder& builder = store_.Builder();
+  cells::ValueStack& stack = builder.Stack();
+  // The text is read into a temporary string of its own, only when it fits the area.
+  int length = r.Word(0);
+  if (stack.Top() >= cells::ValueStack::kMaxLevel ||
+      stack.FreeStart() + length > cells::ValueStack::kTextAreaSize)
+    return;
+  builder.PushEmptyText();
+  store_.Texts().Read(r, builder);
+  out.append(stack.TopText());
+  stack.Pop();
+}
+
+void StoreCells::StoreResult(StorePosition position, const CellResult& v) {
+  cells::StorePosition p{static_cast<int16_t>(position.page), static_cast<int16_t>(position.offset)};
+  if (!Valid(position)) return;
+  CellRecord r = store_.RecordAt(p);
+  if (v.type == CellResult::NA || v.type == CellResult::Err) {
+    r.flags = cells::WithState(r.flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
+    store_.WriteRecordAt(p, r);
+    return;
+  }
+  if (cells::CellTextStore::OwnsChunks(r)) store_.Texts().Release(r);
+  uint16_t flags = cells::WithState(r.flags, cells::ValueState::kPlain);
+  switch (v.type) {
+    case CellResult::Integer:
+    case CellResult::Long:
+      r.flags = cells::WithKind(flags, cells::CellKind::kLong);
+      r.payload.fill(0);
+      r.SetLong(v.whole);
+      store_.WriteRecordAt(p, r);
+      return;
+    case CellResult::Real:
+      r.flags = cells::WithKind(flags, cells::CellKind::kNumber);
+      r.SetNumber(v.real);
+      store_.WriteRecordAt(p, r);
+      return;
+    default: {
+      // A text goes through the store's own text storage at the found cell.
+      r.flags = cells::WithKind(flags, cells::CellKind::kText);
+      r.payload.fill(0);
+      store_.WriteRecordAt(p, r);
+      int column, row;
+      if (!AddressOf(position, column, row) || !store_.FindCell(column, row)) return;
+      store_.StoreCellText(v.text);
+      return;
+    }
+  }
+}
+
+void StoreCells::StoreResultAt(int column, int row, const CellResult& v) {
+  if (!store_.FindCell(column, row)) {
+    if (!store_.FillRange(0x4200, column, column, row, row)) return;
+    if (!store_.FindCell(column, row)) return;
+  }
+  auto p = store_.Found().Position();
+  StoreResult(StorePosition{static_cast<uint16_t>(p.page), static_cast<uint16_t>(p.offset)}, v);
+}
+
+bool StoreCells::FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) {
+  if (column < 0 || column > cells::kLastKey || first < 1) return false;
+  store_.PositionCursor(column, first);
+  walkFirst_ = first;
+  return NextInColumn(column, last, record, position);
+}
+
+bool StoreCells::NextInColumn(int /*column*/, int last, CellRecordView& record, StorePosition& position) {
+  cells::ReadOnlySection quiet(store_.Memory());
+  for (;;) {
+    if (!store_.NextRecord()) return false;
+    CellRecord r = store_.FoundRecord();
+    if (r.row > last) return false;
+    auto p = store_.Found().Position();
+    record = ViewOf(r);
+    position = StorePosition{static_cast<uint16_t>(p.page), static_cast<uint16_t>(p.offset)};
+    // A run that began above the first row is the caller's to count.
+    if (r.row < walkFirst_) continue;
+    return true;
+  }
+}
+
+}  // namespace sheetrun::formula

@@ -1,0 +1,78 @@
+#pragma once
+// The line editor as cell entry uses it, and the formula engine's evaluation of a typed text
+// serving the editor's F9 and the number prompts.
+#include <cstdint>
+#include <string>
+
+#include "cells/TextBuilder.h"
+#include "entry/CellEntry.h"
+#include "screen/KeyInput.h"
+#include "screen/LineEditor.h"
+
+namespace sheetrun::screen {
+
+class EntryLineEditor : public entry::EntryEditor {
+ public:
+  // in_cell: the field over the cell pointer, used when the entry asks for in-cell editing.
+  EntryLineEditor(LineEditor& editor, KeyInput& keys, cells::TextBuilder& builder,
+                  InCellEditing* in_cell = nullptr)
+      : editor_(editor), keys_(keys), builder_(builder), in_cell_(in_cell) {}
+
+  int16_t EditEntry(std::string& text, int16_t start, bool in_cell) override {
+    builder_.PushText(text);
+    EditOptions options;
+    if (in_cell) options.in_cell = in_cell_;
+    const int16_t result = editor_.EditLine(start, options);
+    if (result != kEditCancelled) {
+      text.assign(builder_.TopText());
+      builder_.Pop();
+    }
+    return result;
+  }
+  void SetOverwriteMode(bool on) override { keys_.overwrite_mode = on ? 1 : 0; }
+  void CancelKeyRepeat() override { keys_.repeat_count = 0; }
+
+ private:
+  LineEditor& editor_;
+  KeyInput& keys_;
+  cells::TextBuilder& builder_;
+  InCellEditing* in_cell_;
+};
+
+class EntryEvaluation : public EditEvaluator {
+ public:
+  explicit EntryEvaluation(entry::EntryEvaluator& evaluator) : evaluator_(evaluator) {}
+
+  EditValue Evaluate(std::string_view text) override {
+    EditValue out;
+    entry::EntryValue value;
+    if (!evaluator_.Evaluate(text, value)) return out;
+    switch (value.type) {
+      case entry::EntryValue::Type::kNumber:
+        out.kind = EditValue::Kind::kNumber;
+        out.number = value.number;
+        break;
+      case entry::EntryValue::Type::kLong:
+        out.kind = EditValue::Kind::kNumber;
+        out.number = value.whole;
+        break;
+      case entry::EntryValue::Type::kText:
+        out.kind = EditValue::Kind::kText;
+        out.text = value.text;
+        break;
+      case entry::EntryValue::Type::kErr:
+        out.kind = EditValue::Kind::kErr;
+        break;
+      case entry::EntryValue::Type::kNA:
+        out.kind = EditValue::Kind::kNA;
+        break;
+    }
+    return out;
+  }
+  std::string GeneralText(double value) override { return evaluator_.GeneralText(value); }
+
+ private:
+  entry::EntryEvaluator& evaluator_;
+};
+
+}  // namespace sheetrun::screen
