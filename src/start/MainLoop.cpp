@@ -108,7 +108,7 @@ void MainLoop::OnEscape() {
     ended = true;
   }
   if (InputModeActive()) {
-    Call(hooks_.end_input_mode);
+    if (hooks_.end_input_mode) hooks_.end_input_mode(true);
     mode_word = static_cast<int16_t>(mode_word & ~kModeRangeInput);
     ResetWindowLayout();
     ended = true;
@@ -123,7 +123,7 @@ void MainLoop::OnEnter() {
   if ((mode_word & kModeDrillLayout) == 0 && hooks_.on_drill_down_cell &&
       hooks_.on_drill_down_cell())
     Call(hooks_.start_drill_down_macro);
-  if (InputModeActive()) Call(hooks_.end_input_mode);
+  if (InputModeActive() && hooks_.end_input_mode) hooks_.end_input_mode(false);
 }
 
 }  // namespace sheetrun::start

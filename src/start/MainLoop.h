@@ -39,7 +39,8 @@ struct ReadyHooks {
   std::function<void()> reset_window_layout;
   // Range Input's input mode.
   std::function<bool()> input_mode_active;
-  std::function<void()> end_input_mode;  // ends it and redraws
+  // Ends it and redraws; by Esc the movement area becomes the whole worksheet again.
+  std::function<void(bool by_escape)> end_input_mode;
   // A macro by its range name ("\1"); nothing when the name does not exist.
   std::function<void(std::string_view name)> start_macro;
   // The recalculation request of recalculation: negative always, positive only for a key typed

@@ -39,9 +39,9 @@ struct MainLoopFixture : ::testing::Test {
     h.edit_cell = [this] { Note("edit"); };
     h.reset_window_layout = [this] { Note("layout"); };
     h.input_mode_active = [this] { return input_mode; };
-    h.end_input_mode = [this] {
+    h.end_input_mode = [this](bool by_escape) {
       input_mode = false;
-      Note("end-input");
+      Note(by_escape ? "esc-input" : "end-input");
     };
     h.start_macro = [this](std::string_view name) { Note("macro " + std::string(name)); };
     h.recalc_request = [this] { return recalc_request; };
@@ -148,7 +148,7 @@ TEST_F(MainLoopFixture, OverwriteModeEndsWithAKeyThatIsNoEntry) {
 TEST_F(MainLoopFixture, EscapeEndsLayoutsAndInputModeBeforeItStartsTheEscapeMacro) {
   loop.mode_word = MainLoop::kModeWindowLayout | MainLoop::kModeRangeInput;
   input_mode = true;
-  EXPECT_EQ(Dispatch(key::kEsc), (Trace{"unmessage", "layout", "end-input", "layout"}));
+  EXPECT_EQ(Dispatch(key::kEsc), (Trace{"unmessage", "layout", "esc-input", "layout"}));
   EXPECT_EQ(loop.mode_word, 0);
   RunningMacro macro;
   keys.SetMacroSide(macro);
