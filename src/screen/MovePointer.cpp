@@ -50,11 +50,10 @@ bool MovePointer::Move(KeyCode key) {
 bool MovePointer::Step(KeyCode key) {
   for (RestrictedMovement* mode : restricted_) {
     if (mode == nullptr || !mode->Active()) continue;
-    const RestrictedMovement::Result r = mode->Move(key);
-    if (end_mode) {
-      end_mode = false;
-      screen_.DrawStatusLine();
-    }
+    const bool was_end = end_mode;
+    const RestrictedMovement::Result r = mode->Move(key, end_mode);
+    if (key != key::kEnd) end_mode = false;
+    if (end_mode != was_end) screen_.DrawStatusLine();
     if (r == RestrictedMovement::Result::kEnded) window_changed_ = true;
     return r != RestrictedMovement::Result::kRefused;
   }

@@ -64,8 +64,9 @@ class RestrictedMovement {
   enum class Result { kMoved, kRefused, kEnded };
   virtual ~RestrictedMovement() = default;
   virtual bool Active() const = 0;
-  // May change the pointer (and, when the mode ends, the windows).
-  virtual Result Move(KeyCode key) = 0;
+  // May change the pointer (and, when the mode ends, the windows). end_mode: End was pressed
+  // before this key; the mode may switch it for End itself.
+  virtual Result Move(KeyCode key, bool& end_mode) = 0;
 };
 
 class MovePointer {
