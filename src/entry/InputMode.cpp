@@ -5,28 +5,6 @@ namespace sheetrun::entry {
 using screen::ColumnShow;
 namespace key = screen::key;
 
-SavedWindowPosition SaveWindowPosition(const screen::WindowSet& windows) {
-  const screen::WorksheetWindow& w = windows.Current();
-  return {windows.current_window, w.first_column, w.first_row, windows.pointer};
-}
-
-void RestoreWindowPosition(screen::WindowSet& windows, const screen::WorksheetColumns& columns,
-                           const SavedWindowPosition& saved) {
-  windows.current_window = saved.window;
-  screen::WorksheetWindow& w = windows.Current();
-  w.first_column = saved.first_column;
-  w.first_row = saved.first_row;
-  screen::CellPosition p = saved.pointer;
-  if (columns.Show(p.column) == ColumnShow::kHidden) {
-    const int step = p.column >= columns.last_column ? -1 : 1;
-    int c = p.column;
-    while (c >= 1 && c <= columns.last_column && columns.Show(c) == ColumnShow::kHidden) c += step;
-    if (c >= 1 && c <= columns.last_column) p.column = static_cast<int16_t>(c);
-  }
-  windows.pointer = p;
-  screen::LayOutColumns(w, columns);
-}
-
 GridArea InputMode::Area() const {
   return {input_range.first_column, input_range.first_row, input_range.last_column,
           input_range.last_row};

@@ -4,6 +4,28 @@
 
 namespace sheetrun::screen {
 
+SavedWindowPosition SaveWindowPosition(const WindowSet& windows) {
+  const WorksheetWindow& w = windows.Current();
+  return {windows.current_window, w.first_column, w.first_row, windows.pointer};
+}
+
+void RestoreWindowPosition(WindowSet& windows, const WorksheetColumns& columns,
+                           const SavedWindowPosition& saved) {
+  windows.current_window = saved.window;
+  WorksheetWindow& w = windows.Current();
+  w.first_column = saved.first_column;
+  w.first_row = saved.first_row;
+  CellPosition p = saved.pointer;
+  if (columns.Show(p.column) == ColumnShow::kHidden) {
+    const int step = p.column >= columns.last_column ? -1 : 1;
+    int c = p.column;
+    while (c >= 1 && c <= columns.last_column && columns.Show(c) == ColumnShow::kHidden) c += step;
+    if (c >= 1 && c <= columns.last_column) p.column = static_cast<int16_t>(c);
+  }
+  windows.pointer = p;
+  LayOutColumns(w, columns);
+}
+
 void MovePointer::ResetAreas(int last_column, int last_row) {
   for (MovementArea& a : areas) {
     a = MovementArea{1, 1, static_cast<int16_t>(last_column), static_cast<int16_t>(last_row)};
