@@ -50,18 +50,19 @@ void GotoAndInput::GotoRange(const cells::CellRange& range) {
   if (hooks_.redraw_windows) hooks_.redraw_windows();
 }
 
-void GotoAndInput::RangeInput() {
-  if (!screen_.point_range(kMsgEnterRange, nullptr)) return;
+bool GotoAndInput::RangeInput() {
+  if (!screen_.point_range(kMsgEnterRange, nullptr)) return false;
   const cells::CellRange range = store_.CurrentRange();
   if (!InsideArea(range.first_column, range.first_row) ||
       !InsideArea(range.last_column, range.last_row)) {
     screen_.bell.ErrorBeep();
-    return;
+    return true;
   }
   input_.Start(range);
   if (hooks_.macro_running && hooks_.macro_running() && hooks_.pause_for_user) {
     hooks_.pause_for_user();
   }
+  return true;
 }
 
 }  // namespace sheetrun::commands

@@ -41,12 +41,15 @@ class GotoAndInput {
         screen_(screen),
         hooks_(std::move(hooks)) {}
 
+  // The macro layer's pause for the user's answer, set once macros are wired.
+  void SetPauseForUser(std::function<void()> pause) { hooks_.pause_for_user = std::move(pause); }
+
   // F5.
   void GotoCell();
   // Goes to the first cell of a range already read (also the macro form).
   void GotoRange(const cells::CellRange& range);
-  // /Range Input.
-  void RangeInput();
+  // /Range Input; false when the prompt was cancelled.
+  bool RangeInput();
 
  private:
   bool InsideArea(int column, int row) const;

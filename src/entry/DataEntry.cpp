@@ -56,29 +56,29 @@ DataEntry::DataEntry(const DataEntryParts& parts)
                    }),
       pointer(mover, parts.display.windows, parts.display.columns, parts.store, parts.addresses,
               parts.builder, point_screen),
-      command_screen{parts.prompts,
-                     parts.area,
-                     list,
-                     parts.messages,
-                     parts.bell,
-                     parts.builder,
-                     [this](int msg_no, const cells::CellRange* start) {
-                       return PointRange(msg_no, start);
-                     },
-                     [this](int menu_no) {
-                       parts_.menus.current_menu_no = static_cast<int16_t>(menu_no);
-                       parts_.menus.ShowMenu();
-                       return static_cast<int>(parts_.menus.menu_choice);
-                     }},
+      command_screen{
+          parts.prompts,
+          parts.area,
+          list,
+          parts.messages,
+          parts.bell,
+          parts.builder,
+          [this](int msg_no, const cells::CellRange* start) { return PointRange(msg_no, start); },
+          [this](int menu_no) {
+            parts_.menus.current_menu_no = static_cast<int16_t>(menu_no);
+            parts_.menus.ShowMenu();
+            return static_cast<int>(parts_.menus.menu_choice);
+          }},
       name_menu(names, parts.store, parts.addresses, command_screen),
       protect(entry_store),
       goto_input(parts.store, parts.display.windows, parts.display.columns, mover, input,
                  command_screen,
-                 commands::WindowHooks{
-                     [this] { return parts_.keys.Macro().MacroLevel() > 0; },
-                     [this] { parts_.display.ShowCellPointer(); },
-                     [this] { pointer_screen.PointerMoved(true); }, nullptr}) {
+                 commands::WindowHooks{[this] { return parts_.keys.Macro().MacroLevel() > 0; },
+                                       [this] { parts_.display.ShowCellPointer(); },
+                                       [this] { pointer_screen.PointerMoved(true); }, nullptr}) {
   parts.addresses.SetNameLookup(&names);
+  protection.ShareGlobalProtection(parts.format_settings.global_protection);
+  protection.ShareSecurityFlags(parts.display.columns.security_flags);
   protection.SetMacroSide(&parts.keys.Macro());
   entry_store.SetChangeNote(
       [this](int column, int row) { parts_.recalculation.NoteChangedCell(column, row); });
@@ -122,15 +122,16 @@ bool DataEntry::PointRange(int msg_no, const cells::CellRange* start) {
   return pointer.PointRange();
 }
 
-void DataEntry::ProtectCommand(commands::ProtectMode mode) {
+bool DataEntry::ProtectCommand(commands::ProtectMode mode) {
   const int msg = mode == commands::ProtectMode::kProtect ? 250 : 251;
-  if (!PointRange(msg)) return;
+  if (!PointRange(msg)) return false;
   const commands::PrepareResult r = protect.ProtectRange(mode, parts_.store.CurrentRange());
   for (int n = 1; n <= parts_.display.windows.window_count; ++n) {
     parts_.display.DrawWindow(parts_.display.windows.Window(n));
   }
   parts_.display.ShowCellPointer();
   if (r.refused) parts_.messages.ShowMessageNo(kMsgSecuredCell);
+  return true;
 }
 
 }  // namespace sheetrun::entry

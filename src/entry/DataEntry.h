@@ -56,7 +56,8 @@ struct DataEntryParts {
   screen::Menus& menus;
   formula::TextEvaluator& text_evaluator;
   formula::Recalculation& recalculation;
-  const screen::FormatSettings& format_settings;
+  // The display's settings: global protection is one word shared with the entry rules.
+  screen::FormatSettings& format_settings;
   screen::InCellEditing* in_cell = nullptr;
 };
 
@@ -81,10 +82,11 @@ class DataEntry {
 
   // ---- Commands ----
   void GotoCell() { goto_input.GotoCell(); }
-  void RangeInput() { goto_input.RangeInput(); }
-  void RangeNameMenu() { name_menu.Run(); }
+  // The Range menu's commands: false when cancelled (back to menu 28), true when done.
+  bool RangeInput() { return goto_input.RangeInput(); }
+  bool RangeNameMenu() { return name_menu.Run(); }
   // Range Prot (msg 250) and Unprot (msg 251).
-  void ProtectCommand(commands::ProtectMode mode);
+  bool ProtectCommand(commands::ProtectMode mode);
   // The plain range prompt for other commands: "Enter Range" or the given prompt.
   bool PointRange(int msg_no, const cells::CellRange* start = nullptr);
 

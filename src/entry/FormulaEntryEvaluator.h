@@ -25,7 +25,9 @@ class FormulaEntryEvaluator : public EntryEvaluator {
     builder_.Stack().SetTop(level);
     return ok;
   }
-  std::string GeneralText(double value) override { return screen::GeneralNumberText(value, settings_); }
+  std::string GeneralText(double value) override {
+    return screen::GeneralNumberText(value, settings_);
+  }
 
  private:
   formula::TextEvaluator& evaluator_;

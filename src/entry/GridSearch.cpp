@@ -32,7 +32,7 @@ class Walker {
       // Nothing is stored below: the rest of the column cannot hold a stop. The start cell is
       // not jumped over, so that coming back to it is seen.
       r = (c == start.column && start.row > r && start.row <= area_.last_row) ? start.row
-                                                                             : area_.last_row + 1;
+                                                                              : area_.last_row + 1;
     } else {
       r += dr;
     }
@@ -81,8 +81,8 @@ GridResult GridSearch(const GridArea& area, GridCell start, int dc, int dr, Grid
   int r = start.row;
   // Every cell of the area once, plus the way back to the start: a start that the steps never
   // meet again (a skipped column) cannot make the search run forever.
-  const int64_t cells = int64_t{area.last_column - area.first_column + 1} *
-                        (area.last_row - area.first_row + 1);
+  const int64_t cells =
+      int64_t{area.last_column - area.first_column + 1} * (area.last_row - area.first_row + 1);
   for (int64_t n = 0; n <= cells; ++n) {
     if (!walker.Step(c, r, dc, dr, start)) {
       result.outcome = wrap ? GridOutcome::kBackToStart : GridOutcome::kWouldWrap;

@@ -57,16 +57,21 @@ InputMode::Result InputMode::Move(screen::KeyCode key, bool& end_mode) {
     case key::kEnd:
       end_mode = !end_mode;
       return Result::kMoved;
-    case key::kRight: return Search(here, 1, 0, false);
-    case key::kLeft: return Search(here, -1, 0, false);
-    case key::kDown: return Search(here, 0, 1, false);
-    case key::kUp: return Search(here, 0, -1, false);
+    case key::kRight:
+      return Search(here, 1, 0, false);
+    case key::kLeft:
+      return Search(here, -1, 0, false);
+    case key::kDown:
+      return Search(here, 0, 1, false);
+    case key::kUp:
+      return Search(here, 0, -1, false);
     case key::kHome:
       if (end_mode) {
         return Search({input_range.last_column, input_range.last_row}, 0, -1, true);
       }
       return Search({input_range.first_column, input_range.first_row}, 0, 1, true);
-    default: return Result::kRefused;  // PgUp, PgDn, Tab, Shift+Tab, F6
+    default:
+      return Result::kRefused;  // PgUp, PgDn, Tab, Shift+Tab, F6
   }
 }
 

@@ -129,8 +129,10 @@ RangePointer::Step RangePointer::OnKey(KeyCode code) {
       if (!name) return Step::kGoOn;
       return TypedText(0, &*name);
     }
-    case key::kEnter: return Step::kAccept;
-    case key::kBreak: return Step::kCancel;
+    case key::kEnter:
+      return Step::kAccept;
+    case key::kBreak:
+      return Step::kCancel;
     default:
       if (code >= 32 && code <= 255) return TypedText(code, nullptr);
       screen_.ErrorBeep();

@@ -13,7 +13,10 @@ namespace {
 namespace bios = host::bios;
 using cells::CellRange;
 
-struct Silent : screen::PointerCells, screen::PointerScreen, screen::PointerKeys, entry::ModeScreen {
+struct Silent : screen::PointerCells,
+                screen::PointerScreen,
+                screen::PointerKeys,
+                entry::ModeScreen {
   bool Exists(int, int) override { return false; }
   bool Filled(int, int) override { return false; }
   int NextTabStopRow(int, int, int) override { return 0; }
@@ -70,10 +73,20 @@ class GotoTest : public screen::testing::InteractionFixture {
   int pointer_shows = 0;
   int window_redraws = 0;
   bool macro = false;
-  CommandScreen screen{prompts, area, list, shown, bell, builder,
+  CommandScreen screen{prompts,
+                       area,
+                       list,
+                       shown,
+                       bell,
+                       builder,
                        [this](int m, const CellRange*) { return Prompt(m); },
                        [](int) { return 0; }};
-  GotoAndInput command{store, windows, columns, mover, input, screen,
+  GotoAndInput command{store,
+                       windows,
+                       columns,
+                       mover,
+                       input,
+                       screen,
                        WindowHooks{[this] { return macro; }, [this] { ++pointer_shows; },
                                    [this] { ++window_redraws; }, nullptr}};
 };

@@ -43,7 +43,7 @@ class DataEntryTest : public screen::testing::InteractionFixture {
     for (int c = 2; c <= 3; ++c) {
       store.FillRange(static_cast<uint16_t>(0x0400 | 0x1000 | input), c, c, 1, 1);
     }
-    data.protection.global_protection = 1;
+    data.protection.GlobalProtection() = 1;
     display.RedrawScreen();
   }
   // Types the text and the key that ends it, as the READY loop would hand them over.
@@ -69,7 +69,8 @@ class DataEntryTest : public screen::testing::InteractionFixture {
   screen::StoreDisplayCells display_cells{store, addresses, builder};
   screen::DisplayInputWords inputs;
   screen::FormatSettings format_settings;
-  screen::WorksheetDisplay display{video, builder, services, display_cells, inputs, format_settings};
+  screen::WorksheetDisplay display{video,         builder, services,
+                                   display_cells, inputs,  format_settings};
   formula::StoreCells cell_access{store};
   formula::CodeArea code;
   formula::Evaluator evaluator{stack, cell_access, code};
@@ -84,8 +85,8 @@ class DataEntryTest : public screen::testing::InteractionFixture {
   NoMenus menu_source;
   screen::Menus menus{keys, video, services, builder, bell, panel, menu_source};
   DataEntry data{DataEntryParts{store, builder, addresses, keys, video, bell, display, editor,
-                                prompts, area, messages_shown, menus, text_evaluator,
-                                recalculation, format_settings}};
+                                prompts, area, messages_shown, menus, text_evaluator, recalculation,
+                                format_settings}};
 };
 
 TEST_F(DataEntryTest, TheFormAcceptsItsInputCellsAndRefusesItsLabels) {
@@ -142,6 +143,37 @@ TEST_F(DataEntryTest, RangeInputRunsThroughTheInputCells) {
   EXPECT_EQ(display.windows.pointer, (screen::CellPosition{2, 1}));
   data.LeaveInputMode(true);
   EXPECT_EQ(display.windows.pointer, (screen::CellPosition{4, 4}));
+}
+
+}  // namespace
+}  // namespace sheetrun::entry
+
+namespace sheetrun::entry {
+namespace {
+
+TEST_F(DataEntryTest, PointingHighlightsTheAnchoredRectangle) {
+  for (int slot = 0; slot < screen::ColourTable::kSlots; ++slot) {
+    video.colours.Set(slot, static_cast<uint8_t>(0x40 + slot));
+  }
+  display.RedrawScreen();
+  display.windows.pointer = {1, 1};
+  TypeText(".");
+  Type({bios::Extended(bios::kScanRight), bios::Extended(bios::kScanDown)});
+  // The keys run out while the range is still being pointed: the screen shows it then.
+  EXPECT_THROW(data.PointRange(201), screen::KeysRanOut);
+  EXPECT_EQ(Row(2), "Enter Range: A1..B2");
+  const int line = display.windows.Current().LineOfRow(2);
+  const int b = display.windows.Current().FindColumn(2)->screen_column;
+  EXPECT_EQ(AttributeAt(line - 1, 5), 0x42);  // A1, in the highlight slot
+  EXPECT_EQ(AttributeAt(line, b + 3), 0x42);  // B2
+  EXPECT_NE(AttributeAt(line + 1, 5), 0x42);  // A3 lies outside
+}
+
+TEST_F(DataEntryTest, GlobalProtectionIsOneWordWithTheDisplays) {
+  format_settings.global_protection = 1;
+  EXPECT_EQ(data.protection.Words().global_protection, 1);
+  display.columns.security_flags = 0x0001;
+  EXPECT_EQ(data.protection.Words().security_flags, 0x0001);
 }
 
 }  // namespace

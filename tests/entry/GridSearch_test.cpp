@@ -26,7 +26,7 @@ TEST(GridSearch, RightAndLeftRunRowByRowAndWrap) {
   SetProbe p;
   p.stops = {{2, 6}, {3, 5}};
   EXPECT_EQ(GridSearch(kArea, {3, 5}, 1, 0, p).cell, (GridCell{2, 6}));
-  EXPECT_EQ(GridSearch(kArea, {2, 6}, 1, 0, p).cell, (GridCell{3, 5}));  // past the last cell
+  EXPECT_EQ(GridSearch(kArea, {2, 6}, 1, 0, p).cell, (GridCell{3, 5}));   // past the last cell
   EXPECT_EQ(GridSearch(kArea, {3, 5}, -1, 0, p).cell, (GridCell{2, 6}));  // before the first
 }
 

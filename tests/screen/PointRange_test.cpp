@@ -109,10 +109,10 @@ TEST_F(PointFixture, AnchorThenStretch) {
 TEST_F(PointFixture, DotVisitsTheFourCorners) {
   windows.pointer = {1, 1};
   EXPECT_TRUE(Point({'.', key::kRight, key::kRight, key::kDown, '.', '.', '.', '.', key::kEnter}));
-  EXPECT_EQ(std::vector<std::string>(screen.prompts.end() - 5, screen.prompts.end()),
-            (std::vector<std::string>{"Enter Range: A1..C2", "Enter Range: C1..A2",
-                                      "Enter Range: C2..A1", "Enter Range: A2..C1",
-                                      "Enter Range: A1..C2"}));
+  EXPECT_EQ(
+      std::vector<std::string>(screen.prompts.end() - 5, screen.prompts.end()),
+      (std::vector<std::string>{"Enter Range: A1..C2", "Enter Range: C1..A2", "Enter Range: C2..A1",
+                                "Enter Range: A2..C1", "Enter Range: A1..C2"}));
   EXPECT_EQ(Range(), (CellRange{1, 1, 3, 2}));
 }
 
