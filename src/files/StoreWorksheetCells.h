@@ -38,8 +38,8 @@ class StoreWorksheetCells : public WorksheetCells, public EntryTarget {
   void EraseEntry(int column, int row) override;
   void MarkOverridden(int column, int row) override;
   bool StoreLoaded(int column, int row, const LoadValue& value) override;
-  int16_t GlobalProtection() const override { return protection_.global_protection; }
-  void SetGlobalProtection(int16_t value) override { protection_.global_protection = value; }
+  int16_t GlobalProtection() const override { return protection_.GlobalProtection(); }
+  void SetGlobalProtection(int16_t value) override { protection_.GlobalProtection() = value; }
   bool ParseAddress(std::string_view text, CellBlock& block) override;
 
   int StoreEntry(int column, int row, const LoadValue& value) override;

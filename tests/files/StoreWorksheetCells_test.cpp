@@ -88,9 +88,9 @@ TEST(StoreWorksheetCells, ValuesTextsAndPrefixesComeBack) {
   Sheet b;
   b.FixedLabel(3, 1, "Application macro");
   b.Formula(4, 4);
-  b.protection.global_protection = 1;
+  b.protection.GlobalProtection() = 1;
   ASSERT_EQ(Load(file, b), LoadResult::kOk);
-  EXPECT_EQ(b.protection.global_protection, 1);
+  EXPECT_EQ(b.protection.GlobalProtection(), 1);
   EXPECT_EQ(b.Number(1, 1), 1.25);
   EXPECT_EQ(b.Number(1, 2), 100000);
   EXPECT_EQ(b.entry_cells.TextOf(1, 3), "centred");
@@ -131,11 +131,11 @@ TEST(StoreWorksheetCells, CalculatedCellsTakeTheirOverrides) {
 
 TEST(StoreWorksheetCells, EntryRulesRefuseWhatTypingWouldNotStore) {
   Sheet s;
-  s.protection.global_protection = 1;
+  s.protection.GlobalProtection() = 1;
   LoadValue v;
   v.number = 3;
   EXPECT_EQ(s.cells.StoreEntry(5, 5, v), 21);  // a missing cell under protection
-  s.protection.global_protection = 0;
+  s.protection.GlobalProtection() = 0;
   EXPECT_EQ(s.cells.StoreEntry(5, 5, v), 0);
   EXPECT_EQ(s.Number(5, 5), 3);
   CellBlock block;
