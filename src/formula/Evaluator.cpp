@@ -55,10 +55,31 @@ bool IsVolatile(uint16_t o) {
   return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).isVolatile;
 }
 
+// What check mode tests of each opcode's operand.
+enum CheckClass : uint8_t { kNoCheck, kCheckAddress, kCheckPosition, kCheckRange, kCheckVolatile };
+
+const std::array<uint8_t, op::Count>& CheckClasses() {
+  static const std::array<uint8_t, op::Count> table = [] {
+    std::array<uint8_t, op::Count> t{};
+    for (uint16_t o = 0; o < op::Count; ++o) {
+      switch (KindOf(o)) {
+        case OperandKind::CellAddress:
+          t[o] = (o == op::CellErr || o == op::StoreAt) ? kNoCheck : kCheckAddress;
+          break;
+        case OperandKind::CellPosition: t[o] = kCheckPosition; break;
+        case OperandKind::Range: t[o] = kCheckRange; break;
+        default: t[o] = IsVolatile(o) ? kCheckVolatile : kNoCheck; break;
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code, EvalEnvironment env)
-    : stack_(stack), cells_(cells), code_(code), env_(std::move(env)) {
+    : stack_(stack), cells_(cells), code_(code), env_(std::move(env)), checkClasses_(CheckClasses()) {
   Fused();
 }
 
@@ -311,19 +332,17 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
 }
 
 bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
-  switch (KindOf(o)) {
-    case OperandKind::CellAddress:
-      if (o == op::CellErr || o == op::StoreAt) return false;
-      return changes_.HasAddress(operand[0], Int16(operand + 1));
-    case OperandKind::CellPosition:
-      return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
-    case OperandKind::Range: {
+  if (o >= op::Count) return false;
+  switch (checkClasses_[o]) {
+    case kCheckAddress: return changes_.HasAddress(operand[0], Int16(operand + 1));
+    case kCheckPosition: return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
+    case kCheckRange: {
       int16_t r[4];
       ReadRange(operand, r);
       return changes_.AnyInRange(r[0], r[1], r[2], r[3]);
     }
-    default:
-      return IsVolatile(o);
+    case kCheckVolatile: return true;
+    default: return false;
   }
 }
 
@@ -345,7 +364,7 @@ bool Evaluator::CheckBody(Cursor& c, size_t bodyEnd) {
     const uint8_t* p = c.base + pc + 2;
     size_t n = OperandSize(o, p, bodyEnd - pc - 2);
     if (n == SIZE_MAX) return false;
-    if (OperandMatches(o, p)) return true;
+    if (o < op::Count && checkClasses_[o] != kNoCheck && OperandMatches(o, p)) return true;
     pc += 2 + n;
   }
   return false;
@@ -794,7 +813,17 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       AbandonFormula(c);
       return;
     }
-    if (target < 0 || target > static_cast<int64_t>(c.size)) {
+    // A jump stays inside the formula it belongs to.
+    int64_t lo = 0, hi = static_cast<int64_t>(c.size);
+    if (!inExpression_) {
+      if (!inBody_ || c.page != bodyPage_) {
+        leave_ = true;
+        return;
+      }
+      lo = static_cast<int64_t>(restart_) + 7;
+      hi = static_cast<int64_t>(bodyEnd_);
+    }
+    if (target < lo || target > hi) {
       AbandonFormula(c);
       return;
     }

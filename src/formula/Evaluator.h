@@ -144,6 +144,7 @@ class Evaluator {
   CellAccess& cells_;
   CodeArea& code_;
   EvalEnvironment env_;
+  const std::array<uint8_t, 512>& checkClasses_;  // what check mode tests, by opcode
   ChangedCells changes_;
 
   EvalMode mode_ = EvalMode::ComputeAll;

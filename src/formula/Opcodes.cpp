@@ -116,24 +116,32 @@ constexpr ConstForms kConstForms[] = {{op::Add, 270}, {op::Sub, 273}, {op::Mul, 
                                       {op::Ne, 338},  {op::Le, 346},  {op::Ge, 349},
                                       {op::Lt, 352},  {op::Gt, 365}};
 
+constexpr std::array<uint8_t, op::Count> MakeOperandBytes() {
+  std::array<uint8_t, op::Count> b{};
+  for (size_t o = 0; o < op::Count; ++o) {
+    switch (kKinds[o]) {
+      case K::None: b[o] = 0; break;
+      case K::Real: b[o] = 8; break;
+      case K::Long: b[o] = 4; break;
+      case K::Integer: case K::PageWord: case K::Distance: b[o] = 2; break;
+      case K::CellAddress: case K::CellPosition: case K::RelativeRow: b[o] = 3; break;
+      case K::Range: b[o] = 6; break;
+      case K::AppCount: b[o] = 1; break;
+      default: b[o] = kVariableOperand; break;
+    }
+  }
+  return b;
+}
+
 }  // namespace
+
+const std::array<uint8_t, op::Count> kOperandBytes = MakeOperandBytes();
 
 OperandKind KindOf(uint16_t opcode) { return opcode < op::Count ? kKinds[opcode] : K::None; }
 
-size_t OperandSize(uint16_t opcode, const uint8_t* p, size_t available) {
+size_t VariableOperandSize(uint16_t opcode, const uint8_t* p, size_t available) {
   size_t n = 0;
   switch (KindOf(opcode)) {
-    case K::None: n = 0; break;
-    case K::Real: n = 8; break;
-    case K::Long: n = 4; break;
-    case K::Integer:
-    case K::PageWord:
-    case K::Distance: n = 2; break;
-    case K::CellAddress:
-    case K::CellPosition:
-    case K::RelativeRow: n = 3; break;
-    case K::Range: n = 6; break;
-    case K::AppCount: n = 1; break;
     case K::Text:
       if (available < 2) return SIZE_MAX;
       n = 2 + size_t{ReadWord(p)};
@@ -146,6 +154,8 @@ size_t OperandSize(uint16_t opcode, const uint8_t* p, size_t available) {
       if (available < 5) return SIZE_MAX;
       n = 5 + ((ReadWord(p + 3) & 0xC000) ? 3 : 0);
       break;
+    default:
+      return OperandSize(opcode, p, available);
   }
   return n <= available ? n : SIZE_MAX;
 }

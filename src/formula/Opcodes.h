@@ -2,6 +2,7 @@
 // The opcode numbers of compiled formula code, the kind of operand each one carries, the
 // bound/unbound pairs, and a decomposition of every fused opcode into the base step it stands
 // for. These tables are data shared by the evaluator, the compiler and the lister.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -73,9 +74,20 @@ enum class OperandKind : uint8_t {
 
 OperandKind KindOf(uint16_t opcode);
 
+// The operand bytes of each opcode whose operand has a fixed size; kVariableOperand for texts,
+// @CHOOSE tables and prologues (whose size depends on their bytes).
+inline constexpr uint8_t kVariableOperand = 0xFF;
+extern const std::array<uint8_t, op::Count> kOperandBytes;
+size_t VariableOperandSize(uint16_t opcode, const uint8_t* p, size_t available);
+
 // Bytes taken by the operand at p of an instruction with this opcode; `available` bytes may be
 // read. Returns SIZE_MAX when the operand would run past them.
-size_t OperandSize(uint16_t opcode, const uint8_t* p, size_t available);
+inline size_t OperandSize(uint16_t opcode, const uint8_t* p, size_t available) {
+  if (opcode >= op::Count) return 0;
+  size_t n = kOperandBytes[opcode];
+  if (n == kVariableOperand) return VariableOperandSize(opcode, p, available);
+  return n <= available ? n : SIZE_MAX;
+}
 
 // The bound form of an address-operand opcode (0 when it has none), and the reverse.
 uint16_t BoundForm(uint16_t opcode);

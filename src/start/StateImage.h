@@ -40,7 +40,9 @@ inline constexpr int kColumnWidthsSize = 256;  // bit 7 = hidden, bits 0-6 = wid
 inline constexpr int kAttributeTable = 3814;  // 256 entries of three words
 inline constexpr int kAttributeEntries = 256;
 inline constexpr int kAttributeLast = 5350;  // index of the last entry in use, -1 when empty
-inline constexpr int kFreeForOtherParts = 5352;  // up to the print settings
+inline constexpr int kNameCount = 5352;          // range names in NameColumn
+inline constexpr int kGraphCount = 5354;         // named graphs in GraphColumn
+inline constexpr int kFreeForOtherParts = 5356;  // up to the print settings
 inline constexpr int kPrintSettings = 5884;      // 23 words, up to 5929
 inline constexpr int kFreeAfterPrint = 5930;
 inline constexpr int kAvailability = 6314;  // one byte per menu item 1..540

@@ -282,6 +282,31 @@ DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
   return DosError::kNone;
 }
 
+DosError LinuxFileSystem::ReplaceFile(std::string_view from, std::string_view to,
+                                      std::string_view /*aside*/) {
+  ResolvedPath source, target;
+  if (DosError error = Locate(from, source); error != DosError::kNone) return error;
+  if (DosError error = Locate(to, target); error != DosError::kNone) return error;
+  if (source.drive != target.drive) return DosError::kNotSameDevice;
+  HostPath source_host, target_host;
+  if (DosError error = Find(source, source_host); error != DosError::kNone) return error;
+  if (source.IsRoot() || !source_host.exists) return DosError::kFileNotFound;
+  if (DosError error = Find(target, target_host); error != DosError::kNone) return error;
+  if (target.IsRoot() || DosPath::HasWildcards(target.Name())) return DosError::kAccessDenied;
+  if (source_host.path == target_host.path) return DosError::kNone;
+  struct stat source_stat {};
+  if (lstat(source_host.path.c_str(), &source_stat) != 0) return Fail(errno);
+  if (!S_ISREG(source_stat.st_mode)) return DosError::kAccessDenied;
+  if (target_host.exists) {
+    struct stat target_stat {};
+    if (lstat(target_host.path.c_str(), &target_stat) != 0) return Fail(errno);
+    if (!S_ISREG(target_stat.st_mode)) return DosError::kAccessDenied;
+    chmod(source_host.path.c_str(), target_stat.st_mode & 07777);
+  }
+  if (rename(source_host.path.c_str(), target_host.path.c_str()) != 0) return Fail(errno);
+  return DosError::kNone;
+}
+
 DosError LinuxFileSystem::MakeDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return error;

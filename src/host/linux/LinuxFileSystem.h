@@ -23,6 +23,8 @@ class LinuxFileSystem : public DosFileSystem {
                   DosDisposition disposition) override;
   DosError Delete(std::string_view path) override;
   DosError Rename(std::string_view from, std::string_view to) override;
+  // One rename(2): the name always holds the old or the new file; opens of the old one keep it.
+  DosError ReplaceFile(std::string_view from, std::string_view to, std::string_view aside) override;
   DosError MakeDirectory(std::string_view path) override;
   DosError RemoveDirectory(std::string_view path) override;
   DosError GetAttributes(std::string_view path, uint8_t& attributes) override;

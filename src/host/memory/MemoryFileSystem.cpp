@@ -188,6 +188,30 @@ DosError MemoryFileSystem::Rename(std::string_view from, std::string_view to) {
   return DosError::kNone;
 }
 
+DosError MemoryFileSystem::ReplaceFile(std::string_view from, std::string_view to,
+                                       std::string_view /*aside*/) {
+  ResolvedPath source, target;
+  if (DosError error = Locate(from, source); error != DosError::kNone) return error;
+  if (DosError error = Locate(to, target); error != DosError::kNone) return error;
+  if (source.drive != target.drive) return DosError::kNotSameDevice;
+  if (DosError error = ParentCheck(source); error != DosError::kNone) return error;
+  std::shared_ptr<MemoryNode> node = source.IsRoot() ? nullptr : Find(source);
+  if (node == nullptr || node->directory) return DosError::kFileNotFound;
+  if (DosError error = ParentCheck(target); error != DosError::kNone) return error;
+  if (target.IsRoot() || DosPath::HasWildcards(target.Name())) return DosError::kAccessDenied;
+  if (source.Key() == target.Key()) return DosError::kNone;
+  std::shared_ptr<MemoryNode> old = Find(target);
+  if (old != nullptr && (old->directory || (old->attributes & kReadOnly) != 0)) {
+    return DosError::kAccessDenied;
+  }
+  if (WriteProtected(source.drive)) return Critical(CriticalCode::kWriteProtected);
+  if (old != nullptr) Shrink(target.drive, old->bytes.size());
+  nodes_.erase(source.Key());
+  node->name = target.Name();
+  nodes_[target.Key()] = node;
+  return DosError::kNone;
+}
+
 DosError MemoryFileSystem::MakeDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return error;

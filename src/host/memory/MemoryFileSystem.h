@@ -27,6 +27,8 @@ class MemoryFileSystem : public DosFileSystem {
                   DosDisposition disposition) override;
   DosError Delete(std::string_view path) override;
   DosError Rename(std::string_view from, std::string_view to) override;
+  // In one step: handles open on the old file keep it, under no name.
+  DosError ReplaceFile(std::string_view from, std::string_view to, std::string_view aside) override;
   DosError MakeDirectory(std::string_view path) override;
   DosError RemoveDirectory(std::string_view path) override;
   DosError GetAttributes(std::string_view path, uint8_t& attributes) override;

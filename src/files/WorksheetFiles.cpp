@@ -1,0 +1,261 @@
+#include "files/WorksheetFiles.h"
+
+#include <cstdio>
+
+#include "files/BorrowedFile.h"
+#include "files/WorksheetFormat.h"
+#include "files/WorksheetStream.h"
+#include "start/CodecFile.h"
+
+namespace sheetrun::files {
+
+using host::DosError;
+
+namespace {
+
+size_t NameStart(std::string_view path) {
+  size_t separator = path.find_last_of("\\/:");
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+std::string WorksheetFiles::BackupName(std::string_view full_path) {
+  size_t start = NameStart(full_path);
+  size_t dot = full_path.find('.', start);
+  std::string name(full_path.substr(0, dot == std::string_view::npos ? full_path.size() : dot));
+  return name + ".BAK";
+}
+
+std::string WorksheetFiles::TemporaryName(std::string_view full_path, int attempt) const {
+  char name[16];
+  std::snprintf(
+      name, sizeof name, "~SR%05X.$$$",
+      static_cast<unsigned>((temporary_serial_ + static_cast<uint32_t>(attempt)) & 0xFFFFF));
+  return std::string(full_path.substr(0, NameStart(full_path))) + name;
+}
+
+bool WorksheetFiles::Exists(std::string_view path) {
+  uint8_t attributes = 0;
+  return files_.GetAttributes(path, attributes) == DosError::kNone &&
+         (attributes & host::kDirectory) == 0;
+}
+
+bool WorksheetFiles::MayReplace(std::string_view full_path) {
+  switch (reservation_.Check(full_path)) {
+    case Reservation::Claim::kFree:
+      return true;
+    case Reservation::Claim::kNotOurs:
+      messages_.ShowMessage(msg::kNoReservation);
+      return false;
+    case Reservation::Claim::kElsewhere:
+      messages_.ShowMessage(msg::kReservedElsewhere);
+      return false;
+  }
+  return false;
+}
+
+bool WorksheetFiles::MoveToBackup(std::string_view full_path) {
+  // The old file cannot move while this run holds it open.
+  if (Reservation::SameFile(full_path, reservation_.DataFile())) reservation_.Release();
+  std::string backup = BackupName(full_path);
+  bool ok = true;
+  if (Exists(backup)) ok = files_.Delete(backup) == DosError::kNone;
+  ok = ok && files_.Rename(full_path, backup) == DosError::kNone;
+  if (!ok) messages_.ShowError(err::kBackupFailed);
+  return ok;
+}
+
+void WorksheetFiles::Discard(std::unique_ptr<host::DosFile>& stream, const std::string& temporary) {
+  stream.reset();
+  files_.Delete(temporary);
+}
+
+bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const CellBlock& block,
+                              SaveMode mode) {
+  bool backup = false;
+  if (Exists(full_path)) {
+    ExistingChoice choice = hooks_.ask_existing();
+    if (choice == ExistingChoice::kCancel) return false;
+    if (!MayReplace(full_path)) return false;
+    backup = choice == ExistingChoice::kBackup;
+  }
+  const bool packed =
+      UsesPackedForm(settings_.Word(start::settings_offset::kCompatibleFiles), full_path);
+
+  // The new file is written under a name of its own beside the old one; the old file stays
+  // whole until the new one is complete on the disk.
+  std::string temporary;
+  std::unique_ptr<host::DosFile> stream;
+  for (int attempt = 0; attempt < 64 && !stream; ++attempt) {
+    temporary = TemporaryName(full_path, attempt);
+    if (Exists(temporary)) continue;
+    stream = opener_.Open(start::OpenKind::kCreate, temporary);
+    if (!stream && !start::FileOpener::Denied(errors_.Last())) break;
+  }
+  ++temporary_serial_;
+  if (!stream) {
+    messages_.ShowError(err::kCantOpen, full_path);
+    return false;
+  }
+  bool written = false;
+  DosError error = DosError::kNone;
+  if (critical_) critical_->ClearFlag();
+  {
+    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    WorksheetOutput out(file, packed);
+    cells_.WriteBackLookupCache();
+    out.Start();
+    WorksheetRecordWriter writer(out);
+    WorksheetSaver::WriteRecords(writer, cells_, block, mode);
+    written = out.Finish() && file.Sync();
+    if (!written) error = file.LastError();
+  }
+  if (!written) {
+    ShowFileError(error);
+    Discard(stream, temporary);
+    return false;
+  }
+  stream.reset();
+  if (whole && hooks_.save_parameters &&
+      !settings_.Flag(start::settings_offset::kSaveParametersOff)) {
+    hooks_.save_parameters();
+  }
+
+  // The new reservation is taken on the new file before it gets the name, so that the name is
+  // never free for another run to take in between.
+  const bool takes_reservation =
+      whole || (reservation_.Held() && Reservation::SameFile(full_path, reservation_.DataFile()));
+  std::unique_ptr<host::DosFile> reserved;
+  if (takes_reservation) reserved = opener_.Open(start::OpenKind::kUpdate, temporary);
+
+  if (backup && !MoveToBackup(full_path)) {
+    Discard(reserved, temporary);
+    return false;
+  }
+  if (DosError e = files_.ReplaceFile(temporary, full_path, BackupName(temporary));
+      e != DosError::kNone) {
+    ShowFileError(e);
+    Discard(reserved, temporary);
+    if (backup) files_.Rename(BackupName(full_path), full_path);
+    return false;
+  }
+  if (takes_reservation) {
+    reservation_.Release();
+    reservation_.Adopt(std::move(reserved));
+  }
+  if (whole) reservation_.SetDataFile(std::string(full_path));
+  change_.Saved();
+  return true;
+}
+
+void WorksheetFiles::ShowLoadFailure(LoadResult result, std::string_view name,
+                                     std::string_view range_name) {
+  switch (result) {
+    case LoadResult::kOk:
+    case LoadResult::kOutOfRoom:
+      return;
+    case LoadResult::kWrongForm:
+      messages_.ShowError(err::kCompatibility, name);
+      return;
+    case LoadResult::kNotWorksheet:
+      messages_.ShowError(err::kNotValidInput, name);
+      return;
+    case LoadResult::kRangeNotFound:
+      messages_.ShowMessage(msg::kRangeNotFound, range_name);
+      return;
+    case LoadResult::kIoError:
+      messages_.ShowFileErrorText();
+      return;
+  }
+}
+
+int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& request) {
+  if (!Exists(full_path)) {
+    messages_.ShowError(err::kFileDoesNotExist, full_path);
+    return -1;
+  }
+  const bool packed =
+      UsesPackedForm(settings_.Word(start::settings_offset::kCompatibleFiles), full_path);
+  std::unique_ptr<host::DosFile> stream;
+  bool reserved = false;
+  if (!request.combine) {
+    if (reservation_.Held() && Reservation::SameFile(full_path, reservation_.DataFile())) {
+      reservation_.Release();
+    }
+    stream = opener_.Open(start::OpenKind::kUpdate, full_path);
+    reserved = stream != nullptr;
+    if (!stream && start::FileOpener::Denied(errors_.Last())) {
+      if (!settings_.Flag(start::settings_offset::kReadOnlyWithoutAsking)) {
+        messages_.ErrorBeep();
+        if (!messages_.AskYesNo(msg::kLoadReadOnly, true)) return -1;
+      }
+      stream = opener_.Open(start::OpenKind::kSharedRead, full_path);
+    }
+  } else {
+    stream = opener_.Open(start::OpenKind::kSharedRead, full_path);
+  }
+  if (!stream) {
+    messages_.ShowError(err::kCantOpen, full_path);
+    return -1;
+  }
+  LoadResult result;
+  DosError read_error = DosError::kNone;
+  int stored = 0;
+  {
+    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    WorksheetInput input(file, packed);
+    WorksheetLoader loader(cells_, request);
+    if (critical_) critical_->ClearFlag();
+    result = loader.Load(input);
+    if (result == LoadResult::kIoError) read_error = file.LastError();
+    stored = loader.CellsStored();
+  }
+  if (result == LoadResult::kIoError) {
+    ShowFileError(read_error);
+  } else if (result != LoadResult::kOk) {
+    ShowLoadFailure(result, full_path, request.range_name);
+    if (stored > 0) change_.Changed();
+    return -1;
+  }
+  change_.Changed();
+  if (request.combine) return 1;
+  reservation_.Release();
+  reservation_.SetDataFile(std::string(full_path));
+  if (reserved) reservation_.Adopt(std::move(stream));
+  return 0;
+}
+
+bool WorksheetFiles::EraseFile(std::string_view full_path) {
+  if (critical_) critical_->ClearFlag();
+  if (!MayReplace(full_path)) return false;
+  if (Reservation::SameFile(full_path, reservation_.DataFile())) reservation_.Release();
+  reservation_.CloseProgramFileFor(full_path);
+  DosError e = files_.Delete(full_path);
+  if (e != DosError::kNone) {
+    ShowFileError(e);
+    return false;
+  }
+  return true;
+}
+
+void WorksheetFiles::ShowFileError(DosError error) {
+  if (critical_ && critical_->Flag()) return;
+  errors_.Record(error);
+  messages_.ShowFileErrorText();
+}
+
+bool WorksheetFiles::ExistingFileCheck(std::string_view full_path) {
+  if (!Exists(full_path)) return true;
+  switch (hooks_.ask_existing()) {
+    case ExistingChoice::kCancel:
+      return false;
+    case ExistingChoice::kReplace:
+      return EraseFile(full_path);
+    case ExistingChoice::kBackup:
+      return MayReplace(full_path) && MoveToBackup(full_path);
+  }
+  return false;
+}
+
+}  // namespace sheetrun::files

@@ -1,0 +1,335 @@
+#include "maker/Lister.h"
+
+#include <map>
+#include <sstream>
+
+#include "formula/Decompiler.h"
+#include "maker/AppSource.h"
+#include "maker/DefaultMenus.h"
+#include "maker/ProgramBuilder.h"
+#include "start/ByteIo.h"
+#include "start/ProgramCells.h"
+#include "start/ProgramSectionWriter.h"
+
+namespace sheetrun::maker {
+
+namespace so = start::settings_offset;
+namespace st = start::state_offset;
+
+namespace {
+
+std::string Hex(unsigned v, int digits) {
+  static const char* k = "0123456789ABCDEF";
+  std::string s(static_cast<size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = k[v & 15];
+  return s;
+}
+
+std::string HexBytes(std::string_view bytes) {
+  std::string s;
+  for (char c : bytes) {
+    if (!s.empty()) s += ' ';
+    s += Hex(static_cast<uint8_t>(c), 2);
+  }
+  return s;
+}
+
+std::string Address(int column, int row) { return ColumnLetters(column) + std::to_string(row); }
+
+bool Plain(std::string_view text) {
+  if (!text.empty() && (text.back() == ' ' || text.front() == ' ')) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) return false;
+  return true;
+}
+
+std::string SettingValue(const SettingName& n, const start::ProgramSection& p) {
+  int16_t word = n.place == SettingPlace::kSettings ? p.settings.Word(n.offset)
+                 : n.place == SettingPlace::kState  ? p.state.Word(n.offset)
+                                                    : 0;
+  switch (n.form) {
+    case SettingForm::kWord:
+      return std::to_string(word);
+    case SettingForm::kFlag:
+      return word == -1 ? "yes" : word == 0 ? "no" : std::to_string(word);
+    case SettingForm::kChar:
+      return word > 0x20 && word < 0x7F ? QuoteText(std::string(1, static_cast<char>(word))) : std::to_string(word);
+    case SettingForm::kText: {
+      std::string t = p.settings.Text(n.offset, n.length);
+      if (n.fill == '\0') t.resize(t.find('\0') == std::string::npos ? t.size() : t.find('\0'));
+      else while (!t.empty() && t.back() == n.fill) t.pop_back();
+      return QuoteText(t);
+    }
+    case SettingForm::kColours: {
+      std::string s;
+      for (uint8_t b : p.settings.ColourTableBytes(n.offset)) s += (s.empty() ? "" : " ") + Hex(b, 2);
+      return s;
+    }
+    case SettingForm::kChoice:
+      for (const SettingChoice& c : n.choices)
+        if (c.value == word) return std::string(c.name);
+      return std::to_string(word);
+    case SettingForm::kString:
+      return QuoteText(p.strings.Slot(n.offset));
+  }
+  return {};
+}
+
+// The format words of a source that give these attribute words from the defaults, if any.
+bool FormatWordsFor(const std::array<uint16_t, 3>& words, std::vector<std::string>& out) {
+  out.clear();
+  std::array<uint16_t, 3> plain{0, kUseGlobalFormat, 0};
+  uint16_t rest0 = words[0] & static_cast<uint16_t>(~(0x6000 | 0x0400 | 0x0100));
+  std::array<uint16_t, 3> target{rest0, words[1], words[2]};
+  if (target == plain) return true;
+  static const char* kCandidates[] = {"G", "+/-", "logical", "hidden"};
+  std::vector<std::string> mains;
+  for (const char* c : kCandidates) mains.emplace_back(c);
+  for (const char* k : {"F", "S", "C", ",", "P"})
+    for (int d = 0; d <= 15; ++d) mains.push_back(k + std::to_string(d));
+  for (int d = 1; d <= 9; ++d) mains.push_back("D" + std::to_string(d));
+  mains.emplace_back("global");
+  static const char* kExtras[] = {"", "plus", "parentheses", "accounting", "point", "zero-suppress", "blank"};
+  for (const std::string& m : mains)
+    for (const char* e : kExtras) {
+      std::array<uint16_t, 3> w = plain;
+      ApplyFormatWord(m, w[0], w[1], w[2]);
+      if (*e) ApplyFormatWord(e, w[0], w[1], w[2]);
+      if (w == target) {
+        out.push_back(m);
+        if (*e) out.emplace_back(e);
+        return true;
+      }
+    }
+  return false;
+}
+
+class Listing {
+ public:
+  Listing(const start::ProgramSection& p, const start::MenuSection* menus) : p_(p), menus_(menus) {}
+
+  std::string Text() {
+    out_ << "# Application source listed by sheetmk\n";
+    Settings();
+    Screen();
+    Widths();
+    Attributes();
+    Cells();
+    Menus();
+    return out_.str();
+  }
+
+ private:
+  void Settings() {
+    start::ProgramSection delivered;
+    for (const SettingName& n : AllSettingNames()) {
+      std::string v = SettingValue(n, p_);
+      if (v != SettingValue(n, delivered)) out_ << "set " << n.name << " = " << v << "\n";
+    }
+  }
+
+  void Screen() {
+    for (int i = 0; i < start::kStartScreenLines; ++i)
+      if (!p_.start_screen[i].empty()) out_ << "screen " << i + 1 << ": " << p_.start_screen[i] << "\n";
+  }
+
+  void Widths() {
+    for (int c = 1; c <= 256; ++c) {
+      uint8_t b = p_.state.Byte(st::kColumnWidths + c - 1);
+      if (b & 0x7F) out_ << "width " << ColumnLetters(c) << " " << (b & 0x7F) << "\n";
+      if (b & 0x80) out_ << "hide-column " << ColumnLetters(c) << "\n";
+    }
+  }
+
+  void Attributes() {
+    int last = p_.state.Word(st::kAttributeLast);
+    for (int i = 0; i <= last; ++i) {
+      out_ << "attribute";
+      for (int w = 0; w < 3; ++w)
+        out_ << " 0x" << Hex(static_cast<uint16_t>(p_.state.Word(st::kAttributeTable + 6 * i + 2 * w)), 4);
+      out_ << "\n";
+    }
+  }
+
+  std::array<uint16_t, 3> Words(uint16_t flags) const {
+    int i = flags & 0xFF;
+    std::array<uint16_t, 3> w;
+    for (int k = 0; k < 3; ++k) w[k] = static_cast<uint16_t>(p_.state.Word(st::kAttributeTable + 6 * i + 2 * k));
+    return w;
+  }
+
+  void Cells() {
+    std::vector<start::ProgramCell> cells = start::ListProgramCells(p_.state, p_.cells, p_.texts);
+    std::map<std::pair<int, int>, const start::StoredFormula*> formulas;
+    for (const start::StoredFormula& f : p_.formulas) formulas[{f.column, f.row}] = &f;
+    std::map<std::pair<int, int>, uint16_t> formula_records;
+    for (const start::ProgramCell& c : cells)
+      if (c.column >= 537 && c.column <= 792) formula_records[{c.column, c.row}] = c.flags;
+    int name_row = 0;
+    for (const start::ProgramCell& c : cells) {
+      if (c.column >= 1 && c.column <= 256) {
+        Cell(c, formulas, formula_records);
+      } else if (c.column >= 537 && c.column <= 792 && formulas.count({c.column, c.row})) {
+        // Listed with its cell.
+      } else if (c.column == 798 && c.row == ++name_row && Name(c)) {
+      } else {
+        out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " " << c.run_count;
+        if (!c.text.empty()) out_ << " " << HexBytes(c.text);
+        out_ << "\n";
+      }
+    }
+  }
+
+  bool Name(const start::ProgramCell& c) {
+    if (c.flags != kLabelFlags || c.text.size() < 7) return false;
+    std::string name = c.text.substr(0, c.text.size() - 6);
+    const auto* tail = reinterpret_cast<const uint8_t*>(c.text.data() + name.size());
+    int c1 = tail[0] + 1, c2 = tail[1] + 1, r1 = start::LoadU16Le(tail + 2), r2 = start::LoadU16Le(tail + 4);
+    if (name.empty() || name.size() > 15 || name.find(' ') != std::string::npos || !Plain(name) ||
+        c1 > 256 || c2 > 256 || r1 < 1 || r1 > 32000 || r2 < 1 || r2 > 32000 || c1 > c2 || r1 > r2)
+      return false;
+    for (char ch : name)
+      if (std::islower(static_cast<unsigned char>(ch))) return false;
+    out_ << "name " << name << " " << Address(c1, r1);
+    if (c1 != c2 || r1 != r2) out_ << ".." << Address(c2, r2);
+    out_ << "\n";
+    return true;
+  }
+
+  void Cell(const start::ProgramCell& c,
+            const std::map<std::pair<int, int>, const start::StoredFormula*>& formulas,
+            const std::map<std::pair<int, int>, uint16_t>& formula_records) {
+    std::string at = Address(c.column, c.row);
+    uint16_t derived = 0;
+    bool label = (c.flags & 0x0600) == 0x0600 && !(c.flags & kFormulaFlag);
+    auto formula = formulas.find({c.column + 536, c.row});
+    if (label && (c.flags & 0x0002) == 0) {
+      static const char kPrefix[] = {'\'', '"', '^', '\\', '|', '\'', '\'', '\''};
+      int code = (c.flags >> 4) & 7;
+      std::string entry = kPrefix[code] + c.text;
+      if (Plain(entry)) out_ << at << ": " << entry << "\n";
+      else out_ << at << " hex: " << HexBytes(entry) << "\n";
+      derived = static_cast<uint16_t>(kLabelFlags | (code < 5 ? code : 0) << 4 | kProtectedFlag);
+      if (c.flags & 0x0004) out_ << "tabstop " << at << "\n", derived |= 0x0004;
+    } else if ((c.flags & kFormulaFlag) && formula != formulas.end() && (c.flags & 0x0600) == 0) {
+      std::string text;
+      formula::Decompiler d;
+      bool ok = d.DecompileFormula(formula->second->bytes, text);
+      // An entry that does not start like a value would read as a label.
+      if (ok && !text.empty() && std::string_view("0123456789.+-$(,#@").find(text[0]) == std::string_view::npos)
+        text = "+" + text;
+      out_ << at << ": " << (ok && !text.empty() ? text : "0") << "\n";
+      if (!ok || text.empty()) out_ << "code " << at << " " << HexBytes(std::string(formula->second->bytes.begin(), formula->second->bytes.end())) << "\n";
+      derived = kProtectedFlag | kFormulaFlag | (c.flags & 0xFF);
+      Attributes(at, c.flags, false, derived);
+      auto fr = formula_records.find({c.column + 536, c.row});
+      if (fr != formula_records.end() && fr->second != kFormulaRecordFlags)
+        out_ << "flags " << c.column + 536 << ":" << c.row << " 0x" << Hex(fr->second, 4) << "\n";
+    } else if ((c.flags & 0x0600) != 0x0600 && !(c.flags & kFormulaFlag)) {
+      // A value cell of the skeleton: its value comes from the data file; listed as an input.
+      std::array<uint16_t, 3> w = Words(c.flags);
+      uint16_t fill = w[0] & 0x6000;
+      out_ << "input " << at << (fill == 0x4000 ? " underline" : fill == 0x6000 ? " periods" : "") << "\n";
+      derived = kBlankState | (c.flags & 0xFF);
+      Attributes(at, c.flags, true, derived);
+    } else {
+      out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " " << c.run_count;
+      if (!c.text.empty()) out_ << " " << HexBytes(c.text);
+      out_ << "\n";
+      return;
+    }
+    if (!(c.flags & kProtectedFlag) && (derived & kProtectedFlag)) {
+      out_ << "unprotect " << at << "\n";
+      derived &= static_cast<uint16_t>(~kProtectedFlag);
+    }
+    if (derived != c.flags) out_ << "flags " << at << " 0x" << Hex(c.flags, 4) << "\n";
+  }
+
+  // Format lines for the cell's attribute set where a readable form gives it; the exact flags
+  // line after them keeps the index in any case.
+  void Attributes(const std::string& at, uint16_t flags, bool input, uint16_t& derived) {
+    std::array<uint16_t, 3> w = Words(flags);
+    std::vector<std::string> words;
+    if (FormatWordsFor(w, words) && !words.empty()) {
+      out_ << "format " << at;
+      for (const std::string& s : words) out_ << " " << s;
+      out_ << "\n";
+    }
+    if (w[0] & 0x0400) out_ << "typeover " << at << "\n";
+    if (w[0] & 0x0100) out_ << "tabstop " << at << "\n";
+    if (input) derived &= static_cast<uint16_t>(~kProtectedFlag);
+  }
+
+  void Menus() {
+    start::MenuSection delivered = DefaultMenus();
+    const start::MenuSection& table = menus_ ? *menus_ : delivered;
+    for (int m = 1; m <= table.MenuCount(); ++m)
+      for (int i = table.FirstItem(m); i < table.EndItem(m); ++i) {
+        const start::MenuItem& item = table.Item(i);
+        bool removed = p_.state.Availability(i) >= 2;
+        std::string id = std::to_string(m) + "." + std::to_string(item.item_code);
+        if (i > delivered.ItemCount() || delivered.Item(i).submenu == start::MenuItem::kUnavailable) continue;
+        const start::MenuItem& original = delivered.Item(i);
+        if (removed) {
+          out_ << "menu remove " << id << "\n";
+          continue;
+        }
+        if (item.Name() != original.Name()) out_ << "menu rename " << id << " " << QuoteText(item.Name()) << "\n";
+        if (item.Description() != original.Description())
+          out_ << "menu describe " << id << " " << QuoteText(item.Description()) << "\n";
+      }
+  }
+
+  const start::ProgramSection& p_;
+  const start::MenuSection* menus_;
+  std::ostringstream out_;
+};
+
+// Byte runs of `want` that `have` lacks, as raw lines, leaving out the given ranges.
+void RawDifferences(std::ostream& out, const char* where, std::span<const uint8_t> want,
+                    std::span<const uint8_t> have, std::initializer_list<std::pair<int, int>> skip) {
+  auto skipped = [&](size_t i) {
+    for (auto [a, b] : skip)
+      if (static_cast<int>(i) >= a && static_cast<int>(i) < b) return true;
+    return false;
+  };
+  for (size_t i = 0; i < want.size();) {
+    if (want[i] == have[i] || skipped(i)) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    std::string bytes;
+    while (j < want.size() && j < i + 32 && (want[j] != have[j]) && !skipped(j)) bytes += static_cast<char>(want[j++]);
+    out << "raw " << where << " " << i << " " << HexBytes(bytes) << "\n";
+    i = j;
+  }
+}
+
+}  // namespace
+
+std::string ListProgram(const start::ProgramSection& section, const start::MenuSection* menus) {
+  std::string text = Listing(section, menus).Text();
+  // Whatever the readable lines do not give back exactly is added in its exact form.
+  AppSource source;
+  SourceError error;
+  BuiltProgram again;
+  if (!ReadSource(text, source, error) || !BuildProgram(source, menus != nullptr, again, error))
+    return text + "# the listing does not read back: line " + std::to_string(error.line) + ": " + error.message + "\n";
+  std::ostringstream raw;
+  // Formulas whose text compiles to other code keep their code as it is.
+  std::map<std::pair<int, int>, const std::vector<uint8_t>*> rebuilt;
+  for (const start::StoredFormula& f : again.section.formulas) rebuilt[{f.column, f.row}] = &f.bytes;
+  for (const start::StoredFormula& f : section.formulas) {
+    auto it = rebuilt.find({f.column, f.row});
+    if (it != rebuilt.end() && *it->second != f.bytes)
+      raw << "code " << Address(f.column - 536, f.row) << " "
+          << HexBytes(std::string(f.bytes.begin(), f.bytes.end())) << "\n";
+  }
+  RawDifferences(raw, "settings", section.settings.Bytes(), again.section.settings.Bytes(), {{104, 132}});
+  RawDifferences(raw, "state", section.state.Bytes(), again.section.state.Bytes(),
+                 {{st::kColumnPages, st::kRecalcMode}});
+  return text + raw.str();
+}
+
+}  // namespace sheetrun::maker

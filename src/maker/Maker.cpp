@@ -1,0 +1,206 @@
+#include "maker/Maker.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "maker/AppSource.h"
+#include "maker/DefaultMenus.h"
+#include "maker/Lister.h"
+#include "maker/ProgramBuilder.h"
+#include "start/BuildSettings.h"
+#include "start/CodecFile.h"
+#include "start/CodecMemoryFile.h"
+#include "start/OvrTrailer.h"
+#include "start/ProgramSectionReader.h"
+#include "start/ProgramSectionWriter.h"
+
+namespace sheetrun::maker {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool ReadWhole(const std::string& path, Bytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Written beside the target and renamed over it, so that a failed make leaves nothing half done.
+bool WriteWhole(const std::string& path, const Bytes& bytes, bool executable) {
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (executable) chmod(temp.c_str(), 0755);
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+struct Memory {
+  std::shared_ptr<Bytes> bytes = std::make_shared<Bytes>();
+  start::CodecFile file{std::make_unique<start::CodecMemoryFile>(bytes)};
+};
+
+// The bytes of an executable without a menu section at its end.
+Bytes WithoutMenuSection(const Bytes& exe) {
+  Memory m;
+  *m.bytes = exe;
+  m.file.Seek(static_cast<int64_t>(exe.size()));
+  start::LocatedSection at;
+  if (start::LocateSection(m.file, start::SectionKind::kMenu, at)) {
+    uint8_t magic[4];
+    if (m.file.Read(magic, 4) == 4 && start::LoadU32Le(magic) == start::kMenuSectionMagic)
+      return Bytes(exe.begin(), exe.begin() + at.start);
+  }
+  return exe;
+}
+
+int Make(const std::string& source_path, const std::string& output, bool standalone,
+         const std::string& runner_path, std::ostream& err) {
+  Bytes text;
+  if (!ReadWhole(source_path, text)) {
+    err << source_path << ": cannot read the source\n";
+    return 1;
+  }
+  AppSource source;
+  SourceError error;
+  BuiltProgram built;
+  if (!ReadSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), source, error) ||
+      !BuildProgram(source, standalone, built, error)) {
+    err << source_path << ":" << error.line << ": " << error.message << "\n";
+    return 1;
+  }
+  Memory m;
+  start::BuildSettings build;
+  if (standalone) {
+    Bytes runner;
+    if (!ReadWhole(runner_path, runner)) {
+      err << runner_path << ": cannot read the runner\n";
+      return 1;
+    }
+    runner = WithoutMenuSection(runner);
+    std::string name = std::filesystem::path(output).stem().string();
+    build.app_name = name;
+    build.runner_mode = false;
+    start::PatchResult patched = start::PatchBuildSettings(runner, build);
+    if (patched != start::PatchResult::kPatched) {
+      err << output << ": " << start::PatchResultText(patched) << "\n";
+      return 1;
+    }
+    m.file.Write(runner.data(), runner.size());
+    start::WriteMenuSection(m.file, built.menus);
+  }
+  start::WriteProgramSection(m.file, built.section);
+  m.file.Flush();
+  if (!WriteWhole(output, *m.bytes, standalone)) {
+    err << output << ": cannot write the program\n";
+    return 1;
+  }
+  return 0;
+}
+
+int List(const std::string& path, std::ostream& out, std::ostream& err) {
+  Memory m;
+  if (!ReadWhole(path, *m.bytes)) {
+    err << path << ": cannot read the program\n";
+    return 1;
+  }
+  m.file.Seek(static_cast<int64_t>(m.bytes->size()));
+  start::LocatedSection at;
+  start::ProgramSection section;
+  if (!start::LocateSection(m.file, start::SectionKind::kProgram, at) ||
+      !start::ReadProgramSection(m.file, at, section)) {
+    err << path << ": Found Improper Version of " << path << "\n";
+    return 1;
+  }
+  // A stand-alone application carries its menus right before the program.
+  start::MenuSection menus;
+  bool has_menus = false;
+  m.file.ClearError();
+  m.file.Seek(at.start);
+  start::LocatedSection menu_at;
+  if (start::LocateSection(m.file, start::SectionKind::kMenu, menu_at))
+    has_menus = static_cast<bool>(start::ReadMenuSection(m.file, menus));
+  out << ListProgram(section, has_menus ? &menus : nullptr);
+  return 0;
+}
+
+int AppendMenus(const std::string& path, std::ostream& err) {
+  Bytes exe;
+  if (!ReadWhole(path, exe)) {
+    err << path << ": cannot read the executable\n";
+    return 1;
+  }
+  Memory m;
+  Bytes base = WithoutMenuSection(exe);
+  m.file.Write(base.data(), base.size());
+  start::WriteMenuSection(m.file, DefaultMenus());
+  m.file.Flush();
+  if (!WriteWhole(path, *m.bytes, true)) {
+    err << path << ": cannot write the executable\n";
+    return 1;
+  }
+  return 0;
+}
+
+void Usage(std::ostream& err) {
+  err << "usage: sheetmk SOURCE -o PROGRAM.OVR\n"
+         "       sheetmk SOURCE --standalone -o NAME [--runner RUNNER]\n"
+         "       sheetmk --list PROGRAM\n"
+         "       sheetmk --append-menus EXECUTABLE\n";
+}
+
+}  // namespace
+
+int MakerMain(const std::vector<std::string>& args, const std::string& own_path, std::ostream& out,
+              std::ostream& err) {
+  std::string source, output, runner, list, append;
+  bool standalone = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    if (a == "-o") {
+      if (!value(output)) return Usage(err), 2;
+    } else if (a == "--standalone") {
+      standalone = true;
+    } else if (a == "--runner") {
+      if (!value(runner)) return Usage(err), 2;
+    } else if (a == "--list") {
+      if (!value(list)) return Usage(err), 2;
+    } else if (a == "--append-menus") {
+      if (!value(append)) return Usage(err), 2;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage(err), 2;
+    } else if (source.empty()) {
+      source = a;
+    } else {
+      return Usage(err), 2;
+    }
+  }
+  if (!list.empty()) return List(list, out, err);
+  if (!append.empty()) return AppendMenus(append, err);
+  if (source.empty() || output.empty()) return Usage(err), 2;
+  if (runner.empty()) runner = (std::filesystem::path(own_path).parent_path() / "sheetrun").string();
+  return Make(source, output, standalone, runner, err);
+}
+
+}  // namespace sheetrun::maker

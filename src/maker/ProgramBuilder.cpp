@@ -1,0 +1,473 @@
+#include "maker/ProgramBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "formula/Compiler.h"
+#include "formula/Decompiler.h"
+#include "formula/MapCells.h"
+#include "maker/DefaultMenus.h"
+#include "start/ByteIo.h"
+#include "start/ProgramCells.h"
+
+namespace sheetrun::maker {
+
+namespace so = start::settings_offset;
+namespace st = start::state_offset;
+
+namespace {
+
+using Key = std::pair<int, int>;  // key column, row
+
+struct Cell {
+  uint16_t flags = 0;
+  std::string text;  // a label's text
+  std::array<uint16_t, 3> words{0, kUseGlobalFormat, 0};
+  std::string formula;  // the entry of a value cell
+  std::vector<uint8_t> code;
+  bool has_code = false;
+  int line = 0;
+  bool Label() const { return (flags & 0x0600) == 0x0600; }
+};
+
+bool IsValueStart(char c, char currency) {
+  return std::isdigit(static_cast<unsigned char>(c)) || c == currency ||
+         std::string_view(".+-$(,#@").find(c) != std::string_view::npos;
+}
+
+int PrefixCode(char c) {
+  switch (c) {
+    case '\'': return 0;
+    case '"': return 1;
+    case '^': return 2;
+    case '\\': return 3;
+    case '|': return 4;
+    default: return -1;
+  }
+}
+
+bool ParseNumber(std::string_view s, int& v) {
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.remove_prefix(2), base = 16;
+  bool neg = !s.empty() && s[0] == '-';
+  if (neg) s.remove_prefix(1);
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (neg) v = -v;
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ApplySetting(const SourceSetting& s, start::ProgramSection& p, std::string& problem) {
+  const SettingName& n = *s.name;
+  auto put_word = [&](int16_t v) {
+    if (n.place == SettingPlace::kSettings) p.settings.SetWord(n.offset, v);
+    else p.state.SetWord(n.offset, v);
+  };
+  int v = 0;
+  switch (n.form) {
+    case SettingForm::kWord:
+      if (!ParseNumber(s.value, v) || v < -32768 || v > 65535) return problem = "a number expected", false;
+      put_word(static_cast<int16_t>(v));
+      return true;
+    case SettingForm::kFlag:
+      if (s.value == "yes") put_word(-1);
+      else if (s.value == "no") put_word(0);
+      else if (ParseNumber(s.value, v)) put_word(static_cast<int16_t>(v));
+      else return problem = "yes or no expected", false;
+      return true;
+    case SettingForm::kChar: {
+      std::string t;
+      if (UnquoteText(s.value, t) && t.size() == 1) put_word(static_cast<uint8_t>(t[0]));
+      else if (ParseNumber(s.value, v)) put_word(static_cast<int16_t>(v));
+      else return problem = "one character in double quotes expected", false;
+      return true;
+    }
+    case SettingForm::kText:
+      p.settings.SetText(n.offset, n.length, s.value, n.fill);
+      return true;
+    case SettingForm::kColours: {
+      std::vector<uint8_t> bytes;
+      std::string_view rest = s.value;
+      while (!rest.empty()) {
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        if (rest.empty()) break;
+        int b;
+        auto r = std::from_chars(rest.data(), rest.data() + std::min<size_t>(2, rest.size()), b, 16);
+        if (r.ptr != rest.data() + 2) return problem = "24 attribute bytes in hexadecimal expected", false;
+        bytes.push_back(static_cast<uint8_t>(b));
+        rest.remove_prefix(2);
+      }
+      if (bytes.size() != 24) return problem = "24 attribute bytes in hexadecimal expected", false;
+      p.settings.SetColourTableBytes(n.offset, bytes);
+      return true;
+    }
+    case SettingForm::kChoice:
+      for (const SettingChoice& c : n.choices)
+        if (c.name == s.value) return put_word(c.value), true;
+      if (ParseNumber(s.value, v)) return put_word(static_cast<int16_t>(v)), true;
+      problem = "one of";
+      for (const SettingChoice& c : n.choices) problem += " " + std::string(c.name);
+      problem += " expected";
+      return false;
+    case SettingForm::kString:
+      p.strings.SetSlot(n.offset, s.value);
+      return true;
+  }
+  return false;
+}
+
+formula::ReaderSettings ReaderSettingsOf(const start::SettingsBlock& s) {
+  formula::ReaderSettings r;
+  r.decimalPoint = static_cast<char>(s.Word(so::kDecimalPointChar));
+  r.thousands = static_cast<char>(s.Word(so::kThousandsChar));
+  r.currency = std::string(1, static_cast<char>(s.Word(so::kCurrencySymbol)));
+  r.dateOrder = s.Word(so::kDateOrder);
+  r.timeStyle = s.Word(so::kTimeStyle);
+  return r;
+}
+
+// Kahn's order over the formulas' references, earliest source position first among the ready
+// ones; formulas in a cycle follow in source order.
+std::vector<Key> CalculationOrder(const std::map<Key, Cell>& cells) {
+  std::vector<Key> formulas;
+  for (const auto& [k, c] : cells)
+    if (c.has_code) formulas.push_back(k);
+  std::map<Key, size_t> index;
+  for (size_t i = 0; i < formulas.size(); ++i) index[formulas[i]] = i;
+  std::vector<std::vector<size_t>> users(formulas.size());
+  std::vector<int> needs(formulas.size(), 0);
+  for (size_t i = 0; i < formulas.size(); ++i) {
+    std::vector<formula::FormulaReference> refs;
+    formula::Decompiler::References(cells.at(formulas[i]).code, refs);
+    std::set<size_t> deps;
+    for (const formula::FormulaReference& r : refs) {
+      int c1 = std::min(r.range[0], r.range[2]), c2 = std::max(r.range[0], r.range[2]);
+      int r1 = std::min(r.range[1], r.range[3]), r2 = std::max(r.range[1], r.range[3]);
+      if (r2 <= 0) r2 = 32767;
+      for (int col = std::max(c1, 1); col <= c2 && col <= 256; ++col)
+        for (auto it = index.lower_bound({col, r1});
+             it != index.end() && it->first.first == col && it->first.second <= r2; ++it)
+          if (it->second != i) deps.insert(it->second);
+    }
+    for (size_t d : deps) users[d].push_back(i), ++needs[i];
+  }
+  std::set<size_t> ready;
+  for (size_t i = 0; i < formulas.size(); ++i)
+    if (needs[i] == 0) ready.insert(i);
+  std::vector<Key> order;
+  std::vector<bool> placed(formulas.size(), false);
+  while (order.size() < formulas.size()) {
+    if (ready.empty()) {
+      for (size_t i = 0; i < formulas.size(); ++i)
+        if (!placed[i]) {
+          ready.insert(i);
+          break;
+        }
+    }
+    size_t i = *ready.begin();
+    ready.erase(ready.begin());
+    if (placed[i]) continue;
+    placed[i] = true;
+    order.push_back(formulas[i]);
+    for (size_t u : users[i])
+      if (--needs[u] <= 0 && !placed[u]) ready.insert(u);
+  }
+  return order;
+}
+
+}  // namespace
+
+bool ApplyFormatWord(std::string_view word, uint16_t& w0, uint16_t& w1, uint16_t& w2) {
+  auto base = [&] {
+    w0 &= static_cast<uint16_t>(~0x0080);
+    w1 &= static_cast<uint16_t>(~(0x0080 | 0x0100 | 0x0400 | 0x1000 | 0x2000 | kUseGlobalFormat));
+    w2 = 0;
+  };
+  auto decimals = [&](std::string_view digits, int& d) {
+    if (digits.empty()) return d = 2, true;
+    return ParseNumber(digits, d) && d >= 0 && d <= 15;
+  };
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  int d = 0;
+  char kind = lower.empty() ? 0 : lower[0];
+  std::string_view digits = std::string_view(lower).substr(lower.empty() ? 0 : 1);
+  auto point = [&](int n) { return n == 0 ? 0x0080 : 0x0020; };
+  if (lower == "g" || lower == "general") {
+    base(), w1 |= 0x0100, w2 = 0x0100;
+  } else if (lower == "+/-" || lower == "bar") {
+    base(), w1 |= 0x1000;
+  } else if (lower == "logical") {
+    base(), w1 |= 0x2000;
+  } else if (lower == "hidden" || lower == "h") {
+    base(), w0 |= 0x0080;
+  } else if (lower == "global" || lower == "reset") {
+    w2 = 0, w1 = kUseGlobalFormat, w0 &= static_cast<uint16_t>(~0x0080);
+  } else if (lower == "plus") {
+    w1 |= 0x0800, w2 &= static_cast<uint16_t>(~0x9000);
+  } else if (lower == "sign") {
+    w1 &= static_cast<uint16_t>(~0x0800), w2 &= static_cast<uint16_t>(~0x9000);
+  } else if (lower == "parentheses") {
+    w1 &= static_cast<uint16_t>(~0x0800), w2 = static_cast<uint16_t>((w2 & ~0x1000) | 0x8000);
+  } else if (lower == "accounting") {
+    w1 &= static_cast<uint16_t>(~0x0800), w2 = static_cast<uint16_t>((w2 & ~0x8000) | 0x1000);
+  } else if (lower == "point") {
+    w2 |= 0x0020;
+  } else if (lower == "zero-suppress") {
+    w2 |= 0x0100;
+  } else if (lower == "blank") {
+    w2 |= 0x4000;
+  } else if ((kind == 'f' || kind == 's' || kind == 'c' || kind == ',' || kind == 'p') && decimals(digits, d)) {
+    base();
+    switch (kind) {
+      case 'f': w2 = static_cast<uint16_t>(d | point(d)); break;
+      case 's': w2 = static_cast<uint16_t>(d | 0x0040); break;
+      case 'c': w2 = static_cast<uint16_t>(d | 0x8000 | 0x0200 | 0x0010 | point(d)); break;
+      case ',': w2 = static_cast<uint16_t>(d | 0x8000 | 0x0010 | point(d)); break;
+      case 'p': w2 = static_cast<uint16_t>(d | 0x0400 | point(d)); break;
+    }
+  } else if (kind == 'd' && ParseNumber(digits, d) && d >= 1 && d <= 9) {
+    base(), w2 = static_cast<uint16_t>(d | 0x0800);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, SourceError& error) {
+  out = {};
+  start::ProgramSection& p = out.section;
+  auto fail = [&](int line, std::string message) {
+    error = {line, std::move(message)};
+    return false;
+  };
+
+  for (const SourceSetting& s : source.settings) {
+    std::string problem;
+    if (!ApplySetting(s, p, problem)) return fail(s.line, std::string(s.name->name) + ": " + problem);
+  }
+  for (size_t i = 0; i < source.screen.size(); ++i)
+    if (source.screen[i]) p.start_screen[i] = *source.screen[i];
+
+  // The cells as typed.
+  std::map<Key, Cell> cells;
+  char currency = static_cast<char>(p.settings.Word(so::kCurrencySymbol));
+  int default_prefix = PrefixCode(static_cast<char>(p.state.Word(st::kDefaultLabelPrefix)));
+  if (default_prefix < 0) default_prefix = 0;
+  for (const SourceCell& sc : source.cells) {
+    Cell c;
+    c.line = sc.line;
+    int prefix = PrefixCode(sc.entry[0]);
+    if (prefix >= 0) {
+      c.flags = static_cast<uint16_t>(kLabelFlags | prefix << 4 | kProtectedFlag);
+      c.text = sc.entry.substr(1);
+    } else if (IsValueStart(sc.entry[0], currency)) {
+      c.flags = kProtectedFlag | kFormulaFlag;
+      c.formula = sc.entry;
+    } else {
+      c.flags = static_cast<uint16_t>(kLabelFlags | default_prefix << 4 | kProtectedFlag);
+      c.text = sc.entry;
+    }
+    if (c.text.size() > 240) return fail(sc.line, "a label holds at most 240 characters");
+    if (!cells.emplace(Key{sc.column, sc.row}, c).second)
+      return fail(sc.line, "the cell " + ColumnLetters(sc.column) + std::to_string(sc.row) + " is given twice");
+  }
+
+  // The range commands, in the order written.
+  for (const SourceRangeCommand& r : source.ranges) {
+    auto each = [&](auto&& f) {
+      for (int col = r.range.first_column; col <= r.range.last_column; ++col)
+        for (auto it = cells.lower_bound({col, r.range.first_row});
+             it != cells.end() && it->first.first == col && it->first.second <= r.range.last_row; ++it)
+          f(it->second);
+    };
+    switch (r.command) {
+      case RangeCommand::kFormat:
+        for (const std::string& w : r.words) {
+          uint16_t probe[3] = {0, 0, 0};
+          if (!ApplyFormatWord(w, probe[0], probe[1], probe[2]))
+            return fail(r.line, "unknown format \"" + w + "\" (F2, S2, C2, ,2, P2, G, D1 to D9, +/-, logical, hidden, global, plus, parentheses, point, zero-suppress, blank)");
+        }
+        each([&](Cell& c) {
+          if (c.Label()) return;
+          for (const std::string& w : r.words) ApplyFormatWord(w, c.words[0], c.words[1], c.words[2]);
+        });
+        break;
+      case RangeCommand::kUnprotect:
+        each([](Cell& c) { c.flags &= static_cast<uint16_t>(~kProtectedFlag); });
+        break;
+      case RangeCommand::kProtect:
+        each([](Cell& c) { c.flags |= kProtectedFlag; });
+        break;
+      case RangeCommand::kInput: {
+        uint16_t fill = 0x2000;
+        for (const std::string& w : r.words) {
+          if (w == "blank") fill = 0x2000;
+          else if (w == "underline") fill = 0x4000;
+          else if (w == "periods" || w == "dots") fill = 0x6000;
+          else return fail(r.line, "an input fill is blank, underline or periods");
+        }
+        for (int col = r.range.first_column; col <= r.range.last_column; ++col)
+          for (int row = r.range.first_row; row <= r.range.last_row; ++row) {
+            auto [it, added] = cells.try_emplace({col, row});
+            Cell& c = it->second;
+            if (added) {
+              c.flags = kBlankState;
+              c.line = r.line;
+            } else if (c.Label() || !c.formula.empty()) {
+              return fail(r.line, "the input cell " + ColumnLetters(col) + std::to_string(row) +
+                                      " already holds an entry (input cells start empty)");
+            }
+            c.flags &= static_cast<uint16_t>(~kProtectedFlag);
+            c.words[0] = static_cast<uint16_t>((c.words[0] & ~0x6000) | fill);
+          }
+        break;
+      }
+      case RangeCommand::kTypeOver:
+        each([](Cell& c) {
+          if (!c.formula.empty()) c.words[0] |= 0x0400;
+        });
+        break;
+      case RangeCommand::kHide:
+        each([](Cell& c) {
+          if (!c.Label()) c.words[0] |= 0x0080;
+        });
+        break;
+      case RangeCommand::kTabStop:
+        each([](Cell& c) {
+          if (c.Label()) c.flags |= 0x0004;
+          else c.words[0] |= 0x0100;
+        });
+        break;
+    }
+  }
+
+  // Formulas: compiled with the names known.
+  formula::MapCells map;
+  for (const SourceName& n : source.names)
+    map.SetName(n.name, n.range.first_column, n.range.first_row, n.range.last_column, n.range.last_row);
+  formula::ReaderSettings reader = ReaderSettingsOf(p.settings);
+  for (auto& [k, c] : cells) {
+    if (c.formula.empty()) continue;
+    formula::Compiler compiler(map, reader);
+    int at = compiler.CompileFormula(c.formula, k.first, k.second, false, c.code);
+    if (at != 0)
+      return fail(c.line, "the formula of " + ColumnLetters(k.first) + std::to_string(k.second) +
+                              " is not understood at position " + std::to_string(at) + ": " + c.formula);
+    c.has_code = true;
+  }
+  for (const SourceExact& e : source.exacts) {
+    if (!e.code) continue;
+    auto it = cells.find({e.column, e.row});
+    if (it == cells.end() || !it->second.has_code) return fail(e.line, "\"code\" needs a formula cell");
+    it->second.code = *e.code;
+  }
+
+  // Attribute sets: those given first, in their order, then each new one as cells use it.
+  start::StateImage& state = p.state;
+  std::vector<std::array<uint16_t, 3>> table = source.attributes;
+  for (auto& [k, c] : cells) {
+    if (c.Label()) continue;
+    auto it = std::find(table.begin(), table.end(), c.words);
+    if (it == table.end()) {
+      if (table.size() == 256) return fail(c.line, "more than 256 different sets of formats and attributes");
+      table.push_back(c.words);
+      it = table.end() - 1;
+    }
+    c.flags = static_cast<uint16_t>((c.flags & ~0x00FF) | (it - table.begin()));
+  }
+  for (size_t i = 0; i < table.size(); ++i)
+    for (int w = 0; w < 3; ++w) state.SetWord(st::kAttributeTable + 6 * static_cast<int>(i) + 2 * w, static_cast<int16_t>(table[i][w]));
+  state.SetWord(st::kAttributeLast, static_cast<int16_t>(static_cast<int>(table.size()) - 1));
+
+  // Column widths, the same in both windows.
+  for (const SourceWidth& w : source.widths) {
+    for (int window = 0; window < 2; ++window) {
+      int at = st::kColumnWidths + window * st::kColumnWidthsSize + w.column - 1;
+      uint8_t b = state.Byte(at);
+      if (w.hidden) b |= 0x80;
+      if (w.width >= 0) b = static_cast<uint8_t>((b & 0x80) | w.width);
+      state.SetByte(at, b);
+    }
+  }
+
+  // The records: worksheet cells, formula records, range names.
+  std::map<Key, start::ProgramCell> records;
+  for (auto& [k, c] : cells) {
+    records[k] = {static_cast<int16_t>(k.first), static_cast<int16_t>(k.second), c.flags, 0, c.text};
+    if (c.has_code)
+      records[{k.first + 536, k.second}] = {static_cast<int16_t>(k.first + 536), static_cast<int16_t>(k.second),
+                                           kFormulaRecordFlags, 0, {}};
+  }
+  std::vector<SourceName> names = source.names;
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (size_t i = 0; i + 1 < names.size(); ++i)
+    if (names[i].name == names[i + 1].name) return fail(names[i + 1].line, "the name " + names[i].name + " is given twice");
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string text = names[i].name;
+    const SourceRange& r = names[i].range;
+    text += static_cast<char>(r.first_column - 1);
+    text += static_cast<char>(r.last_column - 1);
+    uint8_t rows[4];
+    start::StoreU16Le(rows, static_cast<uint16_t>(r.first_row));
+    start::StoreU16Le(rows + 2, static_cast<uint16_t>(r.last_row));
+    text.append(reinterpret_cast<const char*>(rows), 4);
+    int row = static_cast<int>(i) + 1;
+    records[{798, row}] = {798, static_cast<int16_t>(row), kLabelFlags, 0, text};
+  }
+  state.SetWord(st::kNameCount, static_cast<int16_t>(names.size()));
+  for (const SourceRecord& r : source.records) {
+    if (!records.emplace(Key{r.column, r.row}, start::ProgramCell{r.column, r.row, r.flags, r.run_count, r.text}).second)
+      return fail(r.line, "that record is given twice");
+  }
+  for (const SourceExact& e : source.exacts) {
+    if (!e.flags) continue;
+    auto it = records.find({e.column, e.row});
+    if (it == records.end()) return fail(e.line, "\"flags\" needs a cell that exists");
+    it->second.flags = *e.flags;
+  }
+  std::vector<start::ProgramCell> list;
+  list.reserve(records.size());
+  for (auto& [k, r] : records) list.push_back(std::move(r));
+  start::BuildProgramCells(list, state, p.cells, p.texts);
+
+  for (const Key& k : CalculationOrder(cells))
+    p.formulas.push_back({static_cast<int16_t>(k.first + 536), static_cast<int16_t>(k.second), cells[k].code});
+
+  // Menus.
+  out.menus = DefaultMenus();
+  for (const SourceMenuChange& m : source.menus) {
+    int found = 0;
+    for (int item = out.menus.FirstItem(m.menu > 0 && m.menu <= out.menus.MenuCount() ? m.menu : 0);
+         m.menu > 0 && m.menu <= out.menus.MenuCount() && item < out.menus.EndItem(m.menu); ++item)
+      if (out.menus.Item(item).item_code == m.code) found = item;
+    if (!found) return fail(m.line, "menu " + std::to_string(m.menu) + " has no item with code " + std::to_string(m.code));
+    start::MenuItem& item = out.menus.items[found - 1];
+    if (item.submenu == start::MenuItem::kUnavailable) return fail(m.line, "that item is not available");
+    if (m.change == MenuChange::kRemove) {
+      state.SetAvailability(found, 2);
+      if (standalone) {
+        item.submenu = start::MenuItem::kUnavailable;
+        item.text.clear();
+      }
+      continue;
+    }
+    if (!standalone)
+      return fail(m.line, "menu texts travel with the run time: renaming or describing items needs --standalone");
+    std::string name(item.Name()), description(item.Description());
+    (m.change == MenuChange::kRename ? name : description) = m.text;
+    if (name.empty()) return fail(m.line, "an item's name cannot be empty (use \"menu remove\")");
+    item.text = start::MenuItem::MakeText(name, description);
+  }
+
+  for (const SourceRaw& r : source.raws) {
+    auto bytes = r.state ? state.MutableBytes().subspan(static_cast<size_t>(r.offset))
+                         : p.settings.MutableBytes().subspan(static_cast<size_t>(r.offset));
+    std::copy(r.bytes.begin(), r.bytes.end(), bytes.begin());
+  }
+  return true;
+}
+
+}  // namespace sheetrun::maker

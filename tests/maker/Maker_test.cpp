@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "maker/AppSource.h"
+#include "maker/DefaultMenus.h"
+#include "maker/Lister.h"
+#include "maker/Maker.h"
+#include "maker/ProgramBuilder.h"
+#include "start/BuildSettings.h"
+#include "start/CodecFile.h"
+#include "start/CodecMemoryFile.h"
+#include "start/OvrTrailer.h"
+#include "start/ProgramCells.h"
+#include "start/ProgramSectionReader.h"
+#include "start/ProgramSectionWriter.h"
+
+namespace sheetrun::maker {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace so = start::settings_offset;
+namespace st = start::state_offset;
+
+struct Memory {
+  std::shared_ptr<Bytes> bytes = std::make_shared<Bytes>();
+  start::CodecFile file{std::make_unique<start::CodecMemoryFile>(bytes)};
+};
+
+// Makes the source, writes the section and reads it back from the bytes.
+start::ProgramSection MakeAndRead(std::string_view text, bool standalone = false, Bytes* written = nullptr) {
+  AppSource source;
+  SourceError error;
+  BuiltProgram built;
+  EXPECT_TRUE(ReadSource(text, source, error)) << error.line << ": " << error.message;
+  EXPECT_TRUE(BuildProgram(source, standalone, built, error)) << error.line << ": " << error.message;
+  Memory m;
+  start::WriteProgramSection(m.file, built.section);
+  m.file.Flush();
+  if (written) *written = *m.bytes;
+  m.file.Seek(m.file.Size());
+  start::LocatedSection at;
+  start::ProgramSection back;
+  EXPECT_TRUE(start::LocateSection(m.file, start::SectionKind::kProgram, at));
+  EXPECT_TRUE(start::ReadProgramSection(m.file, at, back));
+  return back;
+}
+
+const start::ProgramCell* CellAt(const std::vector<start::ProgramCell>& cells, int column, int row) {
+  for (const auto& c : cells)
+    if (c.column == column && c.row == row) return &c;
+  return nullptr;
+}
+
+constexpr const char* kSource = R"(# a test application
+set interface = boxes
+set start-mode = pause
+set printer = "LPT2:"
+set help-file = "SHOP.HLP"
+set colours-mono = 07 0F 70 70 70 07 07 07 07 70 0F 70 07 07 0F 01 70 07 70 07 0F 70 07 11
+set recalculation = manual
+set label-prefix = "^"
+set print-header = "Page #"
+set zero-label = "-"
+screen 1: {2}Shop
+screen 25: last line   
+width B 14
+hide-column D
+A1: Heading
+A2: 'Left
+A3: "Right
+A4: \-
+B1: +C1*2
+C1: +D1+1
+D1: 41
+B3: 12.5
+input B5..B6 periods
+format B1..B3 F2
+format B5 D1
+typeover B1
+unprotect A2
+name TOTAL B1
+name ITEMS B5..B6
+menu remove 5.11
+)";
+
+TEST(Maker, SourceReadsBackFieldForField) {
+  start::ProgramSection p = MakeAndRead(kSource);
+  EXPECT_EQ(p.settings.Word(so::kInterfaceStyle), -1);
+  EXPECT_EQ(p.settings.Word(so::kStartMode), 2);
+  EXPECT_EQ(p.settings.PrinterDevice(), "LPT2:");
+  EXPECT_EQ(p.settings.HelpFileName(), "SHOP.HLP");
+  EXPECT_EQ(p.settings.ColourTableBytes(so::kMonochromeColours)[23], 0x11);
+  EXPECT_EQ(p.settings.DataExtension(), ".QSF") << "the delivered settings stay";
+  EXPECT_EQ(p.state.Word(st::kRecalcMode), -1);
+  EXPECT_EQ(p.state.Word(st::kDefaultLabelPrefix), '^');
+  EXPECT_EQ(p.strings.Slot(start::StringSlots::kHeaderLine), "Page #");
+  EXPECT_EQ(p.strings.Slot(start::StringSlots::kZeroLabel), "-");
+  EXPECT_EQ(p.start_screen[0], "{2}Shop");
+  EXPECT_EQ(p.start_screen[24], "last line   ") << "a line is kept as written";
+  EXPECT_EQ(p.state.Byte(st::kColumnWidths + 1), 14);
+  EXPECT_EQ(p.state.Byte(st::kColumnWidths + 256 + 1), 14) << "both windows";
+  EXPECT_EQ(p.state.Byte(st::kColumnWidths + 3), 0x80);
+
+  std::vector<start::ProgramCell> cells = start::ListProgramCells(p.state, p.cells, p.texts);
+  // Labels are fixed labels: kind 3, prefix in the flags, protected unless unprotected.
+  struct Label { int row; uint16_t flags; const char* text; };
+  for (Label l : {Label{1, 0x0600 | 0x20 | 0x0800, "Heading"}, Label{2, 0x0600, "Left"},
+                  Label{3, 0x0600 | 0x10 | 0x0800, "Right"}, Label{4, 0x0600 | 0x30 | 0x0800, "-"}}) {
+    const start::ProgramCell* c = CellAt(cells, 1, l.row);
+    ASSERT_NE(c, nullptr) << l.row;
+    EXPECT_EQ(c->flags, l.flags) << l.row;
+    EXPECT_EQ(c->text, l.text) << l.row;
+  }
+  // Values and formulas are formula cells with a formula record beside them.
+  const start::ProgramCell* b1 = CellAt(cells, 2, 1);
+  ASSERT_NE(b1, nullptr);
+  EXPECT_EQ(b1->flags & 0xFF00, 0x8800);
+  ASSERT_NE(CellAt(cells, 2 + 536, 1), nullptr);
+  EXPECT_EQ(CellAt(cells, 2 + 536, 1)->flags, kFormulaRecordFlags);
+  int b1_words = st::kAttributeTable + 6 * (b1->flags & 0xFF);
+  EXPECT_EQ(p.state.Word(b1_words) & 0x0400, 0x0400) << "type-over";
+  EXPECT_EQ(p.state.Word(b1_words + 4), 2 | 0x20) << "fixed, two decimals";
+  // Input cells: blank, unprotected, with their fill; a date format.
+  const start::ProgramCell* b5 = CellAt(cells, 2, 5);
+  ASSERT_NE(b5, nullptr);
+  EXPECT_EQ(b5->flags & 0xFF00, 0x1000);
+  int b5_words = st::kAttributeTable + 6 * (b5->flags & 0xFF);
+  EXPECT_EQ(p.state.Word(b5_words) & 0x6000, 0x6000);
+  EXPECT_EQ(p.state.Word(b5_words + 4), 1 | 0x0800);
+  // Formulas in calculation order: D1 before C1 before B1; B3 has no precedent.
+  ASSERT_EQ(p.formulas.size(), 4u);
+  std::vector<std::pair<int, int>> order;
+  for (const auto& f : p.formulas) order.push_back({f.column - 536, f.row});
+  auto pos = [&](int c, int r) { return std::find(order.begin(), order.end(), std::make_pair(c, r)) - order.begin(); };
+  EXPECT_LT(pos(4, 1), pos(3, 1));
+  EXPECT_LT(pos(3, 1), pos(2, 1));
+  // Names, sorted, with their ranges.
+  const start::ProgramCell* n1 = CellAt(cells, 798, 1);
+  ASSERT_NE(n1, nullptr);
+  EXPECT_EQ(n1->text.substr(0, 5), "ITEMS");
+  EXPECT_EQ(p.state.Word(st::kNameCount), 2);
+  // File Retr (menu 5, code 11) is item 35 of the delivered tree.
+  start::MenuSection menus = DefaultMenus();
+  int retr = 0;
+  for (int i = menus.FirstItem(5); i < menus.EndItem(5); ++i)
+    if (menus.Item(i).item_code == 11) retr = i;
+  EXPECT_EQ(p.state.Availability(retr), 2);
+}
+
+TEST(Maker, ErrorsNameTheLine) {
+  struct Case { const char* text; int line; const char* words; };
+  for (Case c : std::vector<Case>{
+           {"A1: 'x\nset nothing = 1\n", 2, "unknown setting"},
+           {"A1: 'x\nA1: 'y\n", 2, "given twice"},
+           {"B2: +A1+\n", 1, "not understood"},
+           {"format A1 Q7\n", 1, "unknown format"},
+           {"A1: 'x\ninput A1\n", 2, "already holds"},
+           {"menu remove 1.99\n", 1, "no item"},
+           {"menu rename 1.6 \"Exit\"\n", 1, "--standalone"},
+           {"screen 26: x\n", 1, "1 to 25"},
+           {"hello\n", 1, "unknown line"},
+           {"set printer = \"a very long printer device name here\"\n", 1, "at most 30"},
+           {"A1:\n", 1, "no entry"},
+       }) {
+    AppSource source;
+    SourceError error;
+    BuiltProgram built;
+    bool ok = ReadSource(c.text, source, error) && BuildProgram(source, false, built, error);
+    EXPECT_FALSE(ok) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_NE(error.message.find(c.words), std::string::npos) << c.text << " -> " << error.message;
+  }
+}
+
+TEST(Maker, ListingMakesTheSameProgramSection) {
+  Bytes first;
+  start::ProgramSection p = MakeAndRead(kSource, false, &first);
+  // Bytes that no readable line gives: a settings byte nobody names, a state word of another
+  // part, a record in a table column.
+  p.settings.MutableBytes()[450] = 0x5A;
+  p.state.SetWord(5400, 1234);
+  std::vector<start::ProgramCell> cells = start::ListProgramCells(p.state, p.cells, p.texts);
+  cells.push_back({536, 100, 0x0600, 0, "C:\\LINKED.WK1"});
+  start::BuildProgramCells(cells, p.state, p.cells, p.texts);
+  Memory m;
+  start::WriteProgramSection(m.file, p);
+  m.file.Flush();
+  Bytes original = *m.bytes;
+
+  std::string listing = ListProgram(p, nullptr);
+  Bytes again;
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, original) << listing;
+}
+
+TEST(Maker, FormulasListAsTextThatCompilesToTheSameCode) {
+  constexpr const char* kFormulas = R"(name TOTAL B1..B3
+B1: 1
+B2: 2.5
+B3: -3
+C1: @SUM(TOTAL)
+C2: +"abc"&"def"
+C3: @IF(B1>2#AND#B2<3,1,0)
+C4: @ROUND(B2*100/3,2)
+C5: (B1+B2)*B3^2
+C6: @VLOOKUP(B1,B1..C3,1)
+C7: @DATE(92,1,31)
+C8: @NPV(0.1,B1..B3)
+C9: -B1
+C10: @AVG(B1,B2,B3)
+C11: $B$1+B$2
+)";
+  Bytes first, again;
+  start::ProgramSection p = MakeAndRead(kFormulas, false, &first);
+  std::string listing = ListProgram(p, nullptr);
+  EXPECT_EQ(listing.find("code "), std::string::npos) << listing;
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, first) << listing;
+}
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("sheetmk_test_" + std::to_string(getpid()) + "_" + name)).string();
+}
+
+TEST(Maker, StandAloneIsTheRunnerWithBothSections) {
+  std::string dir = TempPath("standalone");
+  std::filesystem::create_directories(dir);
+  std::string src = dir + "/shop.src", exe = dir + "/SHOP";
+  std::ofstream(src) << kSource << "menu rename 1.6 \"Leave\"\n";
+  std::ostringstream out, err;
+  ASSERT_EQ(MakerMain({src, "--standalone", "-o", exe, "--runner", SHEETRUN_BINARY}, "", out, err), 0) << err.str();
+  std::ifstream in(exe, std::ios::binary);
+  Memory m;
+  m.bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(std::filesystem::status(exe).permissions() != std::filesystem::perms::none);
+  m.file.Seek(m.file.Size());
+  start::LocatedSection program, menu_at;
+  ASSERT_TRUE(start::LocateSection(m.file, start::SectionKind::kProgram, program));
+  m.file.Seek(program.start);
+  ASSERT_TRUE(start::LocateSection(m.file, start::SectionKind::kMenu, menu_at));
+  start::MenuSection menus;
+  ASSERT_TRUE(start::ReadMenuSection(m.file, menus));
+  bool renamed = false, removed = false;
+  for (const auto& item : menus.items) {
+    renamed |= item.Name() == "Leave";
+    removed |= item.item_code == 11 && item.submenu == start::MenuItem::kUnavailable;
+  }
+  EXPECT_TRUE(renamed);
+  EXPECT_TRUE(removed);
+  // The runner's own menu section is gone; the build settings say stand-alone "SHOP".
+  Bytes image(m.bytes->begin(), m.bytes->begin() + menu_at.start);
+  start::BuildSettings wanted{"SHOP", false};
+  std::string encoded = *wanted.EncodeBlock();
+  Bytes block(encoded.begin(), encoded.end());
+  EXPECT_NE(std::search(image.begin(), image.end(), block.begin(), block.end()), image.end());
+  m.file.Seek(menu_at.start);
+  start::LocatedSection none;
+  EXPECT_FALSE(start::LocateSection(m.file, start::SectionKind::kMenu, none)) << "only one menu section";
+  // The listing of the executable keeps the menu changes.
+  std::ostringstream listing;
+  ASSERT_EQ(MakerMain({"--list", exe}, "", listing, err), 0);
+  EXPECT_NE(listing.str().find("menu rename 1.6 \"Leave\""), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Maker, FailedMakeWritesNothing) {
+  std::string src = TempPath("bad.src"), ovr = TempPath("BAD.OVR");
+  std::ofstream(src) << "A1: 'fine\nB1: @SUM(\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(MakerMain({src, "-o", ovr}, "", out, err), 1);
+  EXPECT_EQ(err.str().rfind(src + ":2: ", 0), 0u) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(ovr));
+  std::filesystem::remove(src);
+}
+
+TEST(Maker, RunnerCarriesTheDeliveredMenus) {
+  std::ifstream in(SHEETRUN_BINARY, std::ios::binary);
+  Memory m;
+  m.bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  m.file.Seek(m.file.Size());
+  start::LocatedSection at;
+  ASSERT_TRUE(start::LocateSection(m.file, start::SectionKind::kMenu, at));
+  start::MenuSection menus;
+  ASSERT_TRUE(start::ReadMenuSection(m.file, menus));
+  EXPECT_EQ(menus, DefaultMenus());
+  EXPECT_LE(menus.ItemCount(), 540);
+}
+
+}  // namespace
+}  // namespace sheetrun::maker
