@@ -20,6 +20,9 @@
 #include "files/WorksheetStream.h"
 #include "formula/Compiler.h"
 #include "formula/MapCells.h"
+#include "maker/AppSource.h"
+#include "maker/Lister.h"
+#include "maker/ProgramBuilder.h"
 #include "start/CodecEncoder.h"
 #include "start/CodecFile.h"
 #include "start/CodecMemoryFile.h"
@@ -243,6 +246,73 @@ void ImportSeeds(Corpus& c) {
   c.Add("import", "bad-numbers", Text("1.2.3 --4 1E+400 .e5 1,,2 $$5\n"));
 }
 
+// An application source with every kind of statement.
+constexpr std::string_view kSource = R"(# A small budget with one of everything.
+set data-extension = ".QSF"
+set help-file = "BUDGET.HLP"
+set confirm-quit = yes
+set recalculation = manual
+set label-prefix = "^"
+set title-first = "Budget \x41\"1\""
+set colours-colour = 07 70 0F 1F 07 70 0F 1F 07 70 0F 1F 07 70 0F 1F 07 70 0F 1F 07 70 0F 1F
+set start-message-row = 20
+screen 1: {3}  Household budget
+screen 25: last line   
+width A 18
+hide-column D
+A1: 'Household budget
+A2: \=
+B1: "Right
+C1: ^Centre
+D1: 41
+A3 hex: 27 41 00 42
+B4: 1.5E+3
+B5: @SUM(B3..B4)*2
+B6: +B5-@IF(B4>0,B4,0)
+B7: @CHOOSE(1,"a","b")&"c"
+input B8..B9 underline
+input C8.C9 periods
+unprotect A2
+format B4..B6 C2
+format B7 ,0 parentheses
+typeover B6
+hide B7
+tabstop B8..B9
+name TOTAL B5
+name \0 A20
+A20: '{HOME}{DOWN}~
+menu remove 1.8
+menu rename 1.6 "Leave"
+menu describe 1.6 "Leave the budget"
+E5: 7
+flags E5 0x1004
+E6: +A1
+code E6 01 01 00 02 00
+record 536:100 0x0600 0 43 3A
+raw settings 450 5A
+raw state 5400 D2 04
+)";
+
+void SourceSeeds(Corpus& c) {
+  c.Add("source", "every-statement", Text(kSource));
+  maker::AppSource source;
+  maker::SourceError error;
+  maker::BuiltProgram built;
+  if (!maker::ReadSource(kSource, source, error) || !maker::BuildProgram(source, true, built, error)) {
+    std::cerr << "source seed: line " << error.line << ": " << error.message << "\n";
+    return;
+  }
+  // What the lister writes back includes the exact forms (attribute sets, records).
+  c.Add("source", "listed", Text(maker::ListProgram(built.section, &built.menus)));
+  std::string text(kSource);
+  c.Add("source", "bad-statement", Text(text + "frobnicate A1\n"));
+  c.Add("source", "bad-address", Text("IW1: 'x\nA0: 1\nA8193: 2\n"));
+  c.Add("source", "bad-quote", Text("set help-file = \"open\nset currency = \"\\x4\"\n"));
+  c.Add("source", "bad-numbers", Text("width A 300\nset iterations = 0x\nset last-row = 99999999999\n"
+                                      "code B1 01 0\nrecord 536:100 0x0600 0 4\nraw state 99999 00\n"));
+  c.Add("source", "bad-formula", Text("B1: @SUM(A1..\nB2: (((((((((((((((((((((((((((((((((((((((((1\n"));
+}
+
 void OvrSeeds(Corpus& c) {
   start::ProgramSection s;
   s.start_screen[0] = "{3}  Household budget";
@@ -298,6 +368,16 @@ void OvrSeeds(Corpus& c) {
   counts = Poke16(counts, 64 + 4, 0xFFFF);  // menu items
   counts = Poke16(counts, 64 + 6, 0x0300);  // menus
   c.Add("ovr_section", "bad-menu-counts", counts);
+  // A stand-alone application as the maker makes it, with the delivered menus.
+  maker::AppSource source;
+  maker::SourceError error;
+  maker::BuiltProgram built;
+  if (maker::ReadSource(kSource, source, error) && maker::BuildProgram(source, true, built, error)) {
+    c.Add("ovr_section", "made", Written([&](start::CodecFile& f) {
+            WriteMenuSection(f, built.menus);
+            WriteProgramSection(f, built.section);
+          }));
+  }
 }
 
 Bytes Worksheet(bool packed, const std::function<void(files::WorksheetRecordWriter&)>& fill) {
@@ -380,6 +460,7 @@ int Main(int argc, char** argv) {
   ImportSeeds(c);
   OvrSeeds(c);
   WorksheetSeeds(c);
+  SourceSeeds(c);
   std::cout << "seeds written: " << c.Total() << " bytes\n";
   return c.Failed() ? 1 : 0;
 }
