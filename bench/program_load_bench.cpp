@@ -1,0 +1,119 @@
+// Loading a program of 100,000 cells, 10,000 of them fixed labels: reading and checking every
+// stream and filling the cell store, beside the codec's part of it (the same streams unpacked
+// and thrown away).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cells/CellStore.h"
+#include "cells/TextBuilder.h"
+#include "cells/ValueStack.h"
+#include "host/EmulatedExpandedMemory.h"
+#include "host/memory/MemoryClock.h"
+#include "host/memory/MemoryFileSystem.h"
+#include "start/CodecDecoder.h"
+#include "start/CodecFile.h"
+#include "start/CodecMemoryFile.h"
+#include "start/OvrTrailer.h"
+#include "start/ProgramCells.h"
+#include "start/ProgramSectionReader.h"
+#include "start/ProgramSectionWriter.h"
+#include "start/ProgramStore.h"
+
+namespace {
+
+using namespace sheetrun;
+using Bytes = std::vector<uint8_t>;
+
+struct QuietReporter : cells::StoreErrorReporter {
+  std::string_view ErrorText(int) const override { return "error"; }
+  void ShowStoreError(int, std::string_view) override {}
+  bool RescueOutOfMemory() override { return true; }
+  void EndAfterStoreError(int, std::string_view) override {}
+};
+
+const Bytes& Program() {
+  static const Bytes bytes = [] {
+    std::vector<start::ProgramCell> cells;
+    // 10 columns of 10,000 rows: every tenth cell a fixed label, the rest value cells.
+    for (int col = 1; col <= 10; ++col)
+      for (int row = 1; row <= 10000; ++row) {
+        if (col == 1)
+          cells.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row), 0x0600 | 0x0800, 0,
+                           "Item number " + std::to_string(row) + " of the list"});
+        else
+          cells.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row),
+                           static_cast<uint16_t>(0x0800 | (row % 7)), 0, {}});
+      }
+    start::ProgramSection s;
+    start::BuildProgramCells(cells, s.state, s.cells, s.texts);
+    auto out = std::make_shared<Bytes>();
+    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(out));
+    start::WriteProgramSection(file, s);
+    file.Flush();
+    return *out;
+  }();
+  return bytes;
+}
+
+void BM_LoadProgram(benchmark::State& state) {
+  auto bytes = std::make_shared<Bytes>(Program());
+  for (auto _ : state) {
+    host::MemoryClock clock;
+    host::MemoryFileSystem files(clock);
+    host::EmulatedExpandedMemory ems(256);
+    QuietReporter reporter;
+    cells::ValueStack stack;
+    cells::TextBuilder builder(stack);
+    cells::CellStore store(files, ems, reporter, builder);
+    store.StoreInit("");
+    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    file.Seek(static_cast<int64_t>(bytes->size()));
+    start::LocatedSection at;
+    start::ProgramSection section;
+    if (!start::LocateSection(file, start::SectionKind::kProgram, at) ||
+        !start::ReadProgramSection(file, at, section) ||
+        !start::LoadCellsIntoStore(store, section.state, section.cells, section.texts))
+      state.SkipWithError("load failed");
+  }
+  state.counters["cells"] = 100000;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes->size()));
+}
+
+// The codec alone: every stream of the section unpacked (their sizes known from a first read).
+void BM_UnpackStreamsOnly(benchmark::State& state) {
+  auto bytes = std::make_shared<Bytes>(Program());
+  start::CodecFile probe(std::make_unique<start::CodecMemoryFile>(bytes));
+  probe.Seek(static_cast<int64_t>(bytes->size()));
+  start::LocatedSection at;
+  start::LocateSection(probe, start::SectionKind::kProgram, at);
+  start::ProgramSection section;
+  start::ReadProgramSection(probe, at, section);
+  size_t texts = 4;
+  for (const auto& t : section.texts) texts += 6 + t.text.size();
+  std::vector<size_t> sizes = {section.cells.size() * 4, texts};
+  for (auto _ : state) {
+    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    file.Seek(at.start + section.settings.StateStreamOffset());
+    start::Decoder d;
+    Bytes out(start::StateImage::kSize + 2 * 24);
+    d.DecoderStart(file);
+    d.DecoderRead(out);
+    d.DecoderEnd();
+    for (size_t n : sizes) {
+      out.resize(n);
+      d.DecoderStart(file);
+      d.DecoderRead(out);
+      d.DecoderEnd();
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackStreamsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
