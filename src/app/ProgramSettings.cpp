@@ -1,7 +1,5 @@
 #include "app/ProgramSettings.h"
 
-#include <cctype>
-
 #include "screen/ColourTable.h"
 #include "screen/FormatWords.h"
 
@@ -12,28 +10,11 @@ namespace st = start::state_offset;
 
 namespace {
 
-constexpr int kNoticeMsg = 5;
-constexpr int kLoadingMsg = 123;
 constexpr int kDefaultWidth = 9;
-
-screen::ColourBytes TableAt(const start::SettingsBlock& settings, int offset) {
-  screen::ColourBytes bytes{};
-  auto stored = settings.ColourTableBytes(offset);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = stored[i];
-  return bytes;
-}
 
 char CharOf(const start::SettingsBlock& settings, int offset, char fallback) {
   const int16_t c = settings.Word(offset);
   return c > 0 && c < 256 ? static_cast<char>(c) : fallback;
-}
-
-void PutLine(screen::Video& video, cells::TextBuilder& text, int row, int column,
-             uint8_t attribute) {
-  video.state.row = static_cast<int16_t>(row);
-  video.state.column = static_cast<int16_t>(column);
-  video.state.attribute = attribute;
-  video.PutText();
 }
 
 }  // namespace
@@ -76,33 +57,6 @@ screen::AttributeWords GlobalFormatWords(uint16_t format) {
     w.format_b = fb::kDropZeros;
   }
   return w;
-}
-
-void ApplyDisplaySettings(const start::SettingsBlock& settings, bool keep_detected,
-                          screen::Video& video) {
-  screen::DisplayFlags& flags = video.display_flags;
-  if (!keep_detected) {
-    flags.vga_display = settings.Word(so::kVgaDisplay);
-    flags.ega_display = settings.Word(so::kEgaDisplay);
-    flags.no_retrace_wait = settings.Word(so::kNoRetraceWait);
-    flags.mono_display = settings.Word(so::kMonoDisplay);
-    flags.hercules_display = settings.Word(so::kHerculesDisplay);
-  }
-  screen::DefaultColourTables tables;
-  tables.monochrome = TableAt(settings, so::kMonochromeColours);
-  tables.colour = TableAt(settings, so::kColourColours);
-  tables.black_and_white = TableAt(settings, so::kBlackAndWhiteColours);
-  video.colours.LoadDefault(tables, flags.mono_display != 0,
-                            settings.Word(so::kBlackAndWhite) == 0);
-
-  int last_row = settings.Word(so::kLastScreenRow);
-  if (last_row < 24) last_row = 24;
-  if (last_row > 42 && flags.vga_display == 0) last_row = 42;
-  if (last_row > 24 && flags.ega_display == 0 && flags.vga_display == 0) last_row = 24;
-  if (last_row > 49) last_row = 49;
-  video.last_screen_row = static_cast<int16_t>(last_row);
-  const int width = settings.Word(so::kScreenWidth);
-  video.screen_width = static_cast<int16_t>(width >= 40 && width <= 80 ? width : 80);
 }
 
 screen::FormatSettings FormatSettingsOf(const start::SettingsBlock& settings,
@@ -158,40 +112,6 @@ void ApplyWindowState(const start::StateImage& state, int last_column,
   windows.window_count = 1;
   windows.current_window = 1;
   windows.pointer = {};
-}
-
-void ShowStartScreen(const std::array<std::string, start::kStartScreenLines>& lines,
-                     screen::Video& video, cells::TextBuilder& text,
-                     screen::PanelTextLayout& layout) {
-  video.ClearScreen();
-  const int width = video.screen_width;
-  for (int n = 0; n + 1 < start::kStartScreenLines; ++n) {
-    std::string_view line = lines[static_cast<size_t>(n)];
-    int slot = screen::kNormalText;
-    if (line.size() >= 3 && line[0] == '{') {
-      const size_t close = line.find('}');
-      std::string digits(line.substr(1, close == std::string_view::npos ? 0 : close - 1));
-      if (close != std::string_view::npos && !digits.empty() && digits.size() <= 2 &&
-          std::isdigit(static_cast<unsigned char>(digits[0])) &&
-          std::isdigit(static_cast<unsigned char>(digits.back()))) {
-        const int n_slot = std::stoi(digits);
-        if (n_slot < screen::ColourTable::kSlots) slot = n_slot;
-        line.remove_prefix(close + 1);
-      }
-    }
-    if (line.empty()) continue;
-    layout.Lay(line, width);
-    PutLine(video, text, n + 1, 1, video.colours[slot]);
-  }
-  text.PushEmptyText();
-  text.AppendMessage(kNoticeMsg);
-  PutLine(video, text, start::kStartScreenLines, 1, video.colours[screen::kNormalText]);
-}
-
-void ShowLoadingMessage(int column, int row, screen::Video& video, cells::TextBuilder& text) {
-  text.PushEmptyText();
-  text.AppendMessage(kLoadingMsg);
-  PutLine(video, text, row, column, video.colours[screen::kLoadingMessage]);
 }
 
 }  // namespace sheetrun::app

@@ -1,24 +1,15 @@
 #pragma once
 // The loaded program's settings and worksheet state handed to the parts that keep them as their
-// own words: the display type and colours, the number formats and international settings, the
-// worksheet windows and columns, and the start screen.
-#include <array>
+// own words: the number formats and international settings, and the worksheet windows and
+// columns.
 #include <string>
 
-#include "cells/TextBuilder.h"
 #include "screen/FormatSettings.h"
-#include "screen/Video.h"
 #include "screen/WorksheetDisplay.h"
-#include "start/ProgramSection.h"
 #include "start/SettingsBlock.h"
 #include "start/StateImage.h"
 
 namespace sheetrun::app {
-
-// The display flags (unless the detected ones are kept), the colour table chosen by them and
-// the colour switch, the screen width and the number of lines the display can show.
-void ApplyDisplaySettings(const start::SettingsBlock& settings, bool keep_detected,
-                          screen::Video& video);
 
 // What number and cell formatting read.
 screen::FormatSettings FormatSettingsOf(const start::SettingsBlock& settings,
@@ -34,14 +25,5 @@ screen::AttributeWords GlobalFormatWords(uint16_t format);
 // the global width and format, the pointer at the first cell.
 void ApplyWindowState(const start::StateImage& state, int last_column,
                       screen::WorksheetDisplay& display);
-
-// The start screen: cleared, each of the first 24 lines in its colour slot ("{n}" at its start,
-// else slot 0) laid out as the panel texts are, and the run time's notice line (message 5) last.
-void ShowStartScreen(const std::array<std::string, start::kStartScreenLines>& lines,
-                     screen::Video& video, cells::TextBuilder& text,
-                     screen::PanelTextLayout& layout);
-
-// Message 123 at the stored place in colour slot 18.
-void ShowLoadingMessage(int column, int row, screen::Video& video, cells::TextBuilder& text);
 
 }  // namespace sheetrun::app

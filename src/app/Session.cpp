@@ -6,6 +6,7 @@
 #include "app/CellsDump.h"
 #include "app/ProgramSettings.h"
 #include "commands/ProtectRange.h"
+#include "start/ProgramScreen.h"
 #include "host/DosPath.h"
 #include "screen/KeyInputCodes.h"
 #include "start/ProgramSection.h"
@@ -19,10 +20,9 @@ namespace key = screen::key;
 namespace {
 
 constexpr int kUnexpectedError = 32;
-constexpr int kGoToMsg = 2;            // "Enter address to go to"
-constexpr int kInvalidAddressMsg = 3;  // "Invalid cell or range address"
-constexpr int kColumnHiddenMsg = 23;   // "Column hidden"
+constexpr int kNoticeMsg = 5;          // the run time's line under the start screen
 constexpr int kPressAnyKeyMsg = 39;    // "Press any key to continue..."
+constexpr int kLoadingMsg = 123;       // " Loading. Please Wait... "
 constexpr int kWaitMode = 1;
 
 formula::EvalEnvironment EnvironmentOf(host::Clock& clock, start::RandomGenerator& random) {
@@ -51,7 +51,6 @@ Session::Session(SessionServices services)
       store_errors_(s_.error_texts, s_.text, s_.startup_messages, s_.end),
       store_(s_.host.Files(), s_.host.Ems(), store_errors_, s_.text, s_.memory_budget),
       addresses_(store_, s_.text),
-      names_(store_, s_.text),
       engine_(store_, EnvironmentOf(s_.host.Time(), s_.random)),
       loader_(store_, s_.program_file, s_.host.Files(), s_.paths, loaded_),
       display_cells_(store_, addresses_, s_.text),
@@ -65,33 +64,15 @@ Session::Session(SessionServices services)
       menu_source_(loaded_.menus, &loaded_.state),
       menus_(s_.keys, s_.video, s_.video_services, s_.text, s_.bell, panel_, menu_source_),
       in_cell_(display_, display_cells_),
-      entry_evaluator_(engine_.Typed(), s_.text, format_settings_),
-      edit_evaluation_(entry_evaluator_),
-      entry_editor_(editor_, s_.keys, s_.text, &in_cell_),
-      entry_cells_(store_, s_.text),
-      entry_store_(entry_cells_, protection_),
-      entry_screen_(display_, messages_, s_.bell, engine_.Recalc()),
-      cell_entry_(entry_store_, entry_editor_, entry_evaluator_, entry_screen_),
-      pointer_cells_(store_),
-      pointer_screen_(display_, s_.bell, s_.keys),
-      mover_(display_.windows, display_.columns, pointer_cells_, pointer_screen_,
-             pointer_screen_),
-      mode_screen_(display_, messages_, s_.keys, mover_, store_),
-      input_mode_(entry_cells_, display_.windows, display_.columns, mode_screen_),
-      drill_down_(entry_cells_, addresses_, s_.text, display_.windows, display_.columns,
-                  mode_screen_),
+      data_(entry::DataEntryParts{store_, s_.text, addresses_, s_.keys, s_.video, s_.bell, display_,
+                                  editor_, prompts_, area_, messages_, menus_, engine_.Typed(),
+                                  engine_.Recalc(), format_settings_, &in_cell_}),
+      edit_evaluation_(data_.evaluator),
       main_loop_(s_.keys, s_.text.Stack(), s_.video_services, s_.bell, commands_, s_.end) {
-  addresses_.SetNameLookup(&names_);
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
-  protection_.SetMacroSide(&s_.keys.Macro());
-  entry_store_.SetChangeNote(
-      [this](int column, int row) { engine_.Recalc().NoteChangedCell(column, row); });
-  mover_.AddRestricted(&input_mode_);
-  mover_.AddRestricted(&drill_down_);
-  drill_down_.SetAreaSource([this] { return mover_.Area(); });
-  inputs_.Link(mover_, commands_, engine_.Recalc());
+  inputs_.Link(data_.mover, commands_, engine_.Recalc());
 
   formula::Recalculation::Hooks recalc;
   recalc.showWait = [this, previous = 0](bool waiting) mutable {
@@ -116,23 +97,23 @@ Session::Session(SessionServices services)
 void Session::WireLoader() {
   start::LoadHooks& h = loader_.Hooks();
   h.apply_display_settings = [this](const start::SettingsBlock& settings, bool keep_detected) {
-    ApplyDisplaySettings(settings, keep_detected, s_.video);
+    start::ApplyDisplaySettings(s_.video, settings, keep_detected);
   };
   h.show_start_screen = [this](const std::array<std::string, start::kStartScreenLines>& lines) {
     inputs_.worksheet_loaded = false;
-    ShowStartScreen(lines, s_.video, s_.text, display_.PanelLayout());
+    start::ShowStartScreen(s_.video, s_.text, lines, prompts_.MessageText(kNoticeMsg));
     s_.video.Flush();
   };
   h.show_loading_message = [this](int column, int row) {
-    ShowLoadingMessage(column, row, s_.video, s_.text);
+    start::ShowLoadingMessage(s_.video, s_.text, column, row, prompts_.MessageText(kLoadingMsg));
     s_.video.Flush();
   };
   h.load_formulas = [this](const std::vector<start::StoredFormula>&) { LoadFormulas(); };
   h.reset_run_state = [this] { ResetRunState(); };
   h.reset_windows = [this] {
     ApplyWindowState(loaded_.state, store_.LastColumn(), display_);
-    mover_.ResetAreas(store_.LastColumn(), store_.LastRow());
-    cell_entry_.SetDefaultLabelPrefix(static_cast<char>(loaded_.state.Word(st::kDefaultLabelPrefix)));
+    data_.ResetMovementAreas();
+    data_.cell_entry.SetDefaultLabelPrefix(static_cast<char>(loaded_.state.Word(st::kDefaultLabelPrefix)));
   };
   h.full_path_check = [this](std::string_view name) { return s_.path_services.FullPathCheck(name); };
   h.opening_pause = [this](int column, int row, int width) { OpeningPause(column, row, width); };
@@ -168,17 +149,18 @@ void Session::ResetRunState() {
     store_.SetLastColumn(last);
   if (const int last = state.Word(st::kLastRow); last >= 1 && last <= cells::kMaxWorksheetRow)
     store_.SetLastRow(last);
-  names_.name_count = state.Word(st::kNameCount);
-  names_.graph_count = state.Word(st::kGraphCount);
+  data_.names.name_count = state.Word(st::kNameCount);
+  data_.names.graph_count = state.Word(st::kGraphCount);
 
   format_settings_ = FormatSettingsOf(settings, state, loaded_.strings);
-  formula::ReaderSettings& readers = engine_.Settings();
+  formula::ReaderSettings readers;
   readers.decimalPoint = format_settings_.decimal_point_char;
   readers.thousands = format_settings_.thousands_char;
   readers.currency = std::string(1, format_settings_.currency_symbol);
   readers.dateOrder = format_settings_.date_order;
   readers.timeStyle = format_settings_.time_style;
   readers.currentYear = s_.host.Time().Now().year - 1900;
+  engine_.SetReaderSettings(readers);
 
   formula::Recalculation& recalc = engine_.Recalc();
   recalc.SetRecalcMode(static_cast<int16_t>(state.Word(st::kRecalcMode) == 0 ? -1 : 0));
@@ -187,14 +169,14 @@ void Session::ResetRunState() {
   recalc.SetRecalculatedSinceSaved(false);
   recalc.SetStartupFinished(false);
 
-  protection_.security_flags = static_cast<uint16_t>(settings.Word(so::kSecurityFlags));
-  protection_.global_protection = format_settings_.global_protection;
-  display_.columns.security_flags = protection_.security_flags;
+  // The entry rules share the protection word with the display's settings and the security
+  // word with its columns.
+  display_.columns.security_flags = static_cast<uint16_t>(settings.Word(so::kSecurityFlags));
   display_.switches = {};
   display_.switches.boxed = static_cast<int16_t>(settings.Flag(so::kInterfaceStyle) ? -1 : 0);
   display_.switches.no_border = static_cast<int16_t>(settings.Flag(so::kBordersHidden) ? -1 : 0);
-  cell_entry_.settings.in_cell_editing = settings.Flag(so::kInCellEditing);
-  cell_entry_.settings.currency_symbol = format_settings_.currency_symbol;
+  data_.cell_entry.settings.in_cell_editing = settings.Flag(so::kInCellEditing);
+  data_.cell_entry.settings.currency_symbol = format_settings_.currency_symbol;
 
   commands_.save_mode = state.Word(st::kSaveMode);
   commands_.combine_mode = 0;
@@ -294,43 +276,32 @@ void Session::WireLoop() {
   h.refresh_screen = [this] { RefreshScreen(); };
   h.reset_menu_typeahead = [this] { menus_.history.Clear(); };
   h.draw_status_line = [this] { display_.DrawStatusLine(); };
-  h.enter_cell = [this](uint8_t c) { EnterCell(entry::entry_start::kTyped, c); };
-  h.edit_cell = [this] { EnterCell(entry::entry_start::kEdit, 0); };
+  h.enter_cell = [this](uint8_t c) { EnterCell(false, c); };
+  h.edit_cell = [this] { EnterCell(true, 0); };
   h.reset_window_layout = [this] { display_.RedrawScreen(); };
-  h.input_mode_active = [this] { return input_mode_.Active(); };
-  h.end_input_mode = [this](bool by_escape) { input_mode_.Leave(by_escape); };
+  h.input_mode_active = [this] { return data_.input.Active(); };
+  h.end_input_mode = [this](bool by_escape) { data_.LeaveInputMode(by_escape); };
   h.recalc_request = [this] { return engine_.Recalc().RecalcRequest(); };
   h.recalc_as_mode_says = [this] { engine_.Recalc().RecalcIfAutomaticAfterCommand(); };
   h.recalc_now = [this] { engine_.Recalc().Recalculate(); };
-  h.on_drill_down_cell = [this] {
-    const screen::CellPosition p = display_.windows.pointer;
-    return drill_down_.Active() && drill_down_.IsDrillDownCell(p.column, p.row);
-  };
-  h.start_drill_down_macro = [this] {
-    const screen::CellPosition p = display_.windows.pointer;
-    drill_down_.StartMacro(p.column, p.row);
-  };
+  h.on_drill_down_cell = [this] { return data_.drill.Active() && data_.OnDrillDownCell(); };
+  h.start_drill_down_macro = [this] { data_.StartDrillDownMacro(); };
   // Graphs, data queries and tables and the macros come with their own parts of the program.
   h.draw_graph = [this] { NotImplemented(); };
   h.repeat_query = [this] { NotImplemented(); };
   h.repeat_table = [this] { NotImplemented(); };
   h.choose_macro = [this] { NotImplemented(); };
-  h.go_to = [this] { GoToCell(); };
-  h.move_pointer = [this](screen::KeyCode code) { return MovePointer(code); };
+  h.go_to = [this] { data_.GotoCell(); };
+  h.move_pointer = [this](screen::KeyCode code) { return data_.PointerKey(code); };
 }
 
-void Session::EnterCell(int16_t start, uint8_t first_key) {
-  const screen::CellPosition p = display_.windows.pointer;
-  cell_entry_.EnterCell(p.column, p.row, start, first_key);
+void Session::EnterCell(bool edit, uint8_t first_key) {
+  if (edit) {
+    data_.EditCell();
+  } else {
+    data_.TypeIntoCell(first_key);
+  }
   display_.ShowCellPointer();
-}
-
-bool Session::MovePointer(screen::KeyCode code) {
-  if (!key::IsPointerKey(code)) return false;
-  pointer_screen_.moved = false;
-  mover_.Move(code);  // a key that cannot move has sounded the bell already
-  if (!pointer_screen_.moved) display_.ShowCellPointer();
-  return true;
 }
 
 int16_t Session::NotImplemented() {
@@ -346,52 +317,6 @@ void Session::ShowMessageWithName(int msg_no, const std::string& name) {
   messages_.ShowMessage();
 }
 
-void Session::GoToCell() {
-  if (input_mode_.Active()) {
-    s_.bell.ErrorBeep();
-    return;
-  }
-  std::string answer;
-  const int16_t result = prompts_.PromptText(kGoToMsg, screen::edit_start::kNewEntry, "", answer);
-  display_.DrawControlPanel();
-  if (result != screen::kEditDone || answer.empty()) return;
-  s_.text.PushText(answer);
-  const bool read = addresses_.ParseLocation(false);
-  s_.text.Pop();
-  if (!read) {
-    ShowMessageWithName(kInvalidAddressMsg, answer);
-    return;
-  }
-  const cells::CellRange range = store_.CurrentRange();
-  const screen::CellPosition cell{range.first_column, range.first_row};
-  const screen::MovementArea& area = mover_.Area();
-  if (s_.keys.Macro().MacroLevel() == 0 &&
-      (cell.column < area.first_column || cell.column > area.last_column ||
-       cell.row < area.first_row || cell.row > area.last_row)) {
-    s_.bell.ErrorBeep();
-    return;
-  }
-  if (cell.column > store_.LastColumn() || cell.row > store_.LastRow()) {
-    ShowMessageWithName(kInvalidAddressMsg, answer);
-    return;
-  }
-  if (mover_.Hidden(cell.column)) {
-    messages_.ShowMessageNo(kColumnHiddenMsg);
-    return;
-  }
-  screen::WorksheetWindow& window = display_.windows.Current();
-  const bool visible = window.LineOfRow(cell.row) != 0 && window.FindColumn(cell.column) != nullptr;
-  if (visible) {
-    display_.MovePointerTo(cell);
-    return;
-  }
-  display_.HideCellPointer();
-  display_.windows.pointer = cell;
-  if (!window.IsTitleRow(cell.row)) window.first_row = cell.row;
-  if (!window.IsTitleColumn(cell.column)) window.first_column = cell.column;
-  RedrawWindows();
-}
-
 // ---- The command menu ----
 
 bool Session::PromptText(int msg_no, std::string& text) {
@@ -401,27 +326,21 @@ bool Session::PromptText(int msg_no, std::string& text) {
   return result != screen::kEditCancelled;
 }
 
-// Ranges are typed as addresses or names until range pointing with the pointer keys is built.
-bool Session::PointRange(int msg_no, cells::CellRange& range) {
-  const screen::CellPosition p = display_.windows.pointer;
-  const std::string here = CellName(p.column, p.row);
-  std::string answer;
-  const int16_t result =
-      prompts_.PromptText(msg_no, screen::edit_start::kDefault, here + ".." + here, answer);
-  display_.DrawControlPanel();
-  if (result != screen::kEditDone || answer.empty()) return false;
-  s_.text.PushText(answer);
-  const bool read = addresses_.ParseLocation(false);
-  s_.text.Pop();
-  if (!read) {
-    ShowMessageWithName(kInvalidAddressMsg, answer);
-    return false;
+int16_t Session::RunCommand(start::Command command, int) {
+  using start::Command;
+  switch (command) {
+    case Command::kRangeInput:
+      return data_.RangeInput() ? 1 : 0;
+    case Command::kRangeName:
+      return data_.RangeNameMenu() ? 1 : 0;
+    case Command::kProtectRange:
+      return data_.ProtectCommand(commands::ProtectMode::kProtect) ? 1 : 0;
+    case Command::kUnprotectRange:
+      return data_.ProtectCommand(commands::ProtectMode::kUnprotect) ? 1 : 0;
+    default:
+      return NotImplemented();
   }
-  range = store_.CurrentRange();
-  return true;
 }
-
-int16_t Session::RunCommand(start::Command, int) { return NotImplemented(); }
 
 void Session::WireCommands() {
   start::CommandMenuHooks& h = commands_.Hooks();
@@ -454,20 +373,24 @@ void Session::WireCommands() {
   };
   h.recalc_if_automatic = [this] { engine_.Recalc().RecalcIfAutomatic(); };
   h.set_global_protection = [this](bool on) {
-    protection_.global_protection = on ? 1 : 0;
-    format_settings_.global_protection = protection_.global_protection;
+    format_settings_.global_protection = on ? 1 : 0;
     loaded_.state.SetWord(st::kGlobalProtection, static_cast<int16_t>(on ? -1 : 0));
     display_.RedrawScreen();
   };
   h.set_zero_display = [this](int mode, const std::string& label) {
     loaded_.state.SetWord(st::kZeroDisplay, static_cast<int16_t>(mode));
     loaded_.strings.SetSlot(start::StringSlots::kZeroLabel, mode == 2 ? label : std::string());
+    const int16_t protection = format_settings_.global_protection;
     format_settings_ = FormatSettingsOf(loaded_.settings, loaded_.state, loaded_.strings);
-    format_settings_.global_protection = protection_.global_protection;
+    format_settings_.global_protection = protection;
   };
   h.zero_label = [this] { return loaded_.strings.Slot(start::StringSlots::kZeroLabel); };
   h.prompt_text = [this](int msg_no, std::string& text) { return PromptText(msg_no, text); };
-  h.point_range = [this](int msg_no, cells::CellRange& range) { return PointRange(msg_no, range); };
+  h.point_range = [this](int msg_no, cells::CellRange& range) {
+    if (!data_.PointRange(msg_no)) return false;
+    range = store_.CurrentRange();
+    return true;
+  };
   h.set_columns_hidden = [this](int first, int last, bool hidden) {
     for (int c = first; c <= last; ++c) {
       display_.columns.SetHidden(c, hidden);
@@ -475,13 +398,6 @@ void Session::WireCommands() {
       const uint8_t b = loaded_.state.Byte(at);
       loaded_.state.SetByte(at, static_cast<uint8_t>(hidden ? b | 0x80 : b & 0x7F));
     }
-  };
-  h.protect_range = [this](const cells::CellRange& range, bool protect) {
-    commands::RangeProtection protection(entry_store_);
-    protection.ProtectRange(protect ? commands::ProtectMode::kProtect
-                                    : commands::ProtectMode::kUnprotect,
-                            range);
-    RedrawWindows();
   };
   h.refresh_current_cell = [this] {
     display_.RedrawRow(display_.windows.pointer.row);

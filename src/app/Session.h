@@ -6,20 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "app/FormulaEntryEvaluator.h"
 #include "app/RunDisplayInputs.h"
-#include "app/RunScreens.h"
 #include "app/StoreErrorMessages.h"
 #include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
-#include "commands/RangeNames.h"
-#include "entry/CellEntry.h"
-#include "entry/DrillDown.h"
-#include "entry/EntryCells.h"
-#include "entry/InputMode.h"
-#include "entry/ProtectionState.h"
-#include "entry/StoreEntry.h"
+#include "entry/DataEntry.h"
 #include "formula/FormulaEngine.h"
 #include "host/Host.h"
 #include "screen/ErrorTextTable.h"
@@ -32,8 +24,6 @@
 #include "screen/Menu.h"
 #include "screen/MenuSource.h"
 #include "screen/MessageDisplay.h"
-#include "screen/MovePointer.h"
-#include "screen/MovePointerCells.h"
 #include "screen/Prompt.h"
 #include "screen/PromptArea.h"
 #include "screen/PromptDisplayPanel.h"
@@ -98,6 +88,7 @@ class Session {
   start::MainLoop& Loop() { return main_loop_; }
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
+  entry::DataEntry& Data() { return data_; }
 
  private:
   void WireLoader();
@@ -111,10 +102,7 @@ class Session {
   // Redraws when the windows were changed since they were last drawn.
   void RefreshScreen();
   void NoteWindowState();
-  void EnterCell(int16_t start, uint8_t first_key);
-  bool MovePointer(screen::KeyCode code);
-  void GoToCell();
-  bool PointRange(int msg_no, cells::CellRange& range);
+  void EnterCell(bool edit, uint8_t first_key);
   bool PromptText(int msg_no, std::string& text);
   void OpeningPause(int column, int row, int area_width);
   void ShowMessageWithName(int msg_no, const std::string& name);
@@ -127,7 +115,6 @@ class Session {
   StoreErrorMessages store_errors_;
   cells::CellStore store_;
   cells::CellAddressReader addresses_;
-  commands::RangeNames names_;
   formula::FormulaEngine engine_;
   start::LoadedProgram loaded_;
   start::ProgramLoader loader_;
@@ -147,21 +134,8 @@ class Session {
   screen::Menus menus_;
 
   screen::DisplayInCellField in_cell_;
-  FormulaEntryEvaluator entry_evaluator_;
+  entry::DataEntry data_;
   screen::EntryEvaluation edit_evaluation_;
-  screen::EntryLineEditor entry_editor_;
-  entry::EntryCells entry_cells_;
-  entry::ProtectionState protection_;
-  entry::EntryStore entry_store_;
-  EntryScreenOfRun entry_screen_;
-  entry::CellEntry cell_entry_;
-
-  screen::StorePointerCells pointer_cells_;
-  PointerScreenOfRun pointer_screen_;
-  screen::MovePointer mover_;
-  ModeScreenOfRun mode_screen_;
-  entry::InputMode input_mode_;
-  entry::DrillDown drill_down_;
 
   start::CommandMenu commands_;
   start::MainLoop main_loop_;

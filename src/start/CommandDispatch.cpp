@@ -25,8 +25,6 @@ constexpr int kEraseKind = 98;
 constexpr int kZeroLabelMsg = 146;     // "Enter label: "
 constexpr int kHideMsg = 238;          // "Select columns to hide"
 constexpr int kDisplayMsg = 239;       // "Select columns to display"
-constexpr int kProtectMsg = 250;       // "Enter Range to Protect"
-constexpr int kUnprotectMsg = 251;     // "Enter Range to Unprotect"
 constexpr int kGetMsg = 26;            // "Enter file name to Get"
 constexpr int kEraseMsg = 27;          // "Enter file name to Erase"
 constexpr int kCombineMsg = 288;       // "Enter file name to Combine"
@@ -275,7 +273,7 @@ bool CommandMenu::ColumnMenu() {
 CommandMenu::Next CommandMenu::RangeMenu() {
   static constexpr Command kCommands[] = {
       Command::kRangeErase,  Command::kRangeInput,  Command::kRangeName,   Command::kRangeValues,
-      Command::kTranspose,   Command::kRangeErase,  Command::kRangeErase,  Command::kRangeFormat,
+      Command::kTranspose,   Command::kProtectRange, Command::kUnprotectRange, Command::kRangeFormat,
       Command::kRangeLabel,  Command::kSearch,      Command::kRemoveOverrides,
       Command::kTabStops,    Command::kJustify,     Command::kModify};
   for (;;) {
@@ -286,16 +284,8 @@ CommandMenu::Next CommandMenu::RangeMenu() {
       Call(hooks_.restore_panel);
       return Next::kReturn;
     }
-    if (code == 6 || code == 7) {
-      cells::CellRange range;
-      const int msg = code == 6 ? kProtectMsg : kUnprotectMsg;
-      if (!hooks_.point_range || !hooks_.point_range(msg, range)) continue;
-      if (hooks_.protect_range) hooks_.protect_range(cells::NormalizeRange(range), code == 6);
-      choice = code;
-    } else {
-      RunCommand(kCommands[code - 1]);
-      if (code == 1 && choice > 0) Call(hooks_.recalc_if_automatic);
-    }
+    RunCommand(kCommands[code - 1]);
+    if (code == 1 && choice > 0) Call(hooks_.recalc_if_automatic);
     if (choice == 0) continue;
     Call(hooks_.refresh_current_cell);
     return Next::kReturn;

@@ -41,6 +41,8 @@ enum class Command {
   kColumnWidth,  // code 1 Set-Width, 2 Reset-Width, 5 Column-Range
   kRangeErase,
   kRangeInput,
+  kProtectRange,    // points the range itself (MsgNo 250 "Enter Range to Protect")
+  kUnprotectRange,  // MsgNo 251 "Enter Range to Unprotect"
   kRangeName,
   kRangeValues,
   kTranspose,
@@ -108,7 +110,6 @@ struct CommandMenuHooks {
   // A range pointed by the user under MsgNo: false when escaped.
   std::function<bool(int msg_no, cells::CellRange& range)> point_range;
   std::function<void(int first_column, int last_column, bool hidden)> set_columns_hidden;
-  std::function<void(const cells::CellRange& range, bool protect)> protect_range;
   // The current cell's display and the cell line, after a Range command ran.
   std::function<void()> refresh_current_cell;
 

@@ -59,9 +59,6 @@ struct Dispatcher : ::testing::Test {
     h.set_columns_hidden = [this](int f, int l, bool hide) {
       Note((hide ? "hide" : "show") + std::to_string(f) + "-" + std::to_string(l));
     };
-    h.protect_range = [this](const cells::CellRange& r, bool on) {
-      Note((on ? "prot" : "unprot") + std::to_string(r.first_column) + std::to_string(r.last_column));
-    };
     h.refresh_current_cell = [this] { Note("cell"); };
     h.prompt_file = [this](int m, const std::string& ext, std::string& name) {
       Note("file" + std::to_string(m) + ext);
@@ -242,12 +239,11 @@ TEST_F(Dispatcher, GlobalSettingsOfTheDispatcherItself) {
                                                   "menu1"}));
 }
 
-TEST_F(Dispatcher, HideAndProtectTakeAPointedRange) {
+TEST_F(Dispatcher, HideAndDisplayTakeAPointedRange) {
   EXPECT_EQ(Run({1, 2, 3}), (Trace{"menu1", "menu34", "menu39", "point238", "hide2-4", "redraw"}));
   EXPECT_EQ(Run({1, 2, 4}), (Trace{"menu1", "menu34", "menu39", "point239", "show2-4", "redraw"}));
-  EXPECT_EQ(Run({2, 7}), (Trace{"menu1", "menu28", "point251", "unprot24", "cell"}));
+  EXPECT_EQ(Run({2, 7}), (Trace{"menu1", "menu28", Cmd(Command::kUnprotectRange), "cell"}));
   point_ok = false;
-  EXPECT_EQ(Run({2, 6, 0, 0}), (Trace{"menu1", "menu28", "point250", "menu28", "menu1"}));
   EXPECT_EQ(Run({1, 2, 3, 0, 0, 0}),
             (Trace{"menu1", "menu34", "menu39", "point238", "menu39", "menu34", "menu1"}));
 }
