@@ -1,9 +1,13 @@
 # The two everyday commands: `make run` starts the demo application, `make test` runs the tests.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
+# make fuzz: seconds for each libFuzzer target, and how many run at once.
+FUZZ_SECONDS ?= 30
+FUZZ_JOBS ?= 2
 
-.PHONY: all setup build run test sanitize-test bench clean
+.PHONY: all setup build run test sanitize-test fuzz fuzz-seeds bench clean
 
 all: build
 
@@ -29,8 +33,19 @@ sanitize-test: setup $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets need clang and its fuzzer runtime; scripts/setup fuzz installs them.
+fuzz:
+	@scripts/setup fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSHEETRUN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+# Writes fuzz/corpus/ again from the program's writers (after a file format changes).
+fuzz-seeds: build
+	./$(BUILD)/fuzz/fuzz_seeds fuzz/corpus
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -34,6 +34,20 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
                                        video_services_, text_, critical_errors_, path_services_,
                                        command_line_, end_},
                 paths_, startup_messages_) {
+  cells::VmBudget budget;
+  if (options_.conventional_kb) budget.conventional_kb = *options_.conventional_kb;
+  if (options_.ems_kb) budget.ems_kb = *options_.ems_kb;
+  session_ = std::make_unique<Session>(SessionServices{
+      *host_, settings_, text_, error_texts_, video_, video_services_, key_input_, bell_, end_,
+      start_up_, path_services_, paths_, program_file_, random_, startup_messages_,
+      [this](start::MessageDisplay& panel) {
+        start_up_.SetMessageDisplay(panel);
+        critical_errors_.SetMessageDisplay(panel);
+        path_services_.SetMessageDisplay(panel);
+        command_line_.SetMessageDisplay(panel);
+        ovr_messages_.SetMessageDisplay(panel);
+      },
+      budget});
   key_input_.SetInputEnd(keys_ran_out_);
   start_up_.memory_budget = {options_.conventional_kb, options_.ems_kb};
   start::StartUpHooks& hooks = start_up_.Hooks();
@@ -43,6 +57,7 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
   };
   hooks.detect_enhanced_keyboard = [this] { key_input_.DetectEnhancedKeyboard(); };
   hooks.open_program_file = [this] { return program_file_.Open(paths_.program_file, 0); };
+  hooks.main_loop = [this] { session_->Run(); };
   end_.AddFileCloser([this] { program_file_.Close(); });
   end_.SetBeforeEnd([this] { final_screen_ = ScreenDump::Of(host_->Screen()); });
   if (memory_host != nullptr) TypeKeyScript(keys, memory_host->Keys());
@@ -60,9 +75,7 @@ ScreenDump Runtime::FinalScreen() const {
   return final_screen_ ? *final_screen_ : ScreenDump::Of(host_->Screen());
 }
 
-void Runtime::WriteCells(std::ostream& out) const {
-  if (write_cells_) write_cells_(out);
-}
+void Runtime::WriteCells(std::ostream& out) const { session_->WriteCells(out); }
 
 host::Keyboard& Runtime::Keyboard() {
   if (headless_keyboard_) return *headless_keyboard_;

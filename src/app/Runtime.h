@@ -15,6 +15,7 @@
 #include "app/KeyScript.h"
 #include "app/OvrMessageLine.h"
 #include "app/ScreenDump.h"
+#include "app/Session.h"
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
 #include "host/Host.h"
@@ -55,7 +56,10 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   // Where the host says this executable is (a DOS path): a stand-alone application's program data.
-  void SetOwnExecutable(std::string path) { command_line_.SetOwnExecutable(std::move(path)); }
+  void SetOwnExecutable(std::string path) {
+    session_->SetOwnExecutable(path);
+    command_line_.SetOwnExecutable(std::move(path));
+  }
 
   // Runs the program on a DOS command tail; the exit code.
   int Run(std::string_view command_tail);
@@ -77,6 +81,8 @@ class Runtime {
   start::RandomGenerator& Random() { return random_; }
   start::ProgramFileAccess& ProgramFile() { return program_file_; }
   screen::KeyInput& Keys() { return key_input_; }
+  // The worksheet side: what start-up hands over to.
+  app::Session& Worksheet() { return *session_; }
 
  private:
   std::unique_ptr<host::Host> host_;
@@ -104,9 +110,9 @@ class Runtime {
   screen::KeyInput key_input_;
   screen::EndProgramWhenKeysRunOut keys_ran_out_;
   start::StartUp start_up_;
+  std::unique_ptr<Session> session_;
   std::optional<ScreenDump> final_screen_;
   std::optional<uint32_t> random_seed_;
-  std::function<void(std::ostream&)> write_cells_;
 };
 
 }  // namespace sheetrun::app

@@ -26,11 +26,13 @@ std::optional<std::string> NameChooser::ChooseName(int msg_no, int column) {
   const screen::ListView::Result r = screen_.list.Run(list, kPerRow, kListWidth);
   screen_.area.Close();
   switch (r.outcome) {
-    case screen::ListView::Outcome::kChosen: return list[static_cast<size_t>(r.index)];
+    case screen::ListView::Outcome::kChosen:
+      return list[static_cast<size_t>(r.index)];
     case screen::ListView::Outcome::kCharacter:
       return Type(prompt, screen::edit_start::kEditDefault,
                   std::string(1, static_cast<char>(r.key)));
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -8,20 +8,31 @@ namespace {
 enum Item { kCreate = 1, kDelete = 2, kLabels = 3, kReset = 4, kShow = 5 };
 }
 
-void RangeNameMenu::Run() {
+bool RangeNameMenu::Run() {
   for (;;) {
     const int choice = screen_.menu(kMenuNo);
-    if (choice <= 0) return;
+    if (choice <= 0) return false;
     bool done = true;
     switch (choice) {
-      case kCreate: done = Create(); break;
-      case kDelete: done = Delete(); break;
-      case kLabels: done = Labels(); break;
-      case kReset: Reset(); break;
-      case kShow: Show(); break;
-      default: break;
+      case kCreate:
+        done = Create();
+        break;
+      case kDelete:
+        done = Delete();
+        break;
+      case kLabels:
+        done = Labels();
+        break;
+      case kReset:
+        Reset();
+        break;
+      case kShow:
+        Show();
+        break;
+      default:
+        break;
     }
-    if (done) return;
+    if (done) return true;
   }
 }
 

@@ -21,10 +21,14 @@ class RangeNameMenu {
 
   RangeNameMenu(RangeNames& names, cells::CellStore& store, cells::CellAddressReader& addresses,
                 CommandScreen& screen)
-      : names_(names), store_(store), addresses_(addresses), screen_(screen), chooser_(names, screen) {}
+      : names_(names),
+        store_(store),
+        addresses_(addresses),
+        screen_(screen),
+        chooser_(names, screen) {}
 
-  // Menu 29 until a command has run or Esc.
-  void Run();
+  // Menu 29 until a command has run (true) or Esc (false: back to menu 28).
+  bool Run();
   // The items; each returns true when the command ended (false: back to menu 29).
   bool Create();
   bool Delete();

@@ -78,8 +78,8 @@ bool RangeNames::DecodeRange(std::string_view record_text, CellRange& range) con
   range.last_column = static_cast<int16_t>(tail[1] + 1);
   range.first_row = cells::ReadI16(tail + 2);
   const uint16_t last = cells::ReadU16(tail + 4);
-  range.last_row = last == 0xFFFF ? static_cast<int16_t>(store_.LastRow())
-                                  : static_cast<int16_t>(last);
+  range.last_row =
+      last == 0xFFFF ? static_cast<int16_t>(store_.LastRow()) : static_cast<int16_t>(last);
   return true;
 }
 

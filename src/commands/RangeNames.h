@@ -77,9 +77,7 @@ class RangeNames : public cells::RangeNameLookup {
 
  private:
   int CountOf(int column) const { return column == cells::kGraphColumn ? graph_count : name_count; }
-  static int TailOf(int column) {
-    return column == cells::kGraphColumn ? kGraphTail : kNameTail;
-  }
+  static int TailOf(int column) { return column == cells::kGraphColumn ? kGraphTail : kNameTail; }
   // The whole text of a record; false when the row holds none.
   bool RecordTextAt(int column, int row, std::string& text);
   bool DecodeRange(std::string_view record_text, cells::CellRange& range) const;

@@ -8,7 +8,9 @@ namespace {
 constexpr uint16_t kYesNoFormat = 1u << 13;  // FormatWordA: the Yes/No format
 constexpr uint16_t kUseGlobalFormat = 1u << 9;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
 bool CellEntry::StartsValue(std::string_view text) const {
@@ -67,8 +69,8 @@ bool CellEntry::EnterCell(int column, int row, int16_t start, uint8_t first_key)
   char remembered_prefix = 0;
   std::string text = InitialText(column, row, cell, start, first_key, remembered_prefix);
   const bool number_cell = cell.exists && !cell.IsText();
-  const bool yes_no = HasYesNoFormat(column, row, cell) &&
-                      (kind_change_allowed || number_cell || !cell.exists);
+  const bool yes_no =
+      HasYesNoFormat(column, row, cell) && (kind_change_allowed || number_cell || !cell.exists);
 
   EntryValue value;
   for (;;) {

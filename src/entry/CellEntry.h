@@ -66,8 +66,7 @@ class CellEntry {
  public:
   static constexpr int kWaitMode = 1;
 
-  CellEntry(EntryStore& store, EntryEditor& editor, EntryEvaluator& evaluator,
-            EntryScreen& screen)
+  CellEntry(EntryStore& store, EntryEditor& editor, EntryEvaluator& evaluator, EntryScreen& screen)
       : store_(store), editor_(editor), evaluator_(evaluator), screen_(screen) {}
 
   EntrySettings settings;

@@ -116,8 +116,10 @@ DrillDown::Result DrillDown::Search(GridCell start, int dc, int dr, bool start_c
       windows_.pointer = {static_cast<int16_t>(r.cell.column), static_cast<int16_t>(r.cell.row)};
       if (mode != kUnderMacro) mode = kOnCell;
       return Result::kMoved;
-    case GridOutcome::kWouldWrap: return Result::kRefused;
-    case GridOutcome::kBackToStart: break;
+    case GridOutcome::kWouldWrap:
+      return Result::kRefused;
+    case GridOutcome::kBackToStart:
+      break;
   }
   screen_.ShowMessageNo(kMsgNoDrillDownCells);
   mode = kOff;
@@ -128,13 +130,20 @@ DrillDown::Result DrillDown::Move(screen::KeyCode key, bool& end_mode) {
   const GridCell here{windows_.pointer.column, windows_.pointer.row};
   const GridArea area = Area();
   switch (key) {
-    case key::kRight: return Search(here, 1, 0, false);
-    case key::kLeft: return Search(here, -1, 0, false);
-    case key::kDown: return Search(here, 0, 1, false);
-    case key::kUp: return Search(here, 0, -1, false);
-    case key::kHome: return Search({area.first_column, here.row}, 1, 0, true);
-    case key::kEnd: return Search({area.last_column, here.row}, -1, 0, true);
-    default: return Result::kRefused;
+    case key::kRight:
+      return Search(here, 1, 0, false);
+    case key::kLeft:
+      return Search(here, -1, 0, false);
+    case key::kDown:
+      return Search(here, 0, 1, false);
+    case key::kUp:
+      return Search(here, 0, -1, false);
+    case key::kHome:
+      return Search({area.first_column, here.row}, 1, 0, true);
+    case key::kEnd:
+      return Search({area.last_column, here.row}, -1, 0, true);
+    default:
+      return Result::kRefused;
   }
 }
 

@@ -134,7 +134,7 @@ bool EntryCells::Write(int column, int row, const EntryValue& value, uint16_t ad
     prefix_code = PrefixCode(body.front());
     body.remove_prefix(1);
   }
-  CellKind kind = is_text ? CellKind::kText
+  CellKind kind = is_text                                 ? CellKind::kText
                   : value.type == EntryValue::Type::kLong ? CellKind::kLong
                                                           : CellKind::kNumber;
   ValueState state = value.type == EntryValue::Type::kErr  ? ValueState::kErr
@@ -157,8 +157,8 @@ bool EntryCells::Write(int column, int row, const EntryValue& value, uint16_t ad
     if (!SplitFromRun(column, row) || !store_.FindCell(column, row)) return false;
     const uint16_t flags = store_.Found().flags;
     const bool inline_attrs = cells::KindOf(flags) == CellKind::kInlineText;
-    AttributeWords words = inline_attrs ? WordsOfInline(flags)
-                                        : store_.Attributes().At(flags & cf::kAttributeMask);
+    AttributeWords words =
+        inline_attrs ? WordsOfInline(flags) : store_.Attributes().At(flags & cf::kAttributeMask);
     if (inline_attrs || (is_text && prefix_code >= 0)) {
       index = IndexWithPrefix(words, is_text ? prefix_code : -1);
     } else {

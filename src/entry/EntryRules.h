@@ -81,7 +81,7 @@ struct EntryCell {
 enum class EntryVerdict { kAllowed, kSecured, kProtected };
 
 inline int MessageOf(EntryVerdict v) {
-  return v == EntryVerdict::kSecured ? kMsgSecuredCell
+  return v == EntryVerdict::kSecured     ? kMsgSecuredCell
          : v == EntryVerdict::kProtected ? kMsgProtectedCell
                                          : 0;
 }

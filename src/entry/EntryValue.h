@@ -24,12 +24,18 @@ struct EntryValue {
 // The five label prefix characters and their codes 0..4.
 inline int PrefixCode(char c) {
   switch (c) {
-    case '\'': return 0;
-    case '"': return 1;
-    case '^': return 2;
-    case '\\': return 3;
-    case '|': return 4;
-    default: return -1;
+    case '\'':
+      return 0;
+    case '"':
+      return 1;
+    case '^':
+      return 2;
+    case '\\':
+      return 3;
+    case '|':
+      return 4;
+    default:
+      return -1;
   }
 }
 inline char PrefixChar(int code) {

@@ -1,5 +1,7 @@
 #include "entry/GridSearch.h"
 
+#include <algorithm>
+
 namespace sheetrun::entry {
 
 namespace {
@@ -32,7 +34,7 @@ class Walker {
       // Nothing is stored below: the rest of the column cannot hold a stop. The start cell is
       // not jumped over, so that coming back to it is seen.
       r = (c == start.column && start.row > r && start.row <= area_.last_row) ? start.row
-                                                                             : area_.last_row + 1;
+                                                                              : area_.last_row + 1;
     } else {
       r += dr;
     }
@@ -81,12 +83,45 @@ GridResult GridSearch(const GridArea& area, GridCell start, int dc, int dr, Grid
   int r = start.row;
   // Every cell of the area once, plus the way back to the start: a start that the steps never
   // meet again (a skipped column) cannot make the search run forever.
-  const int64_t cells = int64_t{area.last_column - area.first_column + 1} *
-                        (area.last_row - area.first_row + 1);
+  const int64_t cells =
+      int64_t{area.last_column - area.first_column + 1} * (area.last_row - area.first_row + 1);
+  // Along the rows, the rows below every column's last stored cell hold nothing: they are
+  // crossed at once.
+  int max_stored = area.last_row;
+  if (dr == 0) {
+    max_stored = 0;
+    for (int x = area.first_column; x <= area.last_column; ++x) {
+      max_stored = std::max(max_stored, probe.LastStoredRow(x));
+    }
+    if (max_stored < area.first_row) {
+      result.outcome = wrap ? GridOutcome::kBackToStart : GridOutcome::kWouldWrap;
+      return result;
+    }
+  }
   for (int64_t n = 0; n <= cells; ++n) {
     if (!walker.Step(c, r, dc, dr, start)) {
       result.outcome = wrap ? GridOutcome::kBackToStart : GridOutcome::kWouldWrap;
       return result;
+    }
+    if (dr == 0 && r > max_stored) {
+      if (!wrap) {
+        if (dc > 0) {
+          result.outcome = GridOutcome::kWouldWrap;
+          return result;
+        }
+      } else if (dc > 0) {
+        if (start.row > r || (start.row == r && start.column >= c)) break;
+        c = area.first_column;
+        r = area.first_row;
+        if (!walker.SkipColumns(c, 1)) break;
+      } else {
+        if (start.row > max_stored && (start.row < r || (start.row == r && start.column <= c))) {
+          break;
+        }
+        c = area.last_column;
+        r = max_stored;
+        if (!walker.SkipColumns(c, -1)) break;
+      }
     }
     if (c == start.column && r == start.row) break;
     if (probe.Accepts(c, r)) {

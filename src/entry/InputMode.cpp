@@ -5,28 +5,6 @@ namespace sheetrun::entry {
 using screen::ColumnShow;
 namespace key = screen::key;
 
-SavedWindowPosition SaveWindowPosition(const screen::WindowSet& windows) {
-  const screen::WorksheetWindow& w = windows.Current();
-  return {windows.current_window, w.first_column, w.first_row, windows.pointer};
-}
-
-void RestoreWindowPosition(screen::WindowSet& windows, const screen::WorksheetColumns& columns,
-                           const SavedWindowPosition& saved) {
-  windows.current_window = saved.window;
-  screen::WorksheetWindow& w = windows.Current();
-  w.first_column = saved.first_column;
-  w.first_row = saved.first_row;
-  screen::CellPosition p = saved.pointer;
-  if (columns.Show(p.column) == ColumnShow::kHidden) {
-    const int step = p.column >= columns.last_column ? -1 : 1;
-    int c = p.column;
-    while (c >= 1 && c <= columns.last_column && columns.Show(c) == ColumnShow::kHidden) c += step;
-    if (c >= 1 && c <= columns.last_column) p.column = static_cast<int16_t>(c);
-  }
-  windows.pointer = p;
-  screen::LayOutColumns(w, columns);
-}
-
 GridArea InputMode::Area() const {
   return {input_range.first_column, input_range.first_row, input_range.last_column,
           input_range.last_row};
@@ -79,16 +57,21 @@ InputMode::Result InputMode::Move(screen::KeyCode key, bool& end_mode) {
     case key::kEnd:
       end_mode = !end_mode;
       return Result::kMoved;
-    case key::kRight: return Search(here, 1, 0, false);
-    case key::kLeft: return Search(here, -1, 0, false);
-    case key::kDown: return Search(here, 0, 1, false);
-    case key::kUp: return Search(here, 0, -1, false);
+    case key::kRight:
+      return Search(here, 1, 0, false);
+    case key::kLeft:
+      return Search(here, -1, 0, false);
+    case key::kDown:
+      return Search(here, 0, 1, false);
+    case key::kUp:
+      return Search(here, 0, -1, false);
     case key::kHome:
       if (end_mode) {
         return Search({input_range.last_column, input_range.last_row}, 0, -1, true);
       }
       return Search({input_range.first_column, input_range.first_row}, 0, 1, true);
-    default: return Result::kRefused;  // PgUp, PgDn, Tab, Shift+Tab, F6
+    default:
+      return Result::kRefused;  // PgUp, PgDn, Tab, Shift+Tab, F6
   }
 }
 

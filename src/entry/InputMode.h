@@ -29,19 +29,9 @@ class ModeScreen {
   virtual void ResetMovementArea() = 0;
 };
 
-// The window position a mode saves and puts back.
-struct SavedWindowPosition {
-  int16_t window = 1;
-  int16_t first_column = 1;
-  int16_t first_row = 1;
-  screen::CellPosition pointer;
-};
-
-SavedWindowPosition SaveWindowPosition(const screen::WindowSet& windows);
-// The saved window becomes current with its first scrolling cell, and the pointer returns to its
-// cell, stepping right (or left at the last column) past a column that is hidden by now.
-void RestoreWindowPosition(screen::WindowSet& windows, const screen::WorksheetColumns& columns,
-                           const SavedWindowPosition& saved);
+using screen::RestoreWindowPosition;
+using screen::SavedWindowPosition;
+using screen::SaveWindowPosition;
 
 class InputMode : public screen::RestrictedMovement {
  public:

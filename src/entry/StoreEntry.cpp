@@ -6,9 +6,12 @@ StoreOutcome EntryStore::StoreEntry(int column, int row, const EntryValue& value
   const EntryCell cell = cells_.Inspect(column, row);
   const ProtectionWords words = protection_.Words();
   switch (EntryCheck(cell, words)) {
-    case EntryVerdict::kSecured: return StoreOutcome::kSecured;
-    case EntryVerdict::kProtected: return StoreOutcome::kProtected;
-    case EntryVerdict::kAllowed: break;
+    case EntryVerdict::kSecured:
+      return StoreOutcome::kSecured;
+    case EntryVerdict::kProtected:
+      return StoreOutcome::kProtected;
+    case EntryVerdict::kAllowed:
+      break;
   }
   if (KindRuleRefuses(cell, value.IsText(), words)) return StoreOutcome::kSecured;
   const uint16_t add = cell.exists && cell.HasFormula() ? cells::cell_flags::kOverride : 0;
@@ -20,13 +23,19 @@ StoreOutcome EntryStore::StoreEntry(int column, int row, const EntryValue& value
 EntryValue EntryStore::FromLevel(const cells::ValueStack& stack) {
   const cells::ValueLevel& top = stack.TopLevel();
   switch (top.type) {
-    case cells::ValueType::kInteger: return EntryValue::Long(top.Integer());
-    case cells::ValueType::kLong: return EntryValue::Long(top.long_value);
-    case cells::ValueType::kText: return EntryValue::Text(std::string(stack.TopText()));
+    case cells::ValueType::kInteger:
+      return EntryValue::Long(top.Integer());
+    case cells::ValueType::kLong:
+      return EntryValue::Long(top.long_value);
+    case cells::ValueType::kText:
+      return EntryValue::Text(std::string(stack.TopText()));
     case cells::ValueType::kReal:
-    case cells::ValueType::kRealInRegister: return EntryValue::Number(top.Real());
-    case cells::ValueType::kNA: return EntryValue::NA();
-    default: return EntryValue::Err();
+    case cells::ValueType::kRealInRegister:
+      return EntryValue::Number(top.Real());
+    case cells::ValueType::kNA:
+      return EntryValue::NA();
+    default:
+      return EntryValue::Err();
   }
 }
 

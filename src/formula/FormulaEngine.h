@@ -39,7 +39,12 @@ class FormulaEngine {
   Compiler& Compile() { return compiler_; }
   TextEvaluator& Typed() { return typed_; }
   Recalculation& Recalc() { return recalc_; }
-  ReaderSettings& Settings() { return settings_; }
+  // The number, date and time settings that typed entries and @VALUE, @DATEVALUE and
+  // @TIMEVALUE follow (from the worksheet settings).
+  void SetReaderSettings(const ReaderSettings& s) {
+    settings_ = s;
+    evaluator_.Environment().readers = s;
+  }
 
  private:
   cells::CellStore& store_;

@@ -9,7 +9,9 @@ constexpr int kDaysBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273,
 constexpr int kLength[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr double kHalfSecond = 1.0 / 172800.0;
 
-double Frac(double v) { return v - std::floor(v); }
+// A time of day scaled up from a value so large that it overflows has no fraction left (and the
+// infinity must not become a not-a-number and then an int).
+double Frac(double v) { return std::isfinite(v) ? v - std::floor(v) : 0.0; }
 
 }  // namespace
 

@@ -317,6 +317,15 @@ std::string ListProgram(const start::ProgramSection& section, const start::MenuS
   if (!ReadSource(text, source, error) || !BuildProgram(source, menus != nullptr, again, error))
     return text + "# the listing does not read back: line " + std::to_string(error.line) + ": " + error.message + "\n";
   std::ostringstream raw;
+  // Formulas whose text compiles to other code keep their code as it is.
+  std::map<std::pair<int, int>, const std::vector<uint8_t>*> rebuilt;
+  for (const start::StoredFormula& f : again.section.formulas) rebuilt[{f.column, f.row}] = &f.bytes;
+  for (const start::StoredFormula& f : section.formulas) {
+    auto it = rebuilt.find({f.column, f.row});
+    if (it != rebuilt.end() && *it->second != f.bytes)
+      raw << "code " << Address(f.column - 536, f.row) << " "
+          << HexBytes(std::string(f.bytes.begin(), f.bytes.end())) << "\n";
+  }
   RawDifferences(raw, "settings", section.settings.Bytes(), again.section.settings.Bytes(), {{104, 132}});
   RawDifferences(raw, "state", section.state.Bytes(), again.section.state.Bytes(),
                  {{st::kColumnPages, st::kRecalcMode}});

@@ -11,11 +11,15 @@ bool ListView::MoveFor(KeyCode code, int count, int per_row, int& index) {
   if (count <= 0) return false;
   const int page = RowsPerPage() * per_row;
   switch (code) {
-    case key::kLeft: index = index == 0 ? count - 1 : index - 1; return true;
+    case key::kLeft:
+      index = index == 0 ? count - 1 : index - 1;
+      return true;
     case ' ':
       if (!layout.space_moves) return false;
       [[fallthrough]];
-    case key::kRight: index = index + 1 >= count ? 0 : index + 1; return true;
+    case key::kRight:
+      index = index + 1 >= count ? 0 : index + 1;
+      return true;
     case key::kUp:
       if (index - per_row < 0) return false;
       index -= per_row;
@@ -37,13 +41,18 @@ bool ListView::MoveFor(KeyCode code, int count, int per_row, int& index) {
       if (!full_view || index / per_row == (count - 1) / per_row) return false;
       index = std::min(count - 1, index + page);
       return true;
-    case key::kHome: index = 0; return true;
-    case key::kEnd: index = count - 1; return true;
+    case key::kHome:
+      index = 0;
+      return true;
+    case key::kEnd:
+      index = count - 1;
+      return true;
     case key::kF3:
       if (!layout.full_view_allowed) return false;
       full_view = !full_view;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -71,8 +80,8 @@ void ListView::Draw(const std::vector<std::string>& entries, int per_row, int it
   }
 }
 
-ListView::Result ListView::Run(const std::vector<std::string>& entries, int per_row,
-                               int item_width, int index) {
+ListView::Result ListView::Run(const std::vector<std::string>& entries, int per_row, int item_width,
+                               int index) {
   Result result;
   const int count = static_cast<int>(entries.size());
   per_row = std::max(1, per_row);

@@ -19,8 +19,8 @@
 namespace sheetrun::screen {
 
 struct ListLayout {
-  int16_t row_line = 3;      // the panel line of the row view
-  int16_t full_top = 4;      // the lines of the full view
+  int16_t row_line = 3;  // the panel line of the row view
+  int16_t full_top = 4;  // the lines of the full view
   int16_t full_bottom = 24;
   int16_t left = 1;
   int16_t width = 80;
@@ -33,7 +33,7 @@ class ListView {
   enum class Outcome { kChosen, kEscape, kBreak, kBackspace, kCharacter };
   struct Result {
     Outcome outcome = Outcome::kEscape;
-    int index = 0;                // the highlighted entry when the list ended
+    int index = 0;             // the highlighted entry when the list ended
     KeyCode key = key::kNone;  // the character that ended it
   };
 

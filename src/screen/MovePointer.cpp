@@ -4,6 +4,28 @@
 
 namespace sheetrun::screen {
 
+SavedWindowPosition SaveWindowPosition(const WindowSet& windows) {
+  const WorksheetWindow& w = windows.Current();
+  return {windows.current_window, w.first_column, w.first_row, windows.pointer};
+}
+
+void RestoreWindowPosition(WindowSet& windows, const WorksheetColumns& columns,
+                           const SavedWindowPosition& saved) {
+  windows.current_window = saved.window;
+  WorksheetWindow& w = windows.Current();
+  w.first_column = saved.first_column;
+  w.first_row = saved.first_row;
+  CellPosition p = saved.pointer;
+  if (columns.Show(p.column) == ColumnShow::kHidden) {
+    const int step = p.column >= columns.last_column ? -1 : 1;
+    int c = p.column;
+    while (c >= 1 && c <= columns.last_column && columns.Show(c) == ColumnShow::kHidden) c += step;
+    if (c >= 1 && c <= columns.last_column) p.column = static_cast<int16_t>(c);
+  }
+  windows.pointer = p;
+  LayOutColumns(w, columns);
+}
+
 void MovePointer::ResetAreas(int last_column, int last_row) {
   for (MovementArea& a : areas) {
     a = MovementArea{1, 1, static_cast<int16_t>(last_column), static_cast<int16_t>(last_row)};
@@ -66,17 +88,39 @@ bool MovePointer::Step(KeyCode key) {
   const bool scrolling = screen_.ScrollLock() && !was_end;
   bool moved = false;
   switch (key) {
-    case key::kLeft: moved = was_end ? StepEndArrow(-1, 0) : scrolling ? ScrollBy(-1, 0) : StepArrow(-1, 0); break;
-    case key::kRight: moved = was_end ? StepEndArrow(1, 0) : scrolling ? ScrollBy(1, 0) : StepArrow(1, 0); break;
-    case key::kUp: moved = was_end ? StepEndArrow(0, -1) : scrolling ? ScrollBy(0, -1) : StepArrow(0, -1); break;
-    case key::kDown: moved = was_end ? StepEndArrow(0, 1) : scrolling ? ScrollBy(0, 1) : StepArrow(0, 1); break;
-    case key::kHome: moved = was_end ? EndHome() : Home(); break;
-    case key::kPgUp: moved = Page(-1); break;
-    case key::kPgDn: moved = Page(1); break;
-    case key::kTab: moved = TabStop(1); break;
-    case key::kBackTab: moved = TabStop(-1); break;
-    case key::kF6: moved = OtherWindow(); break;
-    default: moved = false; break;
+    case key::kLeft:
+      moved = was_end ? StepEndArrow(-1, 0) : scrolling ? ScrollBy(-1, 0) : StepArrow(-1, 0);
+      break;
+    case key::kRight:
+      moved = was_end ? StepEndArrow(1, 0) : scrolling ? ScrollBy(1, 0) : StepArrow(1, 0);
+      break;
+    case key::kUp:
+      moved = was_end ? StepEndArrow(0, -1) : scrolling ? ScrollBy(0, -1) : StepArrow(0, -1);
+      break;
+    case key::kDown:
+      moved = was_end ? StepEndArrow(0, 1) : scrolling ? ScrollBy(0, 1) : StepArrow(0, 1);
+      break;
+    case key::kHome:
+      moved = was_end ? EndHome() : Home();
+      break;
+    case key::kPgUp:
+      moved = Page(-1);
+      break;
+    case key::kPgDn:
+      moved = Page(1);
+      break;
+    case key::kTab:
+      moved = TabStop(1);
+      break;
+    case key::kBackTab:
+      moved = TabStop(-1);
+      break;
+    case key::kF6:
+      moved = OtherWindow();
+      break;
+    default:
+      moved = false;
+      break;
   }
   if (was_end) {
     end_mode = false;
@@ -191,8 +235,8 @@ bool MovePointer::Page(int direction) {
   CellPosition& p = windows_.pointer;
   const int n = std::max(1, w.ScrollLines());
   const bool titles = w.TitleRowCount() > 0;
-  const int lowest_first = titles ? std::max<int>(area.first_row, w.title_last_row + 1)
-                                  : area.first_row;
+  const int lowest_first =
+      titles ? std::max<int>(area.first_row, w.title_last_row + 1) : area.first_row;
   if (direction > 0) {
     if (p.row >= area.last_row) return false;
     p.row = static_cast<int16_t>(std::min(p.row + n, static_cast<int>(area.last_row)));

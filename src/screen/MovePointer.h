@@ -69,6 +69,20 @@ class RestrictedMovement {
   virtual Result Move(KeyCode key, bool& end_mode) = 0;
 };
 
+// The window position that pointing and the input mode save and put back.
+struct SavedWindowPosition {
+  int16_t window = 1;
+  int16_t first_column = 1;
+  int16_t first_row = 1;
+  CellPosition pointer;
+};
+
+SavedWindowPosition SaveWindowPosition(const WindowSet& windows);
+// The saved window becomes current with its first scrolling cell, and the pointer returns to its
+// cell, stepping right (or left at the last column) past a column that is hidden by now.
+void RestoreWindowPosition(WindowSet& windows, const WorksheetColumns& columns,
+                           const SavedWindowPosition& saved);
+
 class MovePointer {
  public:
   MovePointer(WindowSet& windows, WorksheetColumns& columns, PointerCells& cells,

@@ -30,11 +30,11 @@ struct ProtectFixture : ::testing::Test {
 };
 
 TEST_F(ProtectFixture, UnprotectMakesMissingCellsIntoInputCells) {
-  protection.global_protection = 1;
+  protection.GlobalProtection() = 1;
   EXPECT_EQ(Check(2, 2), EntryVerdict::kProtected);
   PrepareResult r = command.ProtectRange(ProtectMode::kUnprotect, {2, 2, 3, 3});
   EXPECT_FALSE(r.refused);
-  EXPECT_EQ(protection.global_protection, 1);  // put back afterwards
+  EXPECT_EQ(protection.GlobalProtection(), 1);  // put back afterwards
   for (int c = 2; c <= 3; ++c) {
     for (int row = 2; row <= 3; ++row) {
       ASSERT_TRUE(h.store.FindCell(c, row));
@@ -48,7 +48,7 @@ TEST_F(ProtectFixture, UnprotectMakesMissingCellsIntoInputCells) {
 
 TEST_F(ProtectFixture, FixedLabelsGetTheirOwnEntryButStayConstant) {
   AddFixedLabel(1, 1, "Name");
-  protection.global_protection = 1;
+  protection.GlobalProtection() = 1;
   command.ProtectRange(ProtectMode::kUnprotect, {1, 1, 1, 1});
   ASSERT_TRUE(h.store.FindCell(1, 1));
   EXPECT_EQ(cells::KindOf(h.store.Found().flags), cells::CellKind::kText);
@@ -60,7 +60,7 @@ TEST_F(ProtectFixture, FixedLabelsGetTheirOwnEntryButStayConstant) {
 
 TEST_F(ProtectFixture, SecuredConstantsAndMissingCellsStayAsTheyAre) {
   AddFixedLabel(1, 1, "Name");
-  protection.security_flags = entry::security::kConstantAlways | entry::security::kMissingAlways;
+  protection.SecurityFlags() = entry::security::kConstantAlways | entry::security::kMissingAlways;
   PrepareResult r = command.ProtectRange(ProtectMode::kUnprotect, {1, 1, 1, 2});
   EXPECT_TRUE(r.refused);
   ASSERT_TRUE(h.store.FindCell(1, 1));

@@ -61,7 +61,12 @@ class NameMenuTest : public screen::testing::InteractionFixture {
   std::vector<std::optional<CellRange>> offered;
   std::vector<int> prompts_seen;
   std::vector<int> menus_seen;
-  CommandScreen screen{prompts, area, list, shown, bell, builder,
+  CommandScreen screen{prompts,
+                       area,
+                       list,
+                       shown,
+                       bell,
+                       builder,
                        [this](int m, const CellRange* s) { return Prompt(m, s); },
                        [this](int m) { return Menu(m); }};
   RangeNameMenu menu{names, store, addresses, screen};

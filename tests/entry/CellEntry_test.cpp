@@ -93,10 +93,11 @@ struct CellEntryFixture : ::testing::Test {
   std::string Shown(int c = 2, int r = 2) {  // prefix and text, or the number
     if (!h.store.FindCell(c, r)) return "<missing>";
     const cells::CellRecord rec = h.store.FoundRecord();
-    if (cells::IsTextKind(rec.flags)) return std::string(1, cells.PrefixOf(c, r)) + cells.TextOf(c, r);
+    if (cells::IsTextKind(rec.flags))
+      return std::string(1, cells.PrefixOf(c, r)) + cells.TextOf(c, r);
     if (cells::StateOf(rec.flags) == cells::ValueState::kNA) return "NA";
     return evaluator.GeneralText(cells::KindOf(rec.flags) == cells::CellKind::kLong ? rec.Long()
-                                                                                   : rec.Number());
+                                                                                    : rec.Number());
   }
 };
 
@@ -108,9 +109,9 @@ struct TypedCase {
 TEST_F(CellEntryFixture, TheFirstCharacterDecidesLabelOrValue) {
   entry.settings.currency_symbol = '\x9C';  // the pound sign: "$" still starts a value
   const TypedCase cases[] = {
-      {"abc", "'abc"},      {"^Title", "^Title"}, {"\"right", "\"right"}, {"1e3", "1000"},
-      {"e3", "'e3"},        {"$5", "5"},          {"-2.5", "-2.5"},       {".5", "0.5"},
-      {"+\"ab\"", "'ab"},   {"\\-", "\\-"},        {"@NA", "NA"},          {"|hidden", "|hidden"},
+      {"abc", "'abc"},    {"^Title", "^Title"}, {"\"right", "\"right"}, {"1e3", "1000"},
+      {"e3", "'e3"},      {"$5", "5"},          {"-2.5", "-2.5"},       {".5", "0.5"},
+      {"+\"ab\"", "'ab"}, {"\\-", "\\-"},       {"@NA", "NA"},          {"|hidden", "|hidden"},
   };
   for (const TypedCase& c : cases) {
     h.store.DeleteCells(2, 2, 2, 2);
@@ -131,7 +132,8 @@ TEST_F(CellEntryFixture, DefaultPrefixAndItsStartUpRepair) {
 
 TEST_F(CellEntryFixture, YesNoWordsInAYesNoCell) {
   screen.global_format_a = 1u << 13;  // missing cells take the global format
-  const TypedCase cases[] = {{"true", "1"}, {"Yes", "1"}, {"no", "0"}, {"F", "0"}, {"maybe", "'maybe"}};
+  const TypedCase cases[] = {
+      {"true", "1"}, {"Yes", "1"}, {"no", "0"}, {"F", "0"}, {"maybe", "'maybe"}};
   for (const TypedCase& c : cases) {
     h.store.DeleteCells(2, 2, 2, 2);
     Type(c.typed);
@@ -179,7 +181,7 @@ TEST_F(CellEntryFixture, ParseErrorBeepsAndEditsTheSameTextAgain) {
 TEST_F(CellEntryFixture, SecuredKindChangesKeepTheUserEditing) {
   store.StoreEntry(2, 2, EntryValue::Number(5));
   store.StoreEntry(3, 3, EntryValue::Text("'label"));
-  protection.security_flags = security::kKindChangeAlways;
+  protection.SecurityFlags() = security::kKindChangeAlways;
   editor.answers = {std::string("abc"), std::nullopt};
   EXPECT_FALSE(entry.EnterCell(2, 2, entry_start::kTyped, 'a'));
   ASSERT_EQ(editor.seen.size(), 2u);
@@ -193,22 +195,22 @@ TEST_F(CellEntryFixture, SecuredKindChangesKeepTheUserEditing) {
 }
 
 TEST_F(CellEntryFixture, RefusedCellsShowTheirMessageBeforeEditing) {
-  protection.global_protection = 1;
+  protection.GlobalProtection() = 1;
   EXPECT_FALSE(Type("1"));
   EXPECT_EQ(screen.messages, (std::vector<int>{21}));
   EXPECT_TRUE(editor.seen.empty());
-  protection.global_protection = 0;
-  protection.security_flags = security::kMissingAlways;
+  protection.GlobalProtection() = 0;
+  protection.SecurityFlags() = security::kMissingAlways;
   EXPECT_FALSE(Type("1"));
   EXPECT_EQ(screen.messages.back(), 19);
 }
 
 TEST_F(CellEntryFixture, TypingOverAFormulaOverridesIt) {
   cells::CellRecord formula = cells::testing::Number(2, 1.0, cf::kFormula);
-  formula.flags = static_cast<uint16_t>(formula.flags | h.store.FindOrAddAttributes(
-                                                           attribute_bits::kAllowTypeOver, 0, 0));
+  formula.flags = static_cast<uint16_t>(
+      formula.flags | h.store.FindOrAddAttributes(attribute_bits::kAllowTypeOver, 0, 0));
   h.AppendColumn(2, {formula});
-  protection.security_flags = security::kFormulaAlways;
+  protection.SecurityFlags() = security::kFormulaAlways;
   EXPECT_TRUE(Type("77"));
   ASSERT_TRUE(h.store.FindCell(2, 2));
   EXPECT_TRUE(h.store.Found().flags & cf::kOverride);

@@ -16,13 +16,20 @@ enum Cell { Missing, Constant, FixedLabel, Formula, TypeOver, InputField, Unprot
 
 EntryCell Make(Cell c) {
   switch (c) {
-    case Missing: return {};
-    case Constant: return {true, kNumber | kProt, 0};
-    case FixedLabel: return {true, kInline, 0};  // no protected flag: still constant
-    case Formula: return {true, kNumber | kFormula | kProt, 0};
-    case TypeOver: return {true, kNumber | kFormula | kProt, attribute_bits::kAllowTypeOver};
-    case InputField: return {true, kText | kProt, 0x2000};
-    case UnprotInput: return {true, kText, 0x6000};
+    case Missing:
+      return {};
+    case Constant:
+      return {true, kNumber | kProt, 0};
+    case FixedLabel:
+      return {true, kInline, 0};  // no protected flag: still constant
+    case Formula:
+      return {true, kNumber | kFormula | kProt, 0};
+    case TypeOver:
+      return {true, kNumber | kFormula | kProt, attribute_bits::kAllowTypeOver};
+    case InputField:
+      return {true, kText | kProt, 0x2000};
+    case UnprotInput:
+      return {true, kText, 0x6000};
   }
   return {};
 }

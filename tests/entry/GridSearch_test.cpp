@@ -26,7 +26,7 @@ TEST(GridSearch, RightAndLeftRunRowByRowAndWrap) {
   SetProbe p;
   p.stops = {{2, 6}, {3, 5}};
   EXPECT_EQ(GridSearch(kArea, {3, 5}, 1, 0, p).cell, (GridCell{2, 6}));
-  EXPECT_EQ(GridSearch(kArea, {2, 6}, 1, 0, p).cell, (GridCell{3, 5}));  // past the last cell
+  EXPECT_EQ(GridSearch(kArea, {2, 6}, 1, 0, p).cell, (GridCell{3, 5}));   // past the last cell
   EXPECT_EQ(GridSearch(kArea, {3, 5}, -1, 0, p).cell, (GridCell{2, 6}));  // before the first
 }
 
@@ -88,6 +88,35 @@ TEST(GridSearch, DownwardSearchJumpsPastTheLastStoredCell) {
   p.probes = 0;
   EXPECT_EQ(GridSearch(sheet, {3, 10}, 0, 1, p).outcome, GridOutcome::kBackToStart);
   EXPECT_LT(p.probes, 1000);
+}
+
+}  // namespace
+}  // namespace sheetrun::entry
+
+namespace sheetrun::entry {
+namespace {
+
+TEST(GridSearch, RowSearchCrossesTheEmptyRowsBelowEveryColumn) {
+  SparseProbe p;  // only column 7 holds cells, down to row 40
+  GridArea sheet{1, 1, 256, 32000};
+  p.stops = {{7, 40}};
+  // Right from far below: round the end of the worksheet to row 1, then along the rows.
+  GridResult r = GridSearch(sheet, {3, 20000}, 1, 0, p);
+  EXPECT_EQ(r.cell, (GridCell{7, 40}));
+  EXPECT_LT(p.probes, 256 * 41);
+  // Left from far below goes up to the last stored row at once.
+  p.probes = 0;
+  r = GridSearch(sheet, {3, 20000}, -1, 0, p);
+  EXPECT_EQ(r.cell, (GridCell{7, 40}));
+  EXPECT_LT(p.probes, 300);
+  // Nothing to stop at: back to the start, from inside the stored rows or below them.
+  p.stops.clear();
+  p.probes = 0;
+  EXPECT_EQ(GridSearch(sheet, {3, 20000}, 1, 0, p).outcome, GridOutcome::kBackToStart);
+  EXPECT_EQ(GridSearch(sheet, {3, 10}, -1, 0, p).outcome, GridOutcome::kBackToStart);
+  EXPECT_LT(p.probes, 2 * 256 * 41);
+  // Without wrapping, a row below everything refuses at once.
+  EXPECT_EQ(GridSearch(sheet, {3, 20000}, 1, 0, p, false).outcome, GridOutcome::kWouldWrap);
 }
 
 }  // namespace

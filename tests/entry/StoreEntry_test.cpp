@@ -93,11 +93,11 @@ TEST_F(StoreEntryFixture, FormulaCellIsOverriddenAndKeepsItsFormula) {
 
 TEST_F(StoreEntryFixture, RefusalsChangeNothing) {
   store.StoreEntry(1, 1, EntryValue::Number(5));
-  protection.security_flags = security::kKindChangeAlways;
+  protection.SecurityFlags() = security::kKindChangeAlways;
   EXPECT_EQ(store.StoreEntry(1, 1, EntryValue::Text("abc")), StoreOutcome::kSecured);
   EXPECT_EQ(Number(1, 1), 5);
-  protection.security_flags = 0;
-  protection.global_protection = 1;
+  protection.SecurityFlags() = 0;
+  protection.GlobalProtection() = 1;
   EXPECT_EQ(store.StoreEntry(1, 1, EntryValue::Number(6)), StoreOutcome::kProtected);
   EXPECT_EQ(store.StoreEntry(9, 9, EntryValue::Number(6)), StoreOutcome::kProtected);
   EXPECT_FALSE(h.store.FindCell(9, 9));
@@ -105,7 +105,7 @@ TEST_F(StoreEntryFixture, RefusalsChangeNothing) {
     ProtectionOff off(protection);
     EXPECT_EQ(store.StoreEntry(1, 1, EntryValue::Number(6)), StoreOutcome::kStored);
   }
-  EXPECT_EQ(protection.global_protection, 1);
+  EXPECT_EQ(protection.GlobalProtection(), 1);
   EXPECT_EQ(noted.size(), 2u);
 }
 

@@ -127,10 +127,13 @@ class MemoryWorksheet : public WorksheetCells {
     auto one = [](std::string_view t, int& c, int& r) {
       size_t i = 0;
       c = 0;
-      while (i < t.size() && t[i] >= 'A' && t[i] <= 'Z') c = c * 26 + (t[i++] - 'A' + 1);
+      while (i < t.size() && t[i] >= 'A' && t[i] <= 'Z') {
+        c = c * 26 + (t[i++] - 'A' + 1);
+        if (c > 256) return false;  // no column beyond IV (and no overflow on a long name)
+      }
       if (c == 0 || i == t.size()) return false;
       r = 0;
-      while (i < t.size() && t[i] >= '0' && t[i] <= '9') r = r * 10 + (t[i++] - '0');
+      while (i < t.size() && t[i] >= '0' && t[i] <= '9' && r < 100000) r = r * 10 + (t[i++] - '0');
       return i == t.size() && r > 0;
     };
     size_t dots = text.find("..");

@@ -142,3 +142,41 @@ TEST_F(Evaluate, DeepFormulasAreRefusedOrEndInErr) {
 
 }  // namespace
 }  // namespace sheetrun::formula::testing
+
+namespace sheetrun::formula::testing {
+namespace {
+
+TEST_F(Evaluate, FileLinkEntriesGoToTheLinkHook) {
+  EXPECT_EQ(Eval("+<<budget.wk1>>A1").type, VT::kERR);  // no worksheet-files layer: ERR
+  std::string file, reference;
+  typed.SetLinkHook([&](std::string_view f, std::string_view r) {
+    file = f;
+    reference = r;
+    values::SetInteger(stack.Push(), 42);
+    return true;
+  });
+  EXPECT_EQ(Eval("<<budget.wk1>>TOTAL").number, 42);
+  EXPECT_EQ(file, "budget.wk1");
+  EXPECT_EQ(reference, "TOTAL");
+  typed.SetLinkHook([](std::string_view, std::string_view) { return false; });
+  EXPECT_EQ(Eval("+<<missing>>A1").type, VT::kERR);
+  int error = 0;
+  EXPECT_EQ(Eval("<<a>>", &error).type, VT::kText);  // no reference: not a link
+  EXPECT_NE(error, 0);
+}
+
+TEST_F(Evaluate, StoreOpcodesCreateTheirCell) {
+  // 505 stores the top value into the named cell, creating it; 504 into the target registers.
+  const uint8_t code[] = {5, 0, 7, 0, 0xF9, 1, 4, 9, 0, 5, 0, 8, 0, 0xF8, 1, 5, 0, 1, 0, 0xFC, 1};
+  evaluator.SetStoreTarget(6, 2);
+  stack.SetTop(0);
+  evaluator.EvaluateExpression(code);
+  EXPECT_EQ(stack.Top(), 1);
+  EXPECT_EQ(Top().number, 1);
+  stack.SetTop(0);
+  EXPECT_EQ(Cell(5, 9).number, 7);
+  EXPECT_EQ(Cell(6, 2).number, 8);
+}
+
+}  // namespace
+}  // namespace sheetrun::formula::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace sheetrun::formula {
 namespace {
 
@@ -60,6 +62,15 @@ TEST(SerialDate, TimesReadFromHalfASecondOn) {
   EXPECT_FALSE(TimeFraction(0, 60, 0));
   EXPECT_FALSE(TimeFraction(0, 0, -1));
   EXPECT_DOUBLE_EQ(*TimeFraction(12, 0, 0), 0.5);
+}
+
+TEST(SerialDate, HugeValuesHaveNoTimeOfDay) {
+  // Scaled to minutes or seconds these overflow; a value this large is a whole number.
+  for (double x : {1e308, -1e308, std::numeric_limits<double>::max(), 1e300}) {
+    EXPECT_EQ(HourOf(x), 0) << x;
+    EXPECT_EQ(MinuteOf(x), 0) << x;
+    EXPECT_EQ(SecondOf(x), 0) << x;
+  }
 }
 
 }  // namespace

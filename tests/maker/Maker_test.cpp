@@ -197,6 +197,31 @@ TEST(Maker, ListingMakesTheSameProgramSection) {
   EXPECT_EQ(again, original) << listing;
 }
 
+TEST(Maker, FormulasListAsTextThatCompilesToTheSameCode) {
+  constexpr const char* kFormulas = R"(name TOTAL B1..B3
+B1: 1
+B2: 2.5
+B3: -3
+C1: @SUM(TOTAL)
+C2: +"abc"&"def"
+C3: @IF(B1>2#AND#B2<3,1,0)
+C4: @ROUND(B2*100/3,2)
+C5: (B1+B2)*B3^2
+C6: @VLOOKUP(B1,B1..C3,1)
+C7: @DATE(92,1,31)
+C8: @NPV(0.1,B1..B3)
+C9: -B1
+C10: @AVG(B1,B2,B3)
+C11: $B$1+B$2
+)";
+  Bytes first, again;
+  start::ProgramSection p = MakeAndRead(kFormulas, false, &first);
+  std::string listing = ListProgram(p, nullptr);
+  EXPECT_EQ(listing.find("code "), std::string::npos) << listing;
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, first) << listing;
+}
+
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("sheetmk_test_" + std::to_string(getpid()) + "_" + name)).string();
 }

@@ -264,8 +264,8 @@ TEST(StorePointerCells, FilledAndTabStopsFromRecords) {
   ASSERT_EQ(h.store.FindOrAddAttributes(0, 0x0200, 0), 0);  // index 0: no tab stop
   const int tab = h.store.FindOrAddAttributes(0x0100, 0, 0);
   cells::CellRecord blank_value = cells::testing::Number(3, 0, static_cast<uint16_t>(0x1000 | tab));
-  h.AppendColumn(2, {cells::testing::Number(1, 5), blank_value,
-                     cells::testing::BlankRun(10, 5, 0x04)});
+  h.AppendColumn(
+      2, {cells::testing::Number(1, 5), blank_value, cells::testing::BlankRun(10, 5, 0x04)});
   StorePointerCells pc(h.store);
   EXPECT_TRUE(pc.Filled(2, 1));
   EXPECT_FALSE(pc.Filled(2, 3));  // marked as without a value

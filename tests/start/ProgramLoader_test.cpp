@@ -4,6 +4,7 @@
 #include "cells/StoreHarness.h"
 #include "start/EndProgram.h"
 #include "start/ProgramLoader.h"
+#include "start/ProgramParameters.h"
 
 namespace sheetrun::start {
 namespace {
@@ -167,6 +168,41 @@ TEST_F(ProgramLoaderTest, DataFileIsAskedForUntilItLoadsOrTheAnswerIsEmpty) {
   loader.Hooks().load_data_file = [&](const std::string& n) { tried.push_back(n); return false; };
   EXPECT_THROW(loader.LoadProgram(), ProgramEnd);
   EXPECT_EQ(tried.size(), 1u);
+}
+
+TEST_F(ProgramLoaderTest, SavedParametersAreThereAtTheNextLoad) {
+  section.settings.SetWord(settings_offset::kSaveParametersOff, 0);
+  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, testing::SampleMenus())));
+  h.files.AddFile("C:\\BUDGET.OVR", AsText(Sections(false, true, {})));
+  paths.program_file = "C:\\BUDGET.OVR";
+  ASSERT_TRUE(program.Open(paths.program_file, 0));
+  ProgramLoader loader = Loader();
+  loader.SetBuild("SHEETRUN", true, "C:\\SHEETRUN.EXE");
+  loader.LoadProgram();
+  // The user changes a label, a setting and a string; then a worksheet save saves parameters.
+  ASSERT_TRUE(h.store.FindCell(1, 2));
+  ASSERT_TRUE(h.store.StoreCellText("Rent and heating"));
+  loaded.state.SetWord(state_offset::kRecalcMode, 0);
+  loaded.strings.SetSlot(StringSlots::kFooterLine, "page #");
+  loaded.settings.SetWord(settings_offset::kSaveParametersOff, -1);  // {SAVEOVROFF} meanwhile
+  ProgramParameters parameters(h.store, loaded);
+  ParameterSaver saver(h.files, program, messages);
+  ASSERT_TRUE(saver.SaveParameters(parameters));
+
+  LoadedProgram next;
+  cells::testing::StoreHarness h2;
+  ProgramFileAccess program2{h.files, messages};
+  ASSERT_TRUE(program2.Open(paths.program_file, 0));
+  ProgramLoader again(h2.store, program2, h.files, paths, next);
+  again.SetBuild("SHEETRUN", true, "C:\\SHEETRUN.EXE");
+  paths.data_file.clear();
+  again.LoadProgram();
+  ASSERT_TRUE(h2.store.FindCell(1, 2));
+  EXPECT_EQ(h2.Text(), "Rent and heating");
+  EXPECT_EQ(next.state.Word(state_offset::kRecalcMode), 0);
+  EXPECT_EQ(next.strings.Slot(StringSlots::kFooterLine), "page #");
+  EXPECT_EQ(next.settings.Word(settings_offset::kSaveParametersOff), 0) << "saved as loaded";
+  EXPECT_EQ(next.formulas, loaded.formulas);
 }
 
 TEST(ProgramLoaderNames, DataFileAndDirectoryRules) {

@@ -1,0 +1,29 @@
+#pragma once
+// The loaded program's settings and worksheet state handed to the parts that keep them as their
+// own words: the number formats and international settings, and the worksheet windows and
+// columns.
+#include <string>
+
+#include "screen/FormatSettings.h"
+#include "screen/WorksheetDisplay.h"
+#include "start/SettingsBlock.h"
+#include "start/StateImage.h"
+
+namespace sheetrun::app {
+
+// What number and cell formatting read.
+screen::FormatSettings FormatSettingsOf(const start::SettingsBlock& settings,
+                                        const start::StateImage& state,
+                                        const start::StringSlots& strings);
+
+// The window's global format words for the stored global format: a format byte of kind (bits
+// 4-6: fixed, scientific, currency, percent, comma, and 7 for the special formats) and decimals
+// or special number (bits 0-3), as the delivered state's 71h (general) has it.
+screen::AttributeWords GlobalFormatWords(uint16_t format);
+
+// The columns and windows as stored: the column widths and hidden columns of the first window,
+// the global width and format, the pointer at the first cell.
+void ApplyWindowState(const start::StateImage& state, int last_column,
+                      screen::WorksheetDisplay& display);
+
+}  // namespace sheetrun::app

@@ -1,0 +1,149 @@
+#pragma once
+// The worksheet side of one run: everything start-up hands over to once the program file is
+// open. It builds the cell store, the formula engine, the worksheet display, the prompts and
+// menus, cell entry and pointer movement, the program loader and the READY loop, and wires
+// each to what it calls. Nothing of it lives outside this object.
+#include <memory>
+#include <string>
+
+#include "app/RunDisplayInputs.h"
+#include "app/StoreErrorMessages.h"
+#include "cells/CellAddress.h"
+#include "cells/CellStore.h"
+#include "cells/TextBuilder.h"
+#include "entry/DataEntry.h"
+#include "formula/FormulaEngine.h"
+#include "host/Host.h"
+#include "screen/ErrorTextTable.h"
+#include "screen/FormatSettings.h"
+#include "screen/KeyInput.h"
+#include "screen/KeyInputBell.h"
+#include "screen/LineEditor.h"
+#include "screen/LineEditorEntry.h"
+#include "screen/LineEditorInCell.h"
+#include "screen/Menu.h"
+#include "screen/MenuSource.h"
+#include "screen/MessageDisplay.h"
+#include "screen/Prompt.h"
+#include "screen/PromptArea.h"
+#include "screen/PromptDisplayPanel.h"
+#include "screen/StoreDisplayCells.h"
+#include "screen/Video.h"
+#include "screen/VideoServices.h"
+#include "screen/WorksheetDisplay.h"
+#include "start/BuildSettings.h"
+#include "start/CommandDispatch.h"
+#include "start/EndProgram.h"
+#include "start/LoadedProgram.h"
+#include "start/MainLoop.h"
+#include "start/MessageDisplay.h"
+#include "start/ProgramFileAccess.h"
+#include "start/ProgramLoader.h"
+#include "start/ProgramPaths.h"
+#include "start/RandomGenerator.h"
+#include "start/StartUp.h"
+
+namespace sheetrun::app {
+
+// What start-up built and the worksheet side uses.
+struct SessionServices {
+  host::Host& host;
+  const start::BuildSettings& build;
+  cells::TextBuilder& text;
+  const screen::ErrorTextTable& error_texts;
+  screen::Video& video;
+  screen::VideoServices& video_services;
+  screen::KeyInput& keys;
+  screen::SpeakerBell& bell;
+  start::EndProgram& end;
+  start::StartUp& start_up;
+  start::Paths& path_services;
+  start::ProgramPaths& paths;
+  start::ProgramFileAccess& program_file;
+  start::RandomGenerator& random;
+  // Where messages go before the worksheet screen exists.
+  start::MessageDisplay& startup_messages;
+  // Called once the worksheet screen is drawn: the start-up parts show their messages on the
+  // panel from then on.
+  std::function<void(start::MessageDisplay& panel_messages)> use_panel_messages;
+  cells::VmBudget memory_budget;
+};
+
+class Session {
+ public:
+  explicit Session(SessionServices services);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The READY loop from LoadProgram on; it ends only through EndProgram.
+  [[noreturn]] void Run() { main_loop_.Run(); }
+  void SetOwnExecutable(std::string path) { own_executable_ = std::move(path); }
+
+  // Every worksheet cell as CSV, for --cells-out.
+  void WriteCells(std::ostream& out);
+
+  cells::CellStore& Store() { return store_; }
+  screen::WorksheetDisplay& Display() { return display_; }
+  start::CommandMenu& Commands() { return commands_; }
+  start::MainLoop& Loop() { return main_loop_; }
+  formula::FormulaEngine& Engine() { return engine_; }
+  start::LoadedProgram& Loaded() { return loaded_; }
+  entry::DataEntry& Data() { return data_; }
+
+ private:
+  void WireLoader();
+  void WireLoop();
+  void WireCommands();
+  // The words of the other parts from the loaded settings and state.
+  void ResetRunState();
+  void LoadFormulas();
+  void FinishLoading();
+  void RedrawWindows();
+  // Redraws when the windows were changed since they were last drawn.
+  void RefreshScreen();
+  void NoteWindowState();
+  void EnterCell(bool edit, uint8_t first_key);
+  bool PromptText(int msg_no, std::string& text);
+  void OpeningPause(int column, int row, int area_width);
+  void ShowMessageWithName(int msg_no, const std::string& name);
+  int16_t RunCommand(start::Command command, int code);
+  int16_t NotImplemented();
+
+  SessionServices s_;
+  std::string own_executable_;
+
+  StoreErrorMessages store_errors_;
+  cells::CellStore store_;
+  cells::CellAddressReader addresses_;
+  formula::FormulaEngine engine_;
+  start::LoadedProgram loaded_;
+  start::ProgramLoader loader_;
+
+  screen::FormatSettings format_settings_;
+  screen::StoreDisplayCells display_cells_;
+  RunDisplayInputs inputs_;
+  screen::WorksheetDisplay display_;
+  int16_t message_on_status_line_ = 0;
+  bool screen_set_up_ = false;
+  screen::PromptDisplayPanel panel_;
+  screen::PromptArea area_;
+  screen::LineEditor editor_;
+  screen::Prompts prompts_;
+  screen::MessageDisplay messages_;
+  screen::MenuSectionSource menu_source_;
+  screen::Menus menus_;
+
+  screen::DisplayInCellField in_cell_;
+  entry::DataEntry data_;
+  screen::EntryEvaluation edit_evaluation_;
+
+  start::CommandMenu commands_;
+  start::MainLoop main_loop_;
+
+  // The window words as last drawn, to see whether a command changed them.
+  std::array<screen::WorksheetWindow, 2> drawn_windows_{};
+  int16_t drawn_window_count_ = 0;
+  int16_t drawn_current_window_ = 0;
+};
+
+}  // namespace sheetrun::app

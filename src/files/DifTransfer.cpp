@@ -1,0 +1,127 @@
+#include "files/DifTransfer.h"
+
+#include <map>
+#include <utility>
+
+namespace sheetrun::files {
+
+bool DifTransfer::Save(start::CodecFile& file, WorksheetCells& cells, const CellBlock& block,
+                       TupleOrder order) {
+  std::map<std::pair<int, int>, SaveCell> present;
+  cells.VisitCells(block, [&](const SaveCell& cell) {
+    for (int r = cell.row; r < cell.row + std::max(cell.rows, 1); ++r) {
+      SaveCell one = cell;
+      one.row = r;
+      present[{cell.column, r}] = one;
+    }
+  });
+  const int columns = block.last_column - block.first_column + 1;
+  const int rows = block.last_row - block.first_row + 1;
+  const bool by_column = order == TupleOrder::kRows;
+  DifWriter writer(file);
+  writer.Header(by_column ? rows : columns, by_column ? columns : rows);
+  if (file.Failed()) return false;
+  const int tuples = by_column ? columns : rows;
+  const int values = by_column ? rows : columns;
+  for (int t = 0; t < tuples; ++t) {
+    writer.BeginTuple();
+    for (int v = 0; v < values; ++v) {
+      int column = block.first_column + (by_column ? t : v);
+      int row = block.first_row + (by_column ? v : t);
+      auto it = present.find({column, row});
+      if (it == present.end()) {
+        writer.Empty();
+      } else {
+        const SaveCell& cell = it->second;
+        if (cell.fixed_label || cell.content == SaveCell::Content::kText) {
+          writer.Text(cell.text);
+        } else if (cell.content == SaveCell::Content::kBlank) {
+          writer.Empty();
+        } else if (cell.content == SaveCell::Content::kErr) {
+          writer.Err();
+        } else if (cell.content == SaveCell::Content::kNa) {
+          writer.Na();
+        } else {
+          writer.Number(cell.number);
+        }
+      }
+      if (file.Failed()) return false;
+    }
+  }
+  writer.End();
+  return file.Flush() && !file.Failed();
+}
+
+DifLoadResult DifTransfer::Load(start::CodecFile& file, EntryTarget& target, int pointer_column,
+                                int pointer_row, TupleOrder order) {
+  DifLoadResult result;
+  TextLines lines(file);
+  DifReader reader(lines);
+  if (!reader.SkipHeader()) {
+    result.end =
+        reader.HadIoError() ? DifLoadResult::End::kReadError : DifLoadResult::End::kHeaderShort;
+    return result;
+  }
+  const bool by_column = order == TupleOrder::kRows;
+  int column = by_column ? pointer_column - 1 : pointer_column;
+  int row = by_column ? pointer_row : pointer_row - 1;
+  for (;;) {
+    DifItem item = reader.Next();
+    LoadValue value;
+    switch (item.kind) {
+      case DifItem::Kind::kBot:
+        if (by_column) {
+          ++column;
+          row = pointer_row;
+        } else {
+          ++row;
+          column = pointer_column;
+        }
+        continue;
+      case DifItem::Kind::kEod:
+        return result;
+      case DifItem::Kind::kFormatError:
+        result.end = DifLoadResult::End::kFormatError;
+        return result;
+      case DifItem::Kind::kEndOfFile:
+        result.end = DifLoadResult::End::kFileEnded;
+        return result;
+      case DifItem::Kind::kIoError:
+        result.end = DifLoadResult::End::kReadError;
+        return result;
+      case DifItem::Kind::kNumber:
+        value.number = item.number;
+        break;
+      case DifItem::Kind::kNa:
+        value.kind = LoadValue::Kind::kNa;
+        break;
+      case DifItem::Kind::kErr:
+        value.kind = LoadValue::Kind::kErr;
+        break;
+      case DifItem::Kind::kText:
+        value.kind = LoadValue::Kind::kText;
+        value.text = std::move(item.text);
+        break;
+    }
+    // Values that fall outside the worksheet are passed over; the position still moves.
+    if (column >= 1 && row >= 1 && column <= target.LastColumn() && row <= target.LastRow()) {
+      int refusal = target.StoreEntry(column, row, value);
+      if (refusal < 0) {
+        result.end = DifLoadResult::End::kStoreFailed;
+        return result;
+      }
+      if (refusal > 0) {
+        result.refused_msg = refusal;
+      } else {
+        ++result.stored;
+      }
+    }
+    if (by_column) {
+      ++row;
+    } else {
+      ++column;
+    }
+  }
+}
+
+}  // namespace sheetrun::files

@@ -1,0 +1,235 @@
+#include "files/FileChooser.h"
+
+#include <algorithm>
+
+#include "host/DosPath.h"
+
+namespace sheetrun::files {
+
+namespace key = screen::key;
+
+namespace {
+
+std::string WithSeparator(std::string_view directory) {
+  std::string d(directory);
+  if (d.empty() || (d.back() != '\\' && d.back() != '/')) d += '\\';
+  return d;
+}
+
+size_t NameStart(std::string_view path) {
+  size_t separator = path.find_last_of("\\/:");
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+// The parent of "C:\A\B" is "C:\A"; of "C:\A" it is "C:\". Nothing at a root.
+std::optional<std::string> ParentOf(std::string_view directory) {
+  std::string d(directory);
+  while (d.size() > 3 && (d.back() == '\\' || d.back() == '/')) d.pop_back();
+  size_t separator = d.find_last_of("\\/");
+  if (separator == std::string::npos || d.size() <= 3) return std::nullopt;
+  return separator <= 2 ? d.substr(0, 3) : d.substr(0, separator);
+}
+
+}  // namespace
+
+std::string FileChooser::Upper(std::string_view text) {
+  return host::DosPath::Upper(text);
+}
+
+std::string FileChooser::WithExtension(std::string_view name, std::string_view extension) {
+  std::string out(name);
+  if (extension.empty()) return out;
+  if (out.find('.', NameStart(out)) == std::string::npos) {
+    out += extension.front() == '.' ? std::string(extension) : "." + std::string(extension);
+  }
+  return out;
+}
+
+bool FileChooser::IsDirectory(std::string_view path) {
+  uint8_t attributes = 0;
+  return files_.GetAttributes(path, attributes) == host::DosError::kNone &&
+         (attributes & host::kDirectory) != 0;
+}
+
+std::vector<std::string> FileChooser::ListEntries(std::string_view directory,
+                                                  std::string_view pattern, bool with_directories) {
+  std::vector<std::string> entries;
+  std::vector<host::DirectoryEntry> found;
+  files_.FindFiles(WithSeparator(directory) + std::string(pattern), host::kReadOnly, found);
+  for (const host::DirectoryEntry& e : found) {
+    if ((e.attributes & host::kDirectory) == 0) entries.push_back(Upper(e.name));
+  }
+  if (!with_directories) return entries;
+  found.clear();
+  files_.FindFiles(WithSeparator(directory) + "*.*", host::kDirectory, found);
+  for (const host::DirectoryEntry& e : found) {
+    if ((e.attributes & host::kDirectory) != 0 && !e.name.empty() && e.name[0] != '.') {
+      entries.push_back("\\" + Upper(e.name) + "\\");
+    }
+  }
+  return entries;
+}
+
+FileChooser::Step FileChooser::RunList(int msg_no, std::string& directory, std::string& pattern,
+                                       std::string& text, std::string& result) {
+  std::vector<std::string> entries = ListEntries(directory, pattern, true);
+  if (entries.empty()) {
+    text = WithSeparator(directory);
+    return Step::kType;
+  }
+  const int last = static_cast<int>(entries.size()) - 1;
+  int highlight = 0;
+  for (;;) {
+    screen_.ShowList(msg_no, entries, highlight, full_view_);
+    screen::KeyCode k = screen_.GetKey();
+    const int page = kNamesPerRow * std::max(screen_.FullViewRows(), 1);
+    switch (k) {
+      case key::kLeft:
+        highlight = highlight == 0 ? last : highlight - 1;
+        continue;
+      case key::kRight:
+      case ' ':
+        highlight = highlight == last ? 0 : highlight + 1;
+        continue;
+      case key::kUp:
+        highlight = std::max(highlight - kNamesPerRow, 0);
+        continue;
+      case key::kDown:
+        highlight = std::min(highlight + kNamesPerRow, last);
+        continue;
+      case key::kPgUp:
+      case key::kPgDn:
+        if (!full_view_) {
+          screen_.Beep();
+        } else {
+          highlight =
+              k == key::kPgUp ? std::max(highlight - page, 0) : std::min(highlight + page, last);
+        }
+        continue;
+      case key::kHome:
+        highlight = 0;
+        continue;
+      case key::kEnd:
+        highlight = last;
+        continue;
+      case key::kF3:
+        if (screen_.BoxStyle()) {
+          screen_.Beep();
+        } else {
+          full_view_ = !full_view_;
+        }
+        continue;
+      case key::kEnter: {
+        const std::string& chosen = entries[highlight];
+        if (chosen.size() > 2 && chosen.front() == '\\' && chosen.back() == '\\') {
+          directory = WithSeparator(directory) + chosen.substr(1, chosen.size() - 2);
+          return Step::kList;
+        }
+        result = WithSeparator(directory) + chosen;
+        return Step::kDone;
+      }
+      case key::kBackspace:
+        if (std::optional<std::string> parent = ParentOf(directory)) {
+          directory = *parent;
+          return Step::kList;
+        }
+        screen_.Beep();
+        continue;
+      case key::kEsc:
+        if (screen_.TakeBreak()) {
+          result.clear();
+          return Step::kDone;
+        }
+        text = WithSeparator(directory);
+        return Step::kType;
+      case key::kBreak:
+        result.clear();
+        return Step::kDone;
+      default:
+        if (k >= 33 && k <= 255) {
+          text = WithSeparator(directory) + static_cast<char>(k);
+          return Step::kType;
+        }
+        screen_.Beep();
+        continue;
+    }
+  }
+}
+
+FileChooser::Step FileChooser::RunTyping(int msg_no, std::string_view extension,
+                                         std::string& directory, std::string& pattern,
+                                         std::string& text, std::string& result) {
+  if (!screen_.Edit(msg_no, text)) {
+    result.clear();
+    return Step::kDone;
+  }
+  std::string typed = Upper(text);
+  const bool names_directory =
+      !typed.empty() && (typed.back() == '\\' || typed.back() == '/' || typed.back() == ':');
+  std::optional<std::string> full = full_path_(names_directory ? typed + "." : typed);
+  if (!full) {
+    result.clear();
+    return Step::kDone;
+  }
+  std::string path = *full;
+  if (names_directory) {
+    // "C:\DATA\." names the directory itself.
+    if (path.size() >= 2 && path.substr(path.size() - 2) == "\\.") path.resize(path.size() - 2);
+    if (path.size() == 2 && path[1] == ':') path += '\\';
+  }
+  if (names_directory || IsDirectory(path)) {
+    directory = path;
+    pattern = "*" + std::string(extension);
+    return Step::kList;
+  }
+  path = WithExtension(path, extension);
+  size_t name_start = NameStart(path);
+  if (host::DosPath::HasWildcards(std::string_view(path).substr(name_start))) {
+    directory = name_start > 0 ? path.substr(0, name_start) : current_();
+    pattern = path.substr(name_start);
+    return Step::kList;
+  }
+  result = path;
+  return Step::kDone;
+}
+
+std::string FileChooser::Choose(int msg_no, std::string_view default_name,
+                                std::string_view extension) {
+  const std::string ext = Upper(extension);
+  std::string directory = current_();
+  std::string pattern = "*" + ext;
+  std::string text;
+  std::string result;
+  Step step = Step::kList;
+  if (!default_name.empty()) {
+    const std::string name = WithExtension(Upper(default_name), ext);
+    for (bool asking = true; asking;) {
+      screen_.ShowDefault(msg_no, name);
+      screen::KeyCode k = screen_.GetKey();
+      if (k == key::kEnter) {
+        std::optional<std::string> full = full_path_(name);
+        return full ? *full : std::string();
+      }
+      if (k == key::kBreak) return {};
+      if (k == key::kEsc) {
+        if (screen_.TakeBreak()) return {};
+        asking = false;
+      } else if (k >= 32 && k <= 254) {
+        text = WithSeparator(directory) + static_cast<char>(k);
+        step = Step::kType;
+        asking = false;
+      } else {
+        screen_.Beep();
+      }
+    }
+  }
+  // Each round is one list or one typed name; a hostile screen could loop for ever, a user
+  // cannot, so the rounds are not limited.
+  while (step != Step::kDone) {
+    step = step == Step::kList ? RunList(msg_no, directory, pattern, text, result)
+                               : RunTyping(msg_no, ext, directory, pattern, text, result);
+  }
+  return result;
+}
+
+}  // namespace sheetrun::files

@@ -1,0 +1,276 @@
+#include "files/FileCommands.h"
+
+#include "files/BorrowedFile.h"
+#include "start/CodecFile.h"
+
+namespace sheetrun::files {
+
+namespace key = screen::key;
+
+namespace {
+constexpr int kMenuExisting = 75;
+constexpr int kMenuAdmin = 96;
+constexpr int kMenuReservation = 97;
+constexpr int kMenuDif = 12;
+constexpr int kMenuImport = 27;
+constexpr int kMsgGetFileName = 26;
+constexpr int kMsgCombineFileName = 288;
+}  // namespace
+
+std::string FileCommands::DataExtension() const {
+  std::string ext = settings_.DataExtension();
+  while (!ext.empty() && ext.back() == '\0') ext.pop_back();
+  return ext;
+}
+
+ExistingChoice FileCommands::AskExisting() {
+  switch (ui_.ShowMenu(kMenuExisting)) {
+    case 2:
+      return ExistingChoice::kReplace;
+    case 3:
+      return ExistingChoice::kBackup;
+    default:
+      return ExistingChoice::kCancel;
+  }
+}
+
+int FileCommands::Save(int code) {
+  const bool whole = code == 2;
+  std::string name =
+      whole ? ui_.ChooseFile(msg::kSaveFileName, reservation_.DataFile(), DataExtension())
+            : ui_.ChooseFile(msg::kXtractFileName, "", DataExtension());
+  if (name.empty()) return 0;
+  CellBlock block{1, 1, cells_.LastColumn(), cells_.LastRow()};
+  if (!whole && !ui_.PointRange(msg::kXtractRange, block)) return 0;
+  ui_.ShowWait();
+  bool saved = files_.SaveFile(name, whole, block, save_mode);
+  ui_.RestoreMode();
+  return saved ? 1 : 0;
+}
+
+int FileCommands::Get() {
+  std::string name = ui_.ChooseFile(kMsgGetFileName, "", DataExtension());
+  if (name.empty()) return 1;
+  ui_.ShowWait();
+  int result = files_.Retrieve(name, LoadRequest{});
+  ui_.RestoreMode();
+  change_.Changed();
+  if (result == 0 && hooks_.recalculate_if_automatic) hooks_.recalculate_if_automatic();
+  return result;
+}
+
+int FileCommands::Combine(std::string_view range_name) {
+  std::string name = ui_.ChooseFile(kMsgCombineFileName, "", DataExtension());
+  if (name.empty()) return 0;
+  LoadRequest request;
+  request.combine = true;
+  request.mode = combine_mode;
+  request.origin_column = ui_.PointerColumn();
+  request.origin_row = ui_.PointerRow();
+  request.range_name = std::string(range_name.substr(0, 16));
+  ui_.ShowWait();
+  int result = files_.Retrieve(name, request);
+  ui_.RestoreMode();
+  combine_mode = CombineMode::kCopy;
+  ui_.Redraw();
+  if (hooks_.mark_recalculation_needed) hooks_.mark_recalculation_needed();
+  return result;
+}
+
+void FileCommands::ReservationMenu() {
+  int choice = ui_.ShowMenu(kMenuAdmin);
+  if (choice == 2) {
+    if (hooks_.link_refresh) hooks_.link_refresh();
+    return;
+  }
+  if (choice != 1) return;
+  for (;;) {
+    int item = ui_.ShowMenu(kMenuReservation);
+    if (item == 1) {
+      if (reservation_.Held()) {
+        messages_.ShowMessage(msg::kHaveReservation);
+      } else {
+        switch (reservation_.ReserveFile(reservation_.DataFile())) {
+          case Reservation::Reserve::kReserved:
+            if (!settings_.Flag(start::settings_offset::kSaveParametersOff) &&
+                hooks_.reserve_program_file) {
+              hooks_.reserve_program_file();
+            }
+            break;
+          case Reservation::Reserve::kMissing:
+            messages_.ShowError(err::kFileNotFound, reservation_.DataFile());
+            break;
+          case Reservation::Reserve::kDenied:
+            messages_.ShowMessage(msg::kReservedElsewhere);
+            break;
+          case Reservation::Reserve::kFailed:
+            messages_.ShowError(err::kCantOpen, reservation_.DataFile());
+            break;
+        }
+      }
+    } else if (item == 2) {
+      if (!reservation_.Held()) {
+        messages_.ShowMessage(msg::kNoReservation);
+      } else {
+        reservation_.Release();
+        if (hooks_.close_program_file) hooks_.close_program_file();
+      }
+    } else {
+      return;
+    }
+    ui_.Redraw();
+  }
+}
+
+void FileCommands::Directory() {
+  std::string text = hooks_.current_directory ? hooks_.current_directory() : std::string();
+  if (!ui_.EditText(msg::kEditDirectory, text)) return;
+  if (!hooks_.change_directory || !hooks_.change_directory(text)) {
+    messages_.ShowError(err::kDirectoryMissing);
+  }
+}
+
+bool FileCommands::AskOrder(int msg_no, TupleOrder& order) {
+  for (;;) {
+    screen::KeyCode k = ui_.AskKey(msg_no);
+    if (k >= 'a' && k <= 'z') k = static_cast<screen::KeyCode>(k - 'a' + 'A');
+    if (k == 'R' || k == key::kEnter) {
+      order = TupleOrder::kRows;
+      return true;
+    }
+    if (k == 'C') {
+      order = TupleOrder::kColumns;
+      return true;
+    }
+    if (k == key::kEsc || k == key::kBreak) return false;
+    messages_.ErrorBeep();
+  }
+}
+
+void FileCommands::Dif() {
+  switch (ui_.ShowMenu(kMenuDif)) {
+    case 1:
+      DifSave();
+      break;
+    case 2:
+      DifLoad();
+      break;
+    default:
+      return;
+  }
+  ui_.RestoreMode();
+}
+
+void FileCommands::DifSave() {
+  std::string name = ui_.ChooseFile(msg::kDifSaveName, "", ".DIF");
+  if (name.empty() || !files_.ExistingFileCheck(name)) return;
+  std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kCreate, name);
+  if (!stream) {
+    messages_.ShowError(err::kCantOpen, name);
+    return;
+  }
+  CellBlock block;
+  TupleOrder order = TupleOrder::kRows;
+  if (!ui_.PointRange(msg::kDifRange, block) || !AskOrder(msg::kDifSaveOrder, order)) return;
+  ui_.ShowWait();
+  bool ok = false;
+  host::DosError error = host::DosError::kNone;
+  {
+    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    ok = DifTransfer::Save(file, cells_, block, order);
+    if (!ok) error = file.LastError();
+  }
+  stream.reset();
+  if (!ok) {
+    errors_.Record(error);
+    messages_.ShowFileErrorText();
+    messages_.ShowMessage(msg::kDifNotSaved);
+    return;
+  }
+  ui_.Redraw();
+}
+
+void FileCommands::DifLoad() {
+  std::string name = ui_.ChooseFile(msg::kDifLoadName, "", ".DIF");
+  if (name.empty()) return;
+  uint8_t attributes = 0;
+  if (fs_.GetAttributes(name, attributes) != host::DosError::kNone) {
+    messages_.ShowError(err::kFileDoesNotExist, name);
+    return;
+  }
+  std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, name);
+  if (!stream) {
+    messages_.ShowError(err::kCantOpen, name);
+    return;
+  }
+  start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+  TupleOrder order = TupleOrder::kRows;
+  if (!AskOrder(msg::kDifLoadOrder, order)) {
+    ui_.Redraw();
+    return;
+  }
+  ui_.ShowWait();
+  DifLoadResult r = DifTransfer::Load(file, entries_, ui_.PointerColumn(), ui_.PointerRow(), order);
+  ui_.Redraw();
+  if (r.stored > 0) change_.Changed();
+  if (r.refused_msg > 0) messages_.ShowMessage(r.refused_msg);
+  switch (r.end) {
+    case DifLoadResult::End::kDone:
+    case DifLoadResult::End::kStoreFailed:
+      break;
+    case DifLoadResult::End::kHeaderShort:
+    case DifLoadResult::End::kFileEnded:
+      messages_.ShowMessage(msg::kFileLoadingError);
+      break;
+    case DifLoadResult::End::kFormatError:
+      messages_.ShowMessage(msg::kDifFormatError);
+      break;
+    case DifLoadResult::End::kReadError:
+      messages_.ShowFileErrorText();
+      messages_.ShowMessage(msg::kFileLoadingError);
+      break;
+  }
+}
+
+bool FileCommands::Import() {
+  int kind = ui_.ShowMenu(kMenuImport);
+  if (kind != 1 && kind != 2) return false;
+  std::string name = ui_.ChooseFile(msg::kImportFileName, "", ".PRN");
+  if (name.empty()) return false;
+  uint8_t attributes = 0;
+  if (fs_.GetAttributes(name, attributes) != host::DosError::kNone) {
+    messages_.ShowError(err::kFileDoesNotExist, name);
+    return true;
+  }
+  std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, name);
+  if (!stream) {
+    messages_.ShowError(err::kCantOpen, name);
+    return true;
+  }
+  ui_.ShowWait();
+  change_.Changed();
+  ImportResult r;
+  {
+    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    r = TextImport::Import(file, entries_, ui_.PointerColumn(), ui_.PointerRow(), kind == 2,
+                           reader_settings);
+  }
+  switch (r.end) {
+    case ImportResult::End::kRefused:
+      messages_.ShowMessage(r.refused_msg);
+      break;
+    case ImportResult::End::kUnreadable:
+      messages_.ShowMessage(msg::kFileLoadingError);
+      break;
+    case ImportResult::End::kReadError:
+      messages_.ShowFileErrorText();
+      break;
+    default:
+      break;
+  }
+  ui_.RestoreMode();
+  if (hooks_.recalculate_if_automatic) hooks_.recalculate_if_automatic();
+  return true;
+}
+
+}  // namespace sheetrun::files

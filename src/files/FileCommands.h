@@ -1,0 +1,114 @@
+#pragma once
+// The File commands once the dispatcher has chosen them: Save, Xtract, Get, Combine, the
+// reservation menu, the directory, DIF and Import. The prompts, menus, range pointing and keys
+// come through FileCommandUi, so that the commands run over the real screen layer or a script.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "files/DifTransfer.h"
+#include "files/EntryTarget.h"
+#include "files/FileMessages.h"
+#include "files/Reservation.h"
+#include "files/TextImport.h"
+#include "files/WorksheetFiles.h"
+#include "formula/Readers.h"
+#include "screen/KeyInputCodes.h"
+
+namespace sheetrun::files {
+
+class FileCommandUi {
+ public:
+  virtual ~FileCommandUi() = default;
+  // The file chooser; the full path, empty when cancelled.
+  virtual std::string ChooseFile(int msg_no, std::string_view default_name,
+                                 std::string_view extension) = 0;
+  // The item code chosen, 0 for Esc.
+  virtual int ShowMenu(int menu_no) = 0;
+  // Range pointing with the prompt; false when cancelled.
+  virtual bool PointRange(int msg_no, CellBlock& block) = 0;
+  // Shows the prompt and reads one key.
+  virtual screen::KeyCode AskKey(int msg_no) = 0;
+  // The line editor on a text under the prompt; false for Esc.
+  virtual bool EditText(int msg_no, std::string& text) = 0;
+  virtual int PointerColumn() = 0;
+  virtual int PointerRow() = 0;
+  // WAIT while a long command works; the mode word comes back after.
+  virtual void ShowWait() {}
+  virtual void RestoreMode() {}
+  virtual void Redraw() {}
+};
+
+class FileCommands {
+ public:
+  struct Hooks {
+    std::function<void()> recalculate_if_automatic;
+    std::function<void()> mark_recalculation_needed;
+    std::function<void()> link_refresh;
+    // Reservation Get with parameters saved: the program file reopened for update.
+    std::function<void()> reserve_program_file;
+    // Reservation Release: an open program file is closed.
+    std::function<void()> close_program_file;
+    std::function<std::string()> current_directory;
+    std::function<bool(std::string_view)> change_directory;
+  };
+
+  FileCommands(WorksheetFiles& files, Reservation& reservation, FileMessages& messages,
+               FileCommandUi& ui, WorksheetCells& cells, EntryTarget& entries,
+               start::FileOpener& opener, start::FileErrors& errors, host::DosFileSystem& fs,
+               const start::SettingsBlock& settings, ChangeState& change)
+      : files_(files),
+        reservation_(reservation),
+        messages_(messages),
+        ui_(ui),
+        cells_(cells),
+        entries_(entries),
+        opener_(opener),
+        errors_(errors),
+        fs_(fs),
+        settings_(settings),
+        change_(change) {
+    files_.GetHooks().ask_existing = [this] { return AskExisting(); };
+  }
+
+  Hooks& GetHooks() { return hooks_; }
+
+  SaveMode save_mode = SaveMode::kInput;  // File Mode
+  CombineMode combine_mode = CombineMode::kCopy;
+  formula::ReaderSettings reader_settings;
+
+  // code 2 Save, 10 Xtract; the choice: 0 when cancelled.
+  int Save(int code);
+  // File Get: 0 after a load, -1 when it failed, 1 when cancelled.
+  int Get();
+  // File Combine of the whole file (empty name) or a named range at the cell pointer.
+  int Combine(std::string_view range_name);
+  void ReservationMenu();
+  void Directory();
+  void Dif();
+  // Menu 27; false when the menu was left.
+  bool Import();
+
+ private:
+  ExistingChoice AskExisting();
+  std::string DataExtension() const;
+  bool AskOrder(int msg_no, TupleOrder& order);
+  void DifSave();
+  void DifLoad();
+
+  WorksheetFiles& files_;
+  Reservation& reservation_;
+  FileMessages& messages_;
+  FileCommandUi& ui_;
+  WorksheetCells& cells_;
+  EntryTarget& entries_;
+  start::FileOpener& opener_;
+  start::FileErrors& errors_;
+  host::DosFileSystem& fs_;
+  const start::SettingsBlock& settings_;
+  ChangeState& change_;
+  Hooks hooks_;
+};
+
+}  // namespace sheetrun::files

@@ -1,0 +1,199 @@
+#include "files/FileLinks.h"
+
+#include "files/BorrowedFile.h"
+#include "files/WorksheetFormat.h"
+#include "files/WorksheetRecordReader.h"
+#include "start/CodecFile.h"
+
+namespace sheetrun::files {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (up(a[i]) != up(b[i])) return false;
+  }
+  return true;
+}
+
+bool ValueOf(const WorksheetRecord& record, LoadValue& value) {
+  switch (record.kind) {
+    case RecordKind::kInteger:
+      value.number = record.integer;
+      return true;
+    case RecordKind::kNumber:
+    case RecordKind::kFormula:
+      switch (record.number_class) {
+        case StoredDouble::kValue:
+          value.number = record.number;
+          return true;
+        case StoredDouble::kNa:
+          value.kind = LoadValue::Kind::kNa;
+          return true;
+        case StoredDouble::kErr:
+          value.kind = LoadValue::Kind::kErr;
+          return true;
+        case StoredDouble::kNotANumber:
+          if (record.kind == RecordKind::kFormula) return false;  // its STRING follows
+          value.kind = LoadValue::Kind::kErr;
+          return true;
+      }
+      return false;
+    case RecordKind::kLabel:
+      value.kind = LoadValue::Kind::kText;
+      value.prefix = record.prefix;
+      value.text = record.text;
+      return true;
+    case RecordKind::kString:
+      value.kind = LoadValue::Kind::kText;
+      value.text = record.text;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool ParseFileLink(std::string_view text, FileLinkText& link) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.substr(0, 2) != "<<") return false;
+  text.remove_prefix(2);
+  size_t close = text.find(">>");
+  if (close == std::string_view::npos || close == 0 || close + 2 >= text.size()) return false;
+  link.file = text.substr(0, close);
+  link.reference = text.substr(close + 2);
+  return true;
+}
+
+LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string>& references,
+                            const AddressReader& read_address, std::vector<LinkValue>& values) {
+  values.assign(references.size(), LinkValue{});
+  switch (input.Start()) {
+    case WorksheetInput::StartResult::kOk:
+      break;
+    case WorksheetInput::StartResult::kWrongForm:
+      return LoadResult::kWrongForm;
+    case WorksheetInput::StartResult::kIoError:
+      return LoadResult::kIoError;
+  }
+  WorksheetRecordReader reader(input);
+  WorksheetRecord record;
+  WorksheetRecordReader::Result r = reader.Next(record);
+  if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
+  if (r != WorksheetRecordReader::Result::kRecord || record.kind != RecordKind::kBof ||
+      record.length != 2) {
+    return LoadResult::kNotWorksheet;
+  }
+  RecordRange file_range;
+  // Each reference's cell, relative to the file's first cell, once it is known.
+  struct Target {
+    bool named = false;
+    bool known = false;
+    int column = 0;
+    int row = 0;
+  };
+  std::vector<Target> targets(references.size());
+  bool addresses_read = false;
+  for (;;) {
+    r = reader.Next(record);
+    if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
+    if (r == WorksheetRecordReader::Result::kBadFile) return LoadResult::kNotWorksheet;
+    if (record.kind == RecordKind::kEof) break;
+    if (record.kind == RecordKind::kRange) {
+      file_range = record.range;
+      continue;
+    }
+    if (record.kind == RecordKind::kName) {
+      for (size_t i = 0; i < references.size(); ++i) {
+        if (!targets[i].known && SameName(record.text, references[i])) {
+          targets[i] = {true, true, record.range.first_column - file_range.first_column,
+                        record.range.first_row - file_range.first_row};
+        }
+      }
+      continue;
+    }
+    if (!IsCellKind(record.kind)) continue;
+    if (!addresses_read) {
+      // The names come before the cells: what no name resolved may be an address.
+      addresses_read = true;
+      for (size_t i = 0; i < references.size(); ++i) {
+        CellBlock block;
+        if (!targets[i].known && read_address(references[i], block)) {
+          targets[i] = {false, true, block.first_column - 1 - file_range.first_column,
+                        block.first_row - 1 - file_range.first_row};
+        }
+      }
+    }
+    LoadValue value;
+    if (!ValueOf(record, value)) continue;
+    for (size_t i = 0; i < references.size(); ++i) {
+      if (targets[i].known && targets[i].column == record.column && targets[i].row == record.row) {
+        values[i].found = true;
+        values[i].value = value;
+      }
+    }
+  }
+  input.End();
+  return LoadResult::kOk;
+}
+
+bool LinkFiles::ReadFile(const std::string& file, const std::vector<std::string>& references,
+                         std::vector<LinkValue>& values, bool quiet_when_missing) {
+  uint8_t attributes = 0;
+  if (files_.GetAttributes(file, attributes) != host::DosError::kNone ||
+      (attributes & host::kDirectory) != 0) {
+    if (!quiet_when_missing) messages_.ShowError(err::kFileDoesNotExist, file);
+    return false;
+  }
+  std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, file);
+  if (!stream) return false;
+  start::CodecFile codec(std::make_unique<BorrowedFile>(*stream));
+  WorksheetInput input(
+      codec, UsesPackedForm(settings_.Word(start::settings_offset::kCompatibleFiles), file));
+  switch (ReadLinkedValues(input, references, read_address_, values)) {
+    case LoadResult::kOk:
+      return true;
+    case LoadResult::kWrongForm:
+      messages_.ShowError(err::kCompatibility, file);
+      return false;
+    case LoadResult::kNotWorksheet:
+      messages_.ShowError(err::kNotValidInput, file);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool LinkFiles::Refresh(LinkTable& table) {
+  std::vector<LinkEntry> entries = table.Entries();
+  if (entries.empty()) return false;
+  size_t first = 0;
+  while (first < entries.size()) {
+    size_t end = first + 1;
+    while (end < entries.size() && entries[end].file == entries[first].file) ++end;
+    std::vector<std::string> references;
+    for (size_t i = first; i < end; ++i) references.push_back(entries[i].reference);
+    std::vector<LinkValue> values;
+    if (ReadFile(entries[first].file, references, values, true)) {
+      for (size_t i = first; i < end; ++i) table.Resolve(i, values[i - first]);
+    } else {
+      for (size_t i = first; i < end; ++i) table.MarkNotFound(i);
+    }
+    first = end;
+  }
+  return true;
+}
+
+LinkValue LinkFiles::TypedLinkValue(const FileLinkText& link) {
+  std::vector<LinkValue> values;
+  LinkValue err;
+  err.found = true;
+  err.value.kind = LoadValue::Kind::kErr;
+  if (!ReadFile(link.file, {link.reference}, values, true)) return err;
+  return values[0];
+}
+
+}  // namespace sheetrun::files
