@@ -133,7 +133,7 @@ class MemoryWorksheet : public WorksheetCells {
       }
       if (c == 0 || i == t.size()) return false;
       r = 0;
-      while (i < t.size() && t[i] >= '0' && t[i] <= '9') r = r * 10 + (t[i++] - '0');
+      while (i < t.size() && t[i] >= '0' && t[i] <= '9' && r < 100000) r = r * 10 + (t[i++] - '0');
       return i == t.size() && r > 0;
     };
     size_t dots = text.find("..");

@@ -19,12 +19,15 @@ void FatalSignals::Install() {
   action.sa_handler = &FatalSignals::Handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_NODEFER | SA_RESETHAND;
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
     sigaction(signal_number, &action, nullptr);
   }
-  struct sigaction current {};
-  if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-    sigaction(SIGINT, &action, nullptr);
+  // The break keys' signals only when nothing else (the break handler) has them.
+  for (int signal_number : {SIGINT, SIGQUIT}) {
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      sigaction(signal_number, &action, nullptr);
+    }
   }
 }
 

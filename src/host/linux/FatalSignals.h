@@ -5,10 +5,10 @@ namespace sheetrun::host {
 
 class FatalSignals {
  public:
-  // SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, and SIGINT when nothing else
-  // handles it.
+  // SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, and SIGINT and SIGQUIT when nothing else
+  // handles them.
   static void Install();
-  // The handler itself, also given to SIGINT when the break handler is removed.
+  // The handler itself, also given to SIGINT and SIGQUIT when the break handler is removed.
   static void Handler(int signal_number);
 };
 

@@ -9,7 +9,22 @@ namespace {
 // sig_atomic_t is the only type it may write. Only OnBreak sets it; TakeBreak clears it.
 volatile sig_atomic_t break_raised = 0;
 
-void OnBreak(int) { break_raised = 1; }
+void OnBreak(int) {
+  break_raised = 1;
+}
+
+void Restore(int signal_number, const struct sigaction& previous) {
+  if (previous.sa_handler == SIG_DFL) {
+    // As the default, but the terminal is restored before the program ends.
+    struct sigaction action {};
+    action.sa_handler = &FatalSignals::Handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_NODEFER | SA_RESETHAND;
+    sigaction(signal_number, &action, nullptr);
+  } else {
+    sigaction(signal_number, &previous, nullptr);
+  }
+}
 
 }  // namespace
 
@@ -24,23 +39,16 @@ void LinuxBreakSignal::Install() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   break_raised = 0;
-  sigaction(SIGINT, &action, &previous_);
+  sigaction(SIGINT, &action, &previous_interrupt_);
+  sigaction(SIGQUIT, &action, &previous_quit_);
   installed_ = true;
 }
 
 void LinuxBreakSignal::Remove() {
   if (!installed_) return;
   installed_ = false;
-  if (previous_.sa_handler == SIG_DFL) {
-    // As the default, but the terminal is restored before the program ends.
-    struct sigaction action {};
-    action.sa_handler = &FatalSignals::Handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_NODEFER | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-  } else {
-    sigaction(SIGINT, &previous_, nullptr);
-  }
+  Restore(SIGINT, previous_interrupt_);
+  Restore(SIGQUIT, previous_quit_);
   break_raised = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Ctrl+Break on Linux: SIGINT (Ctrl+C in the terminal, or kill -INT) while installed. When
-// removed, SIGINT ends the program as usual, the terminal restored first.
+// Ctrl+Break on Linux: SIGINT (Ctrl+C in the terminal, or kill -INT) and SIGQUIT (Ctrl+\, the
+// key for Ctrl+Break where Ctrl+C is kept by the terminal for copying) while installed. When
+// removed, both end the program as usual, the terminal restored first.
 #include <signal.h>
 
 #include "host/BreakSignal.h"
@@ -20,7 +21,8 @@ class LinuxBreakSignal : public BreakSignal {
 
  private:
   bool installed_ = false;
-  struct sigaction previous_ {};
+  struct sigaction previous_interrupt_ {};
+  struct sigaction previous_quit_ {};
 };
 
 }  // namespace sheetrun::host

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/Cp437.h"
+#include "host/linux/CellStyle.h"
 
 namespace sheetrun::host {
 
@@ -18,43 +19,51 @@ int LinuxTextScreen::MaxRows() const {
 }
 
 void LinuxTextScreen::Draw(int row, int column, const ScreenCell& cell) {
-  int foreground = cell.attribute & 0x0F;
-  int background = (cell.attribute >> 4) & 0x07;
+  TerminalLook look{terminal_.HasColours(), terminal_.HasSixteenColours(), terminal_.HasBlink()};
+  CellStyle style = StyleOfAttribute(cell.attribute, look);
   attr_t attributes = A_NORMAL;
-  short pair = 0;
-  char32_t glyph = Cp437ToUnicode(cell.character);
-  if (terminal_.HasColours()) {
-    bool bold = false;
-    pair = terminal_.Pair(foreground, background, bold);
-    if (bold) attributes |= A_BOLD;
-  } else {
-    // Monochrome: a background makes reverse video, a bright foreground bold; black on black
-    // stays invisible.
-    if (background != 0) attributes |= A_REVERSE;
-    if (foreground >= 8) attributes |= A_BOLD;
-    if (foreground == 0 && background == 0) glyph = U' ';
-  }
-  if ((cell.attribute & 0x80) != 0) attributes |= A_BLINK;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  short pair = look.colours ? terminal_.Pair(style.foreground, style.background) : 0;
+  char32_t glyph = style.blank ? U' ' : Cp437ToUnicode(cell.character);
   wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
   cchar_t drawn;
   setcchar(&drawn, text, attributes, pair, nullptr);
   mvadd_wch(row, column, &drawn);
+  ++cells_sent_;
+}
+
+void LinuxTextScreen::DrawNotice(int line, const std::string& notice) {
+  attr_t attributes = A_REVERSE;
+  short pair = terminal_.HasColours() ? terminal_.Pair(7, 0) : 0;
+  attr_set(attributes, pair, nullptr);
+  mvaddnstr(line, 0, notice.c_str(), static_cast<int>(notice.size()));
+  attr_set(A_NORMAL, 0, nullptr);
 }
 
 void LinuxTextScreen::Present() {
   if (closed_) return;
   terminal_.Start();
+  cells_sent_ = 0;
   auto cells = Cells();
-  bool everything = generation_ != terminal_.Generation() || shown_.size() != cells.size();
+  const int lines = terminal_.Lines();
+  const int columns = terminal_.Columns();
+  const ScreenFit fit = FitScreen(Rows(), Columns(), lines, columns);
+  const bool unknown = generation_ != terminal_.Generation();
+  const bool everything = unknown || shown_.size() != cells.size() || fit.rows != fit_.rows ||
+                          fit.columns != fit_.columns || fit.notice != fit_.notice;
   if (everything) {
     erase();
+    // What the terminal shows is not known (the start, a resize, the shell): clear it for real.
+    if (unknown) clearok(stdscr, TRUE);
     shown_.assign(cells.begin(), cells.end());
     generation_ = terminal_.Generation();
+    fit_ = fit;
+    notice_.clear();
   }
-  int rows = std::min(Rows(), terminal_.Lines());
-  int columns = std::min(Columns(), terminal_.Columns());
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
+  for (int row = 0; row < fit.rows; ++row) {
+    for (int column = 0; column < fit.columns; ++column) {
       size_t index = static_cast<size_t>(row * kColumns + column);
       if (everything || shown_[index] != cells[index]) {
         Draw(row, column, cells[index]);
@@ -62,7 +71,14 @@ void LinuxTextScreen::Present() {
       }
     }
   }
-  bool visible = CursorVisible() && CursorRow() < rows && CursorColumn() < columns;
+  if (fit.notice) {
+    std::string notice = SizeNotice(Rows(), Columns(), lines, columns);
+    if (notice != notice_) {
+      DrawNotice(lines - 1, notice);
+      notice_ = notice;
+    }
+  }
+  bool visible = CursorVisible() && CursorRow() < fit.rows && CursorColumn() < fit.columns;
   if (visible) {
     // A cursor from the top scan line is a block; the usual one is an underline.
     curs_set((CursorStartLine() & 0x1F) <= 3 ? 2 : 1);
@@ -91,8 +107,10 @@ void LinuxTextScreen::Close() {
     line.resize(kept);
     lines.push_back(line);
   }
-  auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
-  auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !l.empty(); });
+  auto first =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
+  auto last =
+      std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !l.empty(); });
   if (first == lines.end()) return;
   for (auto it = first; it != last.base(); ++it) {
     std::fputs(it->c_str(), stdout);

@@ -17,15 +17,34 @@
 #include "host/linux/TerminalUnavailable.h"
 
 namespace sheetrun::host {
+
+struct Terminal::Session {
+  SCREEN* screen = nullptr;
+  FILE* out = nullptr;
+  FILE* in = nullptr;
+  bool own_files = false;  // files of a handed-over pseudo-terminal, closed with the session
+
+  ~Session() {
+    if (screen != nullptr) {
+      endwin();
+      delscreen(screen);
+    }
+    if (own_files) {
+      if (out != nullptr) std::fclose(out);
+      if (in != nullptr) std::fclose(in);
+    }
+  }
+};
+
 namespace {
 
 // PC colour numbers (blue is 1, red 4) in curses order (red is 1, blue 4).
-constexpr short kCursesOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-bool WindowSize(int& row_count, int& column_count) {
-  winsize size {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return false;
+bool WindowSize(int fd, int& row_count, int& column_count) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return false;
   row_count = size.ws_row;
   column_count = size.ws_col;
   return true;
@@ -39,35 +58,84 @@ void ChooseUtf8Locale() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
+bool HasCapability(const char* name) {
+  char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+}
+
 }  // namespace
 
-Terminal::~Terminal() { Stop(); }
+Terminal::Terminal() = default;
+Terminal::Terminal(TerminalPorts ports) : ports_(std::move(ports)) {}
+Terminal::~Terminal() {
+  Stop();
+}
 
 void Terminal::Start() {
   if (session_ != nullptr) return;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    throw TerminalUnavailable("sheetrun: no terminal (standard input and output must be a terminal; "
-                              "--headless runs without one)");
+  if (!isatty(ports_.input_fd) || !isatty(ports_.output_fd)) {
+    throw TerminalUnavailable(
+        "sheetrun: no terminal (standard input and output must be a terminal; "
+        "--headless runs without one)");
   }
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
+  std::string type = ports_.type;
+  if (type.empty()) {
+    const char* from_environment = std::getenv("TERM");
+    if (from_environment != nullptr) type = from_environment;
+  }
+  if (type.empty()) {
     throw TerminalUnavailable("sheetrun: the terminal type is not set (TERM is empty)");
   }
   int error = 0;
   // Asks terminfo first so that curses does not print its own message and exit.
-  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-    throw TerminalUnavailable(std::string("sheetrun: unknown terminal type \"") + type + "\"");
+  if (setupterm(type.c_str(), ports_.output_fd, &error) != OK) {
+    throw TerminalUnavailable("sheetrun: unknown terminal type \"" + type + "\"");
   }
   del_curterm(cur_term);
   ChooseUtf8Locale();
-  session_ = newterm(type, stdout, stdin);
-  if (session_ == nullptr) {
-    throw TerminalUnavailable(std::string("sheetrun: cannot use the terminal \"") + type + "\"");
+  // The size comes from the terminal, so that a resize is followed; LINES and COLUMNS of the
+  // environment count only when it cannot say.
+  use_env(TRUE);
+  use_tioctl(TRUE);
+  // A Ctrl+S typed before the start (flow control still on) would hold every write to come.
+  tcflow(ports_.output_fd, TCOON);
+  auto session = std::make_unique<Session>();
+  if (ports_.input_fd == STDIN_FILENO && ports_.output_fd == STDOUT_FILENO) {
+    session->out = stdout;
+    session->in = stdin;
+  } else {
+    session->own_files = true;
+    session->out = fdopen(dup(ports_.output_fd), "w");
+    session->in = fdopen(dup(ports_.input_fd), "r");
+    if (session->out == nullptr || session->in == nullptr) {
+      throw TerminalUnavailable("sheetrun: cannot open the terminal");
+    }
   }
-  set_term(session_);
-  // cbreak rather than raw: Ctrl+C stays a signal, the Ctrl+Break of this program, which reaches
-  // it even while it computes and reads no keys. Flow control is switched off so that Ctrl+S and
-  // Ctrl+Q reach the program as keys.
+  session->screen = newterm(type.c_str(), session->out, session->in);
+  if (session->screen == nullptr) {
+    throw TerminalUnavailable("sheetrun: cannot use the terminal \"" + type + "\"");
+  }
+  set_term(session->screen);
+  session_ = std::move(session);
+  SetModes();
+  colours_ = 0;
+  if (has_colors()) {
+    start_color();
+    // Every cell of the PC screen has its colours; what lies beyond it, and the reset at the end
+    // of each update, stay in the terminal's own colours (and cost fewer bytes).
+    use_default_colors();
+    colours_ = COLORS;
+    pairs_available_ = COLOR_PAIRS;
+  }
+  has_blink_ = HasCapability("blink");
+  FatalSignals::Install();
+  ++generation_;
+}
+
+void Terminal::SetModes() {
+  // cbreak rather than raw: Ctrl+C (and Ctrl+\) stay signals, the Ctrl+Break of this program,
+  // which reach it even while it computes and reads no keys. Flow control is switched off so that
+  // Ctrl+S and Ctrl+Q reach the program as keys.
   cbreak();
   noecho();
   nonl();
@@ -75,29 +143,22 @@ void Terminal::Start() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(25);
-  termios modes {};
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+  termios modes{};
+  if (tcgetattr(ports_.input_fd, &modes) == 0) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    modes.c_cc[VINTR] = 0x03;
+    modes.c_cc[VQUIT] = 0x1C;
+    tcsetattr(ports_.input_fd, TCSANOW, &modes);
     def_prog_mode();
-  }
-  if (has_colors()) {
-    start_color();
-    colours_ = COLORS;
-    pairs_available_ = COLOR_PAIRS;
   }
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   erase();
-  FatalSignals::Install();
-  ++generation_;
 }
 
 void Terminal::Stop() {
   if (session_ == nullptr) return;
-  endwin();
-  delscreen(session_);
-  session_ = nullptr;
+  session_.reset();
   pairs_.fill(0);
   next_pair_ = 1;
   std::fflush(stdout);
@@ -118,30 +179,30 @@ void Terminal::Resume() {
 int Terminal::Lines() const {
   if (session_ != nullptr) return LINES;
   int row_count = 25, column_count = 80;
-  WindowSize(row_count, column_count);
+  WindowSize(ports_.output_fd, row_count, column_count);
   return row_count;
 }
 
 int Terminal::Columns() const {
   if (session_ != nullptr) return COLS;
   int row_count = 25, column_count = 80;
-  WindowSize(row_count, column_count);
+  WindowSize(ports_.output_fd, row_count, column_count);
   return column_count;
 }
 
-short Terminal::Pair(int foreground, int background, bool& bold_needed) {
-  bold_needed = false;
+short Terminal::Pair(int foreground, int background) {
   if (!HasColours()) return 0;
-  bool sixteen = colours_ >= 16;
-  if (!sixteen) {
-    bold_needed = foreground >= 8;
+  if (!HasSixteenColours()) {
     foreground &= 7;
+    background &= 7;
   }
   short& pair = pairs_[static_cast<size_t>(background * 16 + foreground)];
   if (pair == 0) {
     if (next_pair_ >= pairs_available_) return 0;
-    short curses_foreground = static_cast<short>(kCursesOfPc[foreground & 7] + (foreground >= 8 ? 8 : 0));
-    init_pair(next_pair_, curses_foreground, kCursesOfPc[background & 7]);
+    auto curses_colour = [](int pc) {
+      return static_cast<short>(kCursesOfPc[pc & 7] + (pc >= 8 ? 8 : 0));
+    };
+    init_pair(next_pair_, curses_colour(foreground), curses_colour(background));
     pair = next_pair_++;
   }
   return pair;

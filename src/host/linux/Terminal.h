@@ -4,14 +4,23 @@
 // left again on every way out (Stop, the destructor, fatal signals).
 #include <array>
 #include <cstdint>
-
-struct screen;
+#include <memory>
+#include <string>
 
 namespace sheetrun::host {
 
+// Where the terminal is: the user's (standard input and output, $TERM) unless a test or a
+// benchmark hands over a pseudo-terminal of its own.
+struct TerminalPorts {
+  int input_fd = 0;
+  int output_fd = 1;
+  std::string type;  // empty: $TERM
+};
+
 class Terminal {
  public:
-  Terminal() = default;
+  Terminal();
+  explicit Terminal(TerminalPorts ports);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -28,24 +37,32 @@ class Terminal {
   // The terminal's size; before the start, as the tty reports it (25 x 80 when it cannot say).
   int Lines() const;
   int Columns() const;
+  int InputFd() const { return ports_.input_fd; }
 
-  // The colour pair of a PC foreground (0-15) and background (0-7); 0 when the terminal has no
-  // colours or no pairs left. bold_needed: the terminal has 8 colours, so a bright foreground
-  // needs A_BOLD.
-  short Pair(int foreground, int background, bool& bold_needed);
+  // The colour pair of a PC foreground (0-15) and background (0-15); 0 when the terminal has no
+  // colours or no pairs left. A bright colour needs 16 colours; with 8, the caller shows a bright
+  // foreground in bold and drops the bright background.
+  short Pair(int foreground, int background);
   bool HasColours() const { return colours_ >= 8; }
+  bool HasSixteenColours() const { return colours_ >= 16; }
+  bool HasBlink() const { return has_blink_; }
 
-  // Counts the moments when what the terminal shows is no longer known (resize, return from the
-  // shell): the screen then draws every cell again.
+  // Counts the moments when what the terminal shows is no longer known (start, resize, return
+  // from the shell): the screen then draws every cell again.
   uint64_t Generation() const { return generation_; }
   void Invalidate() { ++generation_; }
 
  private:
-  screen* session_ = nullptr;
+  struct Session;  // the curses SCREEN and the files it writes and reads
+  void SetModes();
+
+  TerminalPorts ports_;
+  std::unique_ptr<Session> session_;
   int colours_ = 0;
   int pairs_available_ = 0;
+  bool has_blink_ = false;
   short next_pair_ = 1;
-  std::array<short, 16 * 8> pairs_{};  // 0: not made yet
+  std::array<short, 16 * 16> pairs_{};  // 0: not made yet
   uint64_t generation_ = 0;
 };
 
