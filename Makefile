@@ -6,6 +6,7 @@ JOBS ?= $(shell nproc)
 # make fuzz: seconds for each libFuzzer target, and how many run at once.
 FUZZ_SECONDS ?= 30
 FUZZ_JOBS ?= 2
+FUZZ_CXX ?= clang++
 
 .PHONY: all setup build run test sanitize-test fuzz fuzz-seeds bench clean
 
@@ -36,7 +37,7 @@ sanitize-test: setup $(ASAN_BUILD)/build.ninja
 # The libFuzzer targets need clang and its fuzzer runtime; scripts/setup fuzz installs them.
 fuzz:
 	@scripts/setup fuzz
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSHEETRUN_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DSHEETRUN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
