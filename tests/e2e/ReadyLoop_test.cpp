@@ -1,0 +1,115 @@
+// Whole sessions without a terminal: an application made by sheetmk, keys typed from a script,
+// the screen and the cells as the run left them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/E2e.h"
+
+namespace sheetrun::e2e {
+namespace {
+
+// A small loan form: two inputs, a formula over them, a protected label.
+constexpr const char* kLoanSource = R"(set confirm-quit = yes
+width A 14
+A1: 'Loan
+A3: 'Amount
+A4: 'Years
+A6: 'Yearly
+input B3..B4 underline
+format B3 ,0
+B6: @IF(B4=0,0,B3/B4)
+format B6 F2
+)";
+
+struct Session {
+  ProgramRun run;
+  std::vector<std::string> screen;  // 25 text rows, then 25 attribute rows
+  std::vector<std::string> cells;
+};
+
+class ReadyLoopRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    { std::ofstream(scratch / "loan.src") << kLoanSource; }
+    ProgramRun made = RunProgram(SHEETMK_BINARY, {"loan.src", "-o", "LOAN.OVR"}, scratch.Path());
+    ASSERT_EQ(made.exit_code, 0) << made.error_output;
+  }
+
+  Session Run(const std::string& keys) {
+    Session s;
+    s.run = RunProgram(SHEETRUN_BINARY,
+                       {"--headless", "--keys", keys, "--screen-out", "screen.txt", "--cells-out",
+                        "cells.csv", "LOAN"},
+                       scratch.Path());
+    s.screen = ReadLines(scratch / "screen.txt");
+    s.cells = ReadLines(scratch / "cells.csv");
+    return s;
+  }
+  static bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+
+  ScratchDirectory scratch;
+};
+
+TEST_F(ReadyLoopRun, TypedValuesAreComputedAndShownAsTheScreenSays) {
+  Session s = Run("{DOWN 2}{RIGHT}12000~{DOWN}4~{DOWN 2}");
+  ASSERT_EQ(s.run.exit_code, 0) << s.run.error_output;
+  ASSERT_EQ(s.screen.size(), 50u);
+  const std::vector<std::string> expected = {
+      "B6:  F (V) 3000",
+      "",
+      "",
+      "          A           B        C        D        E        F        G",
+      "1   Loan",
+      "2",
+      "3   Amount          12,000",
+      "4   Years                4",
+      "5",
+      "6   Yearly         3000.00",
+      "7",
+  };
+  for (size_t row = 0; row < expected.size(); ++row) EXPECT_EQ(s.screen[row], expected[row]) << row;
+  EXPECT_EQ(s.screen[24].substr(75), "READY");
+  EXPECT_TRUE(HasLine(s.cells, "B3,integer,plain,12000,\"  12,000\""));
+  EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,3000, 3000.00"));
+}
+
+TEST_F(ReadyLoopRun, QuitEndsTheRunAndTheKeysAfterItAreNeverRead) {
+  // Unchanged: one question.
+  Session s = Run("/QY{RIGHT}{DOWN 2}77~");
+  EXPECT_EQ(s.run.exit_code, 0);
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,blank,,________"));
+  // Changed: the second question, answered No, leaves the run going.
+  s = Run("{RIGHT}{DOWN 2}5~/QYN{DOWN}6~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,integer,plain,6,       6"));
+  // Answered Yes, the run ends there.
+  s = Run("{RIGHT}{DOWN 2}5~/QYY{DOWN}6~");
+  EXPECT_TRUE(HasLine(s.cells, "B3,integer,plain,5,       5"));
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,blank,,________"));
+}
+
+TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
+  Session s = Run("/W");
+  EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];
+  s = Run("/WG{ESC}");
+  EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];
+  s = Run("/WG{ESC}{ESC}{ESC}");
+  EXPECT_EQ(s.screen[1], "");
+  EXPECT_EQ(s.screen[24].substr(75), "READY");
+}
+
+TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
+  Session s = Run("/P");
+  EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
+  s = Run("/P~");
+  EXPECT_EQ(s.screen[1].substr(0, 14), "/: Worksheet R") << s.screen[1];
+}
+
+}  // namespace
+}  // namespace sheetrun::e2e
