@@ -94,6 +94,25 @@ TEST_F(ReadyLoopRun, QuitEndsTheRunAndTheKeysAfterItAreNeverRead) {
   EXPECT_TRUE(HasLine(s.cells, "B4,number,blank,,________"));
 }
 
+TEST_F(ReadyLoopRun, AFirstRunStartsEmptyAndFileSaveMakesTheDataFile) {
+  Session s = Run("{DOWN 2}{RIGHT}900~/FS~");
+  EXPECT_EQ(s.screen[1], "");  // saved, back in READY
+  ASSERT_TRUE(std::filesystem::exists(scratch / "loan.qsf"));
+  s = Run("");
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,900,     900"));
+  // Saving again asks before the file is replaced; Cancel leaves it and shows the File menu.
+  s = Run("{DOWN 2}{RIGHT}1~/FS~C");
+  EXPECT_EQ(s.screen[1].substr(0, 12), "/F: Get Save");
+  s = Run("{DOWN 3}{RIGHT}3~/FS~R");
+  s = Run("");
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,900,     900"));
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,3,       3"));
+  // File Get lists the data files; Enter takes the highlighted one.
+  s = Run("/FG");
+  EXPECT_EQ(s.screen[1], "Enter file name to Get");
+  EXPECT_EQ(s.screen[2], "LOAN.QSF");
+}
+
 TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   Session s = Run("/W");
   EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];
