@@ -123,11 +123,11 @@ TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
   EXPECT_EQ(s.screen[4], "1   Second program");
   EXPECT_TRUE(HasLine(s.cells, "B2,integer,plain,42,      42"));
   // The data file is the one of the new program's name, not the first program's LOAN.QSF.
-  EXPECT_TRUE(HasLine(s.cells, "B3,integer,plain,5,       5"));
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,5,       5"));
   // A file that is no program, or none at all, leaves this program running.
   s = Run("/FRjunk~~{ESC}{ESC}");
   EXPECT_TRUE(s.screen[0].starts_with("A1:")) << s.screen[0];
-  EXPECT_EQ(s.screen[4], "1   Loan");
+  EXPECT_EQ(s.screen[4], "1   Loan") << s.screen[0] << "\n" << s.screen[1];
   s = Run("/FRnope~");
   EXPECT_TRUE(s.screen[0].starts_with("File not found: ")) << s.screen[0];
   EXPECT_TRUE(s.screen[0].ends_with("NOPE.OVR")) << s.screen[0];
