@@ -87,6 +87,7 @@ Session::Session(SessionServices services)
       file_commands_(worksheet_files_, reservation_, file_messages_, file_ui_, worksheet_cells_,
                      worksheet_cells_, s_.opener, s_.file_errors, s_.host.Files(), loaded_.settings,
                      change_state_),
+      retrieve_program_(s_.program_file, s_.paths, s_.build.runner_mode),
       main_loop_(s_.keys, s_.text.Stack(), s_.video_services, s_.bell, commands_, s_.end) {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
@@ -149,6 +150,9 @@ void Session::WireLoader() {
 }
 
 void Session::LoadFormulas() {
+  // A program loaded before (File Retr) leaves its code bound to its cells: it is let go while it
+  // is still in place, so that nothing of it is written into the new code later.
+  if (engine_.Code().Bound()) engine_.Eval().UnbindCode();
   std::vector<formula::LoadedFormula> formulas;
   formulas.reserve(loaded_.formulas.size());
   for (const start::StoredFormula& f : loaded_.formulas)
@@ -357,6 +361,11 @@ int16_t Session::RunCommand(start::Command command, int) {
     case Command::kXtract:
       file_commands_.save_mode = static_cast<files::SaveMode>(commands_.save_mode);
       return static_cast<int16_t>(file_commands_.Save(command == Command::kFileSave ? 2 : 10));
+    case Command::kRetrieveProgram:
+      return retrieve_program_.Run();
+    case Command::kDefaultDirectory:
+      file_commands_.Directory();
+      return 1;
     case Command::kFileAdmin:
       file_commands_.ReservationMenu();
       return 1;
@@ -464,6 +473,28 @@ void Session::WireCommands() {
 
 void Session::WireFiles() {
   worksheet_files_.SetCriticalErrors(s_.critical_errors);
+  start::RetrieveProgramHooks& r = retrieve_program_.Hooks();
+  r.choose_file = [this](int msg_no, const std::string& name, const std::string& extension) {
+    return file_ui_.ChooseFile(msg_no, name, extension);
+  };
+  r.exists = [this](const std::string& name) {
+    std::vector<host::DirectoryEntry> found;
+    s_.host.Files().FindFiles(name, 0, found);
+    return !found.empty();
+  };
+  r.show_error = [this](int err_no, const std::string& name) {
+    file_messages_.ShowError(err_no, name);
+  };
+  r.show_message_no = [this](int msg_no) { messages_.ShowMessageNo(msg_no); };
+  r.release_worksheet = [this] {
+    // What the old program left: its data file's reservation, the menus it went through, its
+    // restricted movements. The cell store starts afresh when the new program loads.
+    reservation_.Release();
+    menus_.history = screen::MenuHistory{};
+    if (data_.input.Active()) data_.LeaveInputMode(true);
+    data_.drill.EndMode();
+    data_.drill.ClearTable();
+  };
   files::FileCommands::Hooks& h = file_commands_.GetHooks();
   h.recalculate_if_automatic = [this] { engine_.Recalc().RecalcIfAutomatic(); };
   h.mark_recalculation_needed = [this] {

@@ -50,6 +50,7 @@
 #include "start/ProgramLoader.h"
 #include "start/ProgramPaths.h"
 #include "start/RandomGenerator.h"
+#include "start/RetrieveProgram.h"
 #include "start/StartUp.h"
 
 namespace sheetrun::app {
@@ -164,6 +165,7 @@ class Session {
   PanelFileCommandUi file_ui_;
   files::FileCommands file_commands_;
 
+  start::RetrieveProgram retrieve_program_;
   start::CommandMenu commands_;
   start::MainLoop main_loop_;
 
