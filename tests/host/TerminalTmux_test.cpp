@@ -70,9 +70,10 @@ TEST(TerminalProbe, DISABLED_ShowKeysInATerminal) {
         return;
       }
       if ((word & 0xFF) == '5') {
-        screen.SetRows(50);
-        Put(screen, 0, 0, "probe ready");
-        Put(screen, 49, 0, "last line of 50");
+        if (screen.SetRows(50)) {
+          Put(screen, 0, 0, "probe ready");
+          Put(screen, 49, 0, "last line of 50");
+        }
       }
       words += Hex(word, 4) + " ";
     }
