@@ -263,9 +263,10 @@ void Session::RedrawWindows() {
 
 namespace {
 
+// The layout of a window, not where it is scrolled to: scrolling is the display's own and is
+// drawn as it happens.
 bool SameWindow(const screen::WorksheetWindow& a, const screen::WorksheetWindow& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right &&
-         a.first_row == b.first_row && a.first_column == b.first_column &&
          a.title_first_row == b.title_first_row && a.title_last_row == b.title_last_row &&
          a.title_first_column == b.title_first_column &&
          a.title_last_column == b.title_last_column &&
