@@ -39,7 +39,8 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
   if (options_.ems_kb) budget.ems_kb = *options_.ems_kb;
   session_ = std::make_unique<Session>(SessionServices{
       *host_, settings_, text_, error_texts_, video_, video_services_, key_input_, bell_, end_,
-      start_up_, path_services_, paths_, program_file_, random_, startup_messages_,
+      start_up_, path_services_, paths_, program_file_, opener_, file_errors_, critical_errors_,
+      random_, startup_messages_,
       [this](start::MessageDisplay& panel) {
         start_up_.SetMessageDisplay(panel);
         critical_errors_.SetMessageDisplay(panel);

@@ -23,6 +23,9 @@ constexpr int kUnexpectedError = 32;
 constexpr int kNoticeMsg = 5;          // the run time's line under the start screen
 constexpr int kPressAnyKeyMsg = 39;    // "Press any key to continue..."
 constexpr int kLoadingMsg = 123;       // " Loading. Please Wait... "
+constexpr int kDataFileMsg = 124;      // "Enter Data File Name"
+constexpr int kDeleteMsg = 28;         // "Delete "
+constexpr int kConfirmMsg = 130;       // " Y to Confirm"
 constexpr int kWaitMode = 1;
 
 formula::EvalEnvironment EnvironmentOf(host::Clock& clock, start::RandomGenerator& random) {
@@ -68,6 +71,23 @@ Session::Session(SessionServices services)
                                   editor_, prompts_, area_, messages_, menus_, engine_.Typed(),
                                   engine_.Recalc(), format_settings_, &in_cell_}),
       edit_evaluation_(data_.evaluator),
+      file_messages_(s_.text, messages_, prompts_, s_.bell, s_.file_errors),
+      reservation_(s_.host.Files(), s_.opener, s_.file_errors, s_.program_file, s_.paths.data_file),
+      worksheet_cells_(store_, s_.text, data_.cells, data_.entry_store, data_.protection,
+                       &data_.names),
+      change_state_(engine_.Recalc()),
+      worksheet_files_(s_.host.Files(), s_.opener, s_.file_errors, reservation_, file_messages_,
+                       worksheet_cells_, loaded_.settings, change_state_),
+      chooser_screen_(s_.keys, s_.video, s_.text, s_.video_services, prompts_, area_, display_,
+                      s_.bell),
+      chooser_(s_.host.Files(), chooser_screen_,
+               [this](std::string_view name) { return s_.path_services.FullPathCheck(name); },
+               [this] { return s_.path_services.CurrentDirectory().value_or("C:\\"); }),
+      file_ui_(chooser_, chooser_screen_, s_.keys, prompts_, area_, menus_, display_, data_, store_),
+      file_commands_(worksheet_files_, reservation_, file_messages_, file_ui_, worksheet_cells_,
+                     worksheet_cells_, s_.opener, s_.file_errors, s_.host.Files(), loaded_.settings,
+                     change_state_),
+      retrieve_program_(s_.program_file, s_.paths, s_.build.runner_mode),
       main_loop_(s_.keys, s_.text.Stack(), s_.video_services, s_.bell, commands_, s_.end) {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
@@ -90,6 +110,7 @@ Session::Session(SessionServices services)
   WireLoader();
   WireLoop();
   WireCommands();
+  WireFiles();
 }
 
 // ---- Loading ----
@@ -117,6 +138,10 @@ void Session::WireLoader() {
   };
   h.full_path_check = [this](std::string_view name) { return s_.path_services.FullPathCheck(name); };
   h.opening_pause = [this](int column, int row, int width) { OpeningPause(column, row, width); };
+  h.load_data_file = [this](const std::string& name) { return LoadDataFile(name); };
+  h.ask_data_file_name = [this](const std::string& extension) {
+    return file_ui_.ChooseFile(kDataFileMsg, "", extension);
+  };
   h.redraw = [this] { FinishLoading(); };
   h.internal_error = [this](int line) {
     s_.start_up.ReportInternalError(kUnexpectedError, start::ProgramLoader::kSource, line);
@@ -125,6 +150,9 @@ void Session::WireLoader() {
 }
 
 void Session::LoadFormulas() {
+  // A program loaded before (File Retr) leaves its code bound to its cells: it is let go while it
+  // is still in place, so that nothing of it is written into the new code later.
+  if (engine_.Code().Bound()) engine_.Eval().UnbindCode();
   std::vector<formula::LoadedFormula> formulas;
   formulas.reserve(loaded_.formulas.size());
   for (const start::StoredFormula& f : loaded_.formulas)
@@ -235,9 +263,10 @@ void Session::RedrawWindows() {
 
 namespace {
 
+// The layout of a window, not where it is scrolled to: scrolling is the display's own and is
+// drawn as it happens.
 bool SameWindow(const screen::WorksheetWindow& a, const screen::WorksheetWindow& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right &&
-         a.first_row == b.first_row && a.first_column == b.first_column &&
          a.title_first_row == b.title_first_row && a.title_last_row == b.title_last_row &&
          a.title_first_column == b.title_first_column &&
          a.title_last_column == b.title_last_column &&
@@ -329,6 +358,26 @@ bool Session::PromptText(int msg_no, std::string& text) {
 int16_t Session::RunCommand(start::Command command, int) {
   using start::Command;
   switch (command) {
+    case Command::kFileSave:
+    case Command::kXtract:
+      file_commands_.save_mode = static_cast<files::SaveMode>(commands_.save_mode);
+      return static_cast<int16_t>(file_commands_.Save(command == Command::kFileSave ? 2 : 10));
+    case Command::kRetrieveProgram:
+      return retrieve_program_.Run();
+    case Command::kDefaultDirectory:
+      file_commands_.Directory();
+      return 1;
+    case Command::kFileAdmin:
+      file_commands_.ReservationMenu();
+      return 1;
+    case Command::kDirectory:
+      file_commands_.Directory();
+      return 1;
+    case Command::kDif:
+      file_commands_.Dif();
+      return 1;
+    case Command::kImport:
+      return file_commands_.Import() ? 1 : 0;
     case Command::kRangeInput:
       return data_.RangeInput() ? 1 : 0;
     case Command::kRangeName:
@@ -403,12 +452,9 @@ void Session::WireCommands() {
     display_.RedrawRow(display_.windows.pointer.row);
     display_.ShowCellPointer();
   };
-  h.prompt_file = [this](int msg_no, const std::string&, std::string& name) {
-    name.clear();
-    const int16_t result =
-        prompts_.PromptText(msg_no, screen::edit_start::kNewEntry, "", name);
-    display_.DrawControlPanel();
-    return result == screen::kEditDone && !name.empty();
+  h.prompt_file = [this](int msg_no, const std::string& extension, std::string& name) {
+    name = file_ui_.ChooseFile(msg_no, "", extension);
+    return !name.empty();
   };
   h.data_extension = [this] {
     std::string extension = loaded_.settings.DataExtension();
@@ -416,17 +462,94 @@ void Session::WireCommands() {
     if (end != std::string::npos) extension.resize(end);
     return extension;
   };
-  // Worksheet files come with their own part of the program.
-  h.retrieve = [this](const std::string&, const start::RetrieveRequest&) {
-    NotImplemented();
-    return false;
+  h.retrieve = [this](const std::string& name, const start::RetrieveRequest& request) {
+    return Retrieve(name, request);
   };
-  h.note_changed = [this] { engine_.Recalc().SetChangedCellCount(formula::Recalculation::kChanged); };
-  h.confirm_erase = [this](const std::string& name) -> screen::KeyCode {
-    NotImplemented();
-    (void)name;
-    return 0;
+  h.note_changed = [this] { change_state_.Changed(); };
+  h.confirm_erase = [this](const std::string& name) { return ConfirmErase(name); };
+  h.erase_file = [this](const std::string& name) { return worksheet_files_.EraseFile(name); };
+}
+
+// ---- Worksheet files ----
+
+void Session::WireFiles() {
+  worksheet_files_.SetCriticalErrors(s_.critical_errors);
+  start::RetrieveProgramHooks& r = retrieve_program_.Hooks();
+  r.choose_file = [this](int msg_no, const std::string& name, const std::string& extension) {
+    return file_ui_.ChooseFile(msg_no, name, extension);
   };
+  r.exists = [this](const std::string& name) {
+    std::vector<host::DirectoryEntry> found;
+    s_.host.Files().FindFiles(name, 0, found);
+    return !found.empty();
+  };
+  r.show_error = [this](int err_no, const std::string& name) {
+    file_messages_.ShowError(err_no, name);
+  };
+  r.show_message_no = [this](int msg_no) { messages_.ShowMessageNo(msg_no); };
+  r.release_worksheet = [this] {
+    // What the old program left: its data file's reservation, the menus it went through, its
+    // restricted movements. The cell store starts afresh when the new program loads.
+    reservation_.Release();
+    menus_.history = screen::MenuHistory{};
+    if (data_.input.Active()) data_.LeaveInputMode(true);
+    data_.drill.EndMode();
+    data_.drill.ClearTable();
+  };
+  files::FileCommands::Hooks& h = file_commands_.GetHooks();
+  h.recalculate_if_automatic = [this] { engine_.Recalc().RecalcIfAutomatic(); };
+  h.mark_recalculation_needed = [this] {
+    engine_.Recalc().SetCalcPending(true);
+    display_.DrawStatusLine();
+  };
+  h.close_program_file = [this] { s_.program_file.Close(); };
+  h.current_directory = [this] { return s_.path_services.CurrentDirectory().value_or(""); };
+  h.change_directory = [this](std::string_view path) {
+    host::DosFileSystem& fs = s_.host.Files();
+    if (path.size() >= 2 && path[1] == ':') {
+      const int drive = (path[0] & ~0x20) - 'A' + 1;
+      if (fs.SetCurrentDrive(drive) != host::DosError::kNone) return false;
+      if (path.size() == 2) return true;
+    }
+    return fs.ChangeDirectory(path) == host::DosError::kNone;
+  };
+}
+
+bool Session::LoadDataFile(const std::string& name) {
+  // An application's first run has no data file yet: it starts with empty input cells, and the
+  // first File Save makes the file.
+  std::vector<host::DirectoryEntry> found;
+  s_.host.Files().FindFiles(name, 0, found);
+  if (found.empty()) return true;
+  return worksheet_files_.Retrieve(name, files::LoadRequest{}) == 0;
+}
+
+bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& request) {
+  files::LoadRequest load;
+  load.combine = request.combine;
+  load.mode = static_cast<files::CombineMode>(request.combine_mode);
+  load.origin_column = display_.windows.pointer.column;
+  load.origin_row = display_.windows.pointer.row;
+  load.range_name = request.range_name;
+  file_ui_.ShowWait();
+  const int result = worksheet_files_.Retrieve(name, load);
+  file_ui_.RestoreMode();
+  RedrawWindows();
+  return result >= 0;
+}
+
+screen::KeyCode Session::ConfirmErase(const std::string& name) {
+  s_.text.PushEmptyText();
+  s_.text.AppendMessage(kDeleteMsg);
+  s_.text.AppendBytes(name);
+  s_.text.AppendMessage(kConfirmMsg);
+  std::string question(s_.text.TopText());
+  s_.text.Pop();
+  area_.Show(question);
+  const screen::KeyCode code = s_.keys.GetKey();
+  area_.Close();
+  display_.DrawControlPanel();
+  return code;
 }
 
 }  // namespace sheetrun::app

@@ -6,12 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "app/FileScreens.h"
 #include "app/RunDisplayInputs.h"
 #include "app/StoreErrorMessages.h"
 #include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
 #include "entry/DataEntry.h"
+#include "files/FileChooser.h"
+#include "files/FileCommands.h"
+#include "files/Reservation.h"
+#include "files/StoreWorksheetCells.h"
+#include "files/WorksheetFiles.h"
 #include "formula/FormulaEngine.h"
 #include "host/Host.h"
 #include "screen/ErrorTextTable.h"
@@ -33,7 +39,10 @@
 #include "screen/WorksheetDisplay.h"
 #include "start/BuildSettings.h"
 #include "start/CommandDispatch.h"
+#include "start/CriticalErrors.h"
 #include "start/EndProgram.h"
+#include "start/FileErrorText.h"
+#include "start/FileOpen.h"
 #include "start/LoadedProgram.h"
 #include "start/MainLoop.h"
 #include "start/MessageDisplay.h"
@@ -41,6 +50,7 @@
 #include "start/ProgramLoader.h"
 #include "start/ProgramPaths.h"
 #include "start/RandomGenerator.h"
+#include "start/RetrieveProgram.h"
 #include "start/StartUp.h"
 
 namespace sheetrun::app {
@@ -60,6 +70,9 @@ struct SessionServices {
   start::Paths& path_services;
   start::ProgramPaths& paths;
   start::ProgramFileAccess& program_file;
+  start::FileOpener& opener;
+  start::FileErrors& file_errors;
+  start::CriticalErrors& critical_errors;
   start::RandomGenerator& random;
   // Where messages go before the worksheet screen exists.
   start::MessageDisplay& startup_messages;
@@ -94,6 +107,11 @@ class Session {
   void WireLoader();
   void WireLoop();
   void WireCommands();
+  void WireFiles();
+  // The data file of step 15 of loading; true when the worksheet may go on with it.
+  bool LoadDataFile(const std::string& name);
+  bool Retrieve(const std::string& name, const start::RetrieveRequest& request);
+  screen::KeyCode ConfirmErase(const std::string& name);
   // The words of the other parts from the loaded settings and state.
   void ResetRunState();
   void LoadFormulas();
@@ -137,6 +155,17 @@ class Session {
   entry::DataEntry data_;
   screen::EntryEvaluation edit_evaluation_;
 
+  PanelFileMessages file_messages_;
+  files::Reservation reservation_;
+  files::StoreWorksheetCells worksheet_cells_;
+  RecalcChangeState change_state_;
+  files::WorksheetFiles worksheet_files_;
+  PanelChooserScreen chooser_screen_;
+  files::FileChooser chooser_;
+  PanelFileCommandUi file_ui_;
+  files::FileCommands file_commands_;
+
+  start::RetrieveProgram retrieve_program_;
   start::CommandMenu commands_;
   start::MainLoop main_loop_;
 

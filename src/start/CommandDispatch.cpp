@@ -395,13 +395,15 @@ bool CommandMenu::Retrieve(int msg_no, const RetrieveRequest& request) {
 bool CommandMenu::FileGet() { return Retrieve(kGetMsg, RetrieveRequest{}); }
 
 bool CommandMenu::FileErase() {
-  static constexpr const char* kExtensions[] = {"WK?", "PRN", "PIC", "*"};
+  // The worksheet files of this program carry the data-file extension of its settings.
+  static constexpr const char* kExtensions[] = {"", ".PRN", ".PIC", ".*"};
   for (;;) {
     const int16_t kind = Show(kEraseKind);
     if (kind <= 0 || kind > 4) return kind < 0;
+    std::string extension = kExtensions[kind - 1];
+    if (kind == 1) extension = hooks_.data_extension ? hooks_.data_extension() : ".WK?";
     std::string name;
-    if (!hooks_.prompt_file || !hooks_.prompt_file(kEraseMsg, kExtensions[kind - 1], name) ||
-        name.empty())
+    if (!hooks_.prompt_file || !hooks_.prompt_file(kEraseMsg, extension, name) || name.empty())
       continue;
     const screen::KeyCode answer = hooks_.confirm_erase ? hooks_.confirm_erase(name) : 0;
     if (answer != 'Y') {

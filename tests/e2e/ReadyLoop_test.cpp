@@ -94,6 +94,45 @@ TEST_F(ReadyLoopRun, QuitEndsTheRunAndTheKeysAfterItAreNeverRead) {
   EXPECT_TRUE(HasLine(s.cells, "B4,number,blank,,________"));
 }
 
+TEST_F(ReadyLoopRun, AFirstRunStartsEmptyAndFileSaveMakesTheDataFile) {
+  Session s = Run("{DOWN 2}{RIGHT}900~/FS~");
+  EXPECT_EQ(s.screen[1], "");  // saved, back in READY
+  ASSERT_TRUE(std::filesystem::exists(scratch / "loan.qsf"));
+  s = Run("");
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,900,     900"));
+  // Saving again asks before the file is replaced; Cancel leaves it and shows the File menu.
+  s = Run("{DOWN 2}{RIGHT}1~/FS~C");
+  EXPECT_EQ(s.screen[1].substr(0, 12), "/F: Get Save");
+  s = Run("{DOWN 3}{RIGHT}3~/FS~R");
+  s = Run("");
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,900,     900"));
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,3,       3"));
+  // File Get lists the data files; Enter takes the highlighted one.
+  s = Run("/FG");
+  EXPECT_EQ(s.screen[1], "Enter file name to Get");
+  EXPECT_EQ(s.screen[2], "LOAN.QSF");
+}
+
+TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
+  { std::ofstream(scratch / "two.src") << "A1: 'Second program\nB2: 6*7\n"; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"two.src", "-o", "TWO.OVR"}, scratch.Path()).exit_code, 0);
+  { std::ofstream(scratch / "junk.ovr") << "no program here"; }
+  // The first program saves a data file under the second program's name.
+  Session s = Run("{DOWN 2}{RIGHT}5~/FSTWO~");
+  s = Run("/FRTWO~");
+  EXPECT_EQ(s.screen[4], "1   Second program");
+  EXPECT_TRUE(HasLine(s.cells, "B2,integer,plain,42,      42"));
+  // The data file is the one of the new program's name, not the first program's LOAN.QSF.
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,5,       5"));
+  // A file that is no program, or none at all, leaves this program running.
+  s = Run("/FRjunk~~{ESC}{ESC}");
+  EXPECT_TRUE(s.screen[0].starts_with("A1:")) << s.screen[0];
+  EXPECT_EQ(s.screen[4], "1   Loan") << s.screen[0] << "\n" << s.screen[1];
+  s = Run("/FRnope~");
+  EXPECT_TRUE(s.screen[0].starts_with("File not found: ")) << s.screen[0];
+  EXPECT_TRUE(s.screen[0].ends_with("NOPE.OVR")) << s.screen[0];
+}
+
 TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   Session s = Run("/W");
   EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];

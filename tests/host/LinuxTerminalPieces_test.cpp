@@ -1,15 +1,15 @@
 // The parts of the terminal host that need no terminal: the screen's closing print, the report of
-// a missing terminal, the break signal and the shell.
+// a missing terminal, the break signal, the shell and the environment.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "host/linux/LinuxBreakSignal.h"
+#include "host/linux/LinuxEnvironment.h"
 #include "host/linux/LinuxShell.h"
 #include "host/linux/LinuxTextScreen.h"
 #include "host/linux/Terminal.h"
@@ -34,7 +34,8 @@ TEST(LinuxTextScreen, ClosingPrintsTheRowsThatHoldText) {
   screen.Close();
   screen.Close();
   std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "Correct Syntax is SHEETRUN ProgramName [DataFileName]\n\n   x \xE2\x94\x80\n");
+  EXPECT_EQ(printed,
+            "Correct Syntax is SHEETRUN ProgramName [DataFileName]\n\n   x \xE2\x94\x80\n");
 }
 
 TEST(LinuxTextScreen, ClearedScreenPrintsNothing) {
@@ -90,6 +91,34 @@ TEST(LinuxShell, RunsACommandAndGivesItsStatus) {
   LinuxShell shell(terminal);
   EXPECT_EQ(shell.Run("exit 3"), 3);
   EXPECT_EQ(shell.Run("true"), 0);
+}
+
+TEST(LinuxBreakSignal, CtrlBackslashIsASecondBreakKey) {
+  LinuxBreakSignal signal;
+  signal.Install();
+  raise(SIGQUIT);
+  EXPECT_TRUE(signal.TakeBreak());
+  signal.Remove();
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGQUIT, SIG_DFL);
+}
+
+// The search list of the host would otherwise be one directory named "/usr/bin:/bin" to the
+// program, which finds program and help files on PATH.
+TEST(LinuxEnvironment, PathAndVmpathAreGivenInDosForm) {
+  EXPECT_EQ(LinuxEnvironment::DosPathListOf("/usr/local/bin:/opt/app::bin"),
+            "C:\\usr\\local\\bin;C:\\opt\\app;bin");
+  EXPECT_EQ(LinuxEnvironment::DosPathListOf(""), "");
+  EXPECT_EQ(LinuxEnvironment::DosPathOf("/var/tmp"), "C:\\var\\tmp");
+  std::optional<std::string> saved;
+  if (const char* path = std::getenv("PATH")) saved = path;
+  setenv("PATH", "/x:/y", 1);
+  setenv("SHEETRUN_TEST_OTHER", "/a:/b", 1);
+  LinuxEnvironment environment;
+  EXPECT_EQ(environment.Get("PATH"), "C:\\x;C:\\y");
+  EXPECT_EQ(environment.Get("SHEETRUN_TEST_OTHER"), "/a:/b");
+  EXPECT_EQ(environment.Get("SHEETRUN_TEST_NOT_SET"), std::nullopt);
+  if (saved) setenv("PATH", saved->c_str(), 1);
 }
 
 }  // namespace

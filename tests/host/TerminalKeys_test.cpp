@@ -99,7 +99,8 @@ TEST(KeySubstitutes, ControlKeysGiveScrollLockAltAndFunctionKeys) {
       {"Ctrl+F - is F11", {Typed(0x06), Typed(U'-')}, {0x8500}, 0},
       {"Ctrl+F Esc cancels", {Typed(0x06), Typed(U'c'), esc, Typed(U'1')}, {0x0231}, 0},
       {"Ctrl+F other key ends it", {Typed(0x06), Typed(U'x')}, {0x2D78}, 0},
-      {"other control keys pass", {Typed(0x02)}, {0x3002}, 0},
+      {"Ctrl+B is Shift+Tab", {Typed(0x02)}, {0x0F00}, 0},
+      {"other control keys pass", {Typed(0x05)}, {0x1205}, 0},
   };
   for (const Case& c : cases) {
     KeySubstitutes substitutes;

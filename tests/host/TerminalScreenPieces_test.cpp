@@ -2,6 +2,10 @@
 // terminal has, and how a screen fits a terminal of another size.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
+
+#include "host/Cp437.h"
 #include "host/linux/CellStyle.h"
 #include "host/linux/ScreenFit.h"
 
@@ -81,6 +85,16 @@ TEST(ScreenFit, TheNoticeSaysWhatIsNeededInTheWordsThatFit) {
   EXPECT_EQ(SizeNotice(25, 80, 20, 30), "Needs 25 rows, 80 columns     ");
   EXPECT_EQ(SizeNotice(25, 80, 20, 12), "Needs 25x80 ");
   EXPECT_EQ(SizeNotice(25, 80, 20, 3), "25x");
+}
+
+// A glyph two columns wide (or none) would push the rest of its row out of place.
+TEST(CellStyle, EveryCodePage437GlyphTakesOneColumn) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t glyph = Cp437ToUnicode(static_cast<uint8_t>(byte));
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(glyph)), 1) << byte;
+  }
+  std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace

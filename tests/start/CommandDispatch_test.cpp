@@ -266,12 +266,12 @@ TEST_F(Dispatcher, FileGetAndCombine) {
 
 TEST_F(Dispatcher, FileEraseAsksForTheKindAgainAfterAnEmptyName) {
   texts = {"", "OLD"};
-  EXPECT_EQ(Run({3, 3, 1, 2}), (Trace{"menu1", "menu5", "menu98", "file27WK?", "menu98",
-                                      "file27PRN", "delete? OLD", "erase OLD"}));
+  EXPECT_EQ(Run({3, 3, 1, 2}), (Trace{"menu1", "menu5", "menu98", "file27.QSF", "menu98",
+                                      "file27.PRN", "delete? OLD", "erase OLD"}));
   erase_key = 'y';  // only a capital Y confirms
   texts = {"OLD"};
   EXPECT_EQ(Run({3, 3, 4, 0, 0}),
-            (Trace{"menu1", "menu5", "menu98", "file27*", "delete? OLD", "menu5", "menu1"}));
+            (Trace{"menu1", "menu5", "menu98", "file27.*", "delete? OLD", "menu5", "menu1"}));
 }
 
 TEST_F(Dispatcher, FileModeSetsTheSaveModeAndRetrAsksForAReload) {

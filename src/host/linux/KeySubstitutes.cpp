@@ -1,11 +1,13 @@
 #include "host/linux/KeySubstitutes.h"
 
 #include "host/BiosKeys.h"
+#include "host/Keyboard.h"
 
 namespace sheetrun::host {
 namespace {
 
 constexpr uint8_t kCtrlA = 0x01;
+constexpr uint8_t kCtrlB = 0x02;
 constexpr uint8_t kCtrlF = 0x06;
 constexpr uint8_t kCtrlS = 0x13;
 
@@ -34,6 +36,9 @@ SubstituteResult KeySubstitutes::Take(const TerminalKey& key) {
       return result;
     case kCtrlA:
       state_ = State::kAlt;
+      return result;
+    case kCtrlB:
+      result.key = TerminalKey{bios::kShiftTab, kLeftShift};
       return result;
     case kCtrlF:
       state_ = State::kFunction;

@@ -3,6 +3,7 @@
 // manager keeps for itself, typed as control keys the run time has no other use for (it refuses
 // every control character but Backspace, Tab, Enter and Esc):
 //   Ctrl+S             Scroll Lock on and off (flow control is off while the program runs)
+//   Ctrl+B             Shift+Tab ("back"; the Linux console sends Tab for it)
 //   Ctrl+A, key        the key with Alt: Ctrl+A X is Alt+X, Ctrl+A F3 is Alt+F3
 //   Ctrl+F, [s|c|a], digit or F-key
 //                      a function key: Ctrl+F 5 is F5, Ctrl+F a 3 is Alt+F3, Ctrl+F c 1 is
