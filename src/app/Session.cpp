@@ -360,8 +360,13 @@ int16_t Session::RunCommand(start::Command command, int) {
   switch (command) {
     case Command::kFileSave:
     case Command::kXtract:
+    {
       file_commands_.save_mode = static_cast<files::SaveMode>(commands_.save_mode);
-      return static_cast<int16_t>(file_commands_.Save(command == Command::kFileSave ? 2 : 10));
+      const int saved = file_commands_.Save(command == Command::kFileSave ? 2 : 10);
+      if (saved > 0 && command == Command::kFileSave) data_file_in_use_ = true;
+      display_.DrawStatusLine();
+      return static_cast<int16_t>(saved);
+    }
     case Command::kRetrieveProgram:
       return retrieve_program_.Run();
     case Command::kDefaultDirectory:
@@ -474,6 +479,7 @@ void Session::WireCommands() {
 
 void Session::WireFiles() {
   worksheet_files_.SetCriticalErrors(s_.critical_errors);
+  inputs_.SetReadOnlySource([this] { return data_file_in_use_ && !reservation_.Held(); });
   start::RetrieveProgramHooks& r = retrieve_program_.Hooks();
   r.choose_file = [this](int msg_no, const std::string& name, const std::string& extension) {
     return file_ui_.ChooseFile(msg_no, name, extension);
@@ -520,8 +526,10 @@ bool Session::LoadDataFile(const std::string& name) {
   // first File Save makes the file.
   std::vector<host::DirectoryEntry> found;
   s_.host.Files().FindFiles(name, 0, found);
+  data_file_in_use_ = false;
   if (found.empty()) return true;
-  return worksheet_files_.Retrieve(name, files::LoadRequest{}) == 0;
+  data_file_in_use_ = worksheet_files_.Retrieve(name, files::LoadRequest{}) == 0;
+  return data_file_in_use_;
 }
 
 bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& request) {
@@ -533,6 +541,7 @@ bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& re
   load.range_name = request.range_name;
   file_ui_.ShowWait();
   const int result = worksheet_files_.Retrieve(name, load);
+  if (!request.combine && result == 0) data_file_in_use_ = true;
   file_ui_.RestoreMode();
   RedrawWindows();
   return result >= 0;

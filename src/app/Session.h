@@ -169,6 +169,8 @@ class Session {
   start::CommandMenu commands_;
   start::MainLoop main_loop_;
 
+  // The worksheet came from its data file (or went to it): without a reservation it is read-only.
+  bool data_file_in_use_ = false;
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};
   int16_t drawn_window_count_ = 0;
