@@ -81,6 +81,16 @@ std::vector<std::string> SplitHostPath(const std::string& path) {
   return parts;
 }
 
+// Whether a handle of this or another process has the regular file at `host` open; a file that
+// cannot be opened to look counts as not open.
+bool OpenElsewhere(const std::string& host) {
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool open_elsewhere = ShareLocks::OpenElsewhere(fd);
+  close(fd);
+  return open_elsewhere;
+}
+
 }  // namespace
 
 LinuxFileSystem::LinuxFileSystem(std::map<int, std::string> drives) {
@@ -239,40 +249,37 @@ DosError LinuxFileSystem::Delete(std::string_view path) {
   struct stat st {};
   if (lstat(host.path.c_str(), &st) != 0) return Fail(errno);
   if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
-  if (S_ISREG(st.st_mode)) {
-    // DOS refuses to delete a file that some handle has open.
-    int fd = open(host.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd >= 0) {
-      bool open_elsewhere = ShareLocks::OpenElsewhere(fd);
-      close(fd);
-      if (open_elsewhere) return DosError::kAccessDenied;
-    }
-  }
+  // DOS refuses to delete a file that some handle has open.
+  if (S_ISREG(st.st_mode) && OpenElsewhere(host.path)) return DosError::kAccessDenied;
   if (unlink(host.path.c_str()) != 0) return Fail(errno);
   return DosError::kNone;
 }
 
-DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
+DosError LinuxFileSystem::LocateMove(std::string_view from, std::string_view to,
+                                     HostPath& source_host, HostPath& target_host) {
   ResolvedPath source, target;
   if (DosError error = Locate(from, source); error != DosError::kNone) return error;
   if (DosError error = Locate(to, target); error != DosError::kNone) return error;
   if (source.drive != target.drive) return DosError::kNotSameDevice;
-  HostPath source_host, target_host;
   if (DosError error = Find(source, source_host); error != DosError::kNone) return error;
   if (source.IsRoot() || !source_host.exists) return DosError::kFileNotFound;
   if (DosError error = Find(target, target_host); error != DosError::kNone) return error;
   if (target.IsRoot() || DosPath::HasWildcards(target.Name())) return DosError::kAccessDenied;
+  return DosError::kNone;
+}
+
+DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
+  HostPath source_host, target_host;
+  if (DosError error = LocateMove(from, to, source_host, target_host); error != DosError::kNone) {
+    return error;
+  }
   // A name that differs only in case is the same file: nothing to do.
   if (source_host.path == target_host.path) return DosError::kNone;
   if (target_host.exists) return DosError::kAccessDenied;
   struct stat st {};
-  if (lstat(source_host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    int fd = open(source_host.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd >= 0) {
-      bool open_elsewhere = ShareLocks::OpenElsewhere(fd);
-      close(fd);
-      if (open_elsewhere) return DosError::kAccessDenied;
-    }
+  if (lstat(source_host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      OpenElsewhere(source_host.path)) {
+    return DosError::kAccessDenied;
   }
   // Never replaces a file that appeared meanwhile: DOS rename does not overwrite.
   if (renameat2(AT_FDCWD, source_host.path.c_str(), AT_FDCWD, target_host.path.c_str(),
@@ -284,15 +291,10 @@ DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
 
 DosError LinuxFileSystem::ReplaceFile(std::string_view from, std::string_view to,
                                       std::string_view /*aside*/) {
-  ResolvedPath source, target;
-  if (DosError error = Locate(from, source); error != DosError::kNone) return error;
-  if (DosError error = Locate(to, target); error != DosError::kNone) return error;
-  if (source.drive != target.drive) return DosError::kNotSameDevice;
   HostPath source_host, target_host;
-  if (DosError error = Find(source, source_host); error != DosError::kNone) return error;
-  if (source.IsRoot() || !source_host.exists) return DosError::kFileNotFound;
-  if (DosError error = Find(target, target_host); error != DosError::kNone) return error;
-  if (target.IsRoot() || DosPath::HasWildcards(target.Name())) return DosError::kAccessDenied;
+  if (DosError error = LocateMove(from, to, source_host, target_host); error != DosError::kNone) {
+    return error;
+  }
   if (source_host.path == target_host.path) return DosError::kNone;
   struct stat source_stat {};
   if (lstat(source_host.path.c_str(), &source_stat) != 0) return Fail(errno);
