@@ -322,13 +322,6 @@ DosError LinuxFileSystem::MakeDirectory(std::string_view path) {
   return DosError::kNone;
 }
 
-bool LinuxFileSystem::IsCurrentDirectory(const ResolvedPath& path) const {
-  ResolvedPath current;
-  current.drive = path.drive;
-  current.components = paths_.CurrentDirectory(path.drive);
-  return current.Key() == path.Key();
-}
-
 DosError LinuxFileSystem::RemoveDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return error;
@@ -336,7 +329,7 @@ DosError LinuxFileSystem::RemoveDirectory(std::string_view path) {
   HostPath host;
   if (DosError error = Find(resolved, host); error != DosError::kNone) return error;
   if (!host.exists) return DosError::kPathNotFound;
-  if (IsCurrentDirectory(resolved)) return DosError::kRemoveCurrentDirectory;
+  if (paths_.IsCurrentDirectory(resolved)) return DosError::kRemoveCurrentDirectory;
   if (rmdir(host.path.c_str()) != 0) {
     if (errno == ENOTDIR) return DosError::kPathNotFound;
     return Fail(errno, DosError::kPathNotFound);
@@ -368,9 +361,6 @@ DosError LinuxFileSystem::FindFiles(std::string_view pattern, uint8_t attribute_
   DIR* dir = opendir(host.path.c_str());
   if (dir == nullptr) return errno == ENOTDIR ? DosError::kPathNotFound : Fail(errno, DosError::kPathNotFound);
   const std::string name_pattern = resolved.Name();
-  auto wanted = [&](uint8_t attributes) {
-    return (attributes & (kHidden | kSystem | kDirectory) & ~attribute_mask) == 0;
-  };
   std::vector<DirectoryEntry> found;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
@@ -380,7 +370,7 @@ DosError LinuxFileSystem::FindFiles(std::string_view pattern, uint8_t attribute_
     struct stat st {};
     if (stat(full.c_str(), &st) != 0) continue;
     uint8_t attributes = AttributesOf(full, st, name);
-    if (!wanted(attributes)) continue;
+    if (!DosPath::FindWants(attributes, attribute_mask)) continue;
     uint32_t size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
     if (S_ISDIR(st.st_mode)) size = 0;
     found.push_back(DirectoryEntry{DosPath::Upper(name), attributes, size, FromTime(st.st_mtime)});
@@ -388,12 +378,10 @@ DosError LinuxFileSystem::FindFiles(std::string_view pattern, uint8_t attribute_
   closedir(dir);
   std::sort(found.begin(), found.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-  if (!directory.IsRoot() && (attribute_mask & kDirectory) != 0) {
+  if (DosPath::ListsDotEntries(directory, attribute_mask)) {
     struct stat st {};
     DateTime modified = stat(host.path.c_str(), &st) == 0 ? FromTime(st.st_mtime) : DateTime{};
-    for (const char* dots : {".", ".."}) {
-      if (DosPath::Matches(name_pattern, dots)) entries.push_back(DirectoryEntry{dots, kDirectory, 0, modified});
-    }
+    DosPath::AddDotEntries(name_pattern, modified, entries);
   }
   entries.insert(entries.end(), found.begin(), found.end());
   return entries.empty() ? DosError::kNoMoreFiles : DosError::kNone;
@@ -413,14 +401,7 @@ DosError LinuxFileSystem::SetCurrentDrive(int drive) {
 }
 
 DosError LinuxFileSystem::CurrentDirectory(int drive, std::string& directory) {
-  if (drive == 0) drive = paths_.CurrentDrive();
-  if (drive < 1 || drive > DosPath::kDrives) return DosError::kInvalidDrive;
-  directory.clear();
-  for (const std::string& component : paths_.CurrentDirectory(drive)) {
-    if (!directory.empty()) directory += '\\';
-    directory += DosPath::Upper(component);
-  }
-  return DosError::kNone;
+  return paths_.CurrentDirectoryText(drive, directory);
 }
 
 DosError LinuxFileSystem::ChangeDirectory(std::string_view path) {
@@ -438,8 +419,7 @@ DosError LinuxFileSystem::ChangeDirectory(std::string_view path) {
 }
 
 DosError LinuxFileSystem::FreeSpace(int drive, DiskSpace& space) {
-  if (drive == 0) drive = paths_.CurrentDrive();
-  if (drive < 1 || drive > DosPath::kDrives) return DosError::kInvalidDrive;
+  if (DosError error = paths_.NamedDrive(drive); error != DosError::kNone) return error;
   auto root = roots_.find(drive);
   if (root == roots_.end()) return Critical(CriticalCode::kDriveNotReady);
   struct statvfs vfs {};

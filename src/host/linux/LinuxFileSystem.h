@@ -59,7 +59,6 @@ class LinuxFileSystem : public DosFileSystem {
                       HostPath& target_host);
   // A failed call's errno: through the handler for device failures.
   DosError Fail(int error_number, DosError missing = DosError::kFileNotFound);
-  bool IsCurrentDirectory(const ResolvedPath& path) const;
 
   std::map<int, std::string> roots_;
   DosPath paths_;
