@@ -107,6 +107,11 @@ TEST_F(ReadyLoopRun, AFirstRunStartsEmptyAndFileSaveMakesTheDataFile) {
   s = Run("");
   EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,900,     900"));
   EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,3,       3"));
+  // A typed link takes a value out of another data file (the extension is the data files').
+  s = Run("{DOWN 3}{RIGHT}+<<loan>>B3~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,900,     900"));
+  s = Run("{DOWN 3}{RIGHT}+<<nothere>>B3~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,ERR,,    @ERR"));
   // File Get lists the data files; Enter takes the highlighted one.
   s = Run("/FG");
   EXPECT_EQ(s.screen[1], "Enter file name to Get");
