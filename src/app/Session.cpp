@@ -92,6 +92,9 @@ Session::Session(SessionServices services)
              [this](std::string_view text, files::CellBlock& block) {
                return worksheet_cells_.ParseAddress(text, block);
              }),
+      program_messages_(s_.text, s_.video, messages_, display_),
+      parameters_(store_, loaded_),
+      parameter_saver_(s_.host.Files(), s_.program_file, program_messages_),
       retrieve_program_(s_.program_file, s_.paths, s_.build.runner_mode),
       main_loop_(s_.keys, s_.text.Stack(), s_.video_services, s_.bell, commands_, s_.end) {
   editor_.SetEvaluator(edit_evaluation_);
@@ -484,6 +487,10 @@ void Session::WireCommands() {
 
 void Session::WireFiles() {
   worksheet_files_.SetCriticalErrors(s_.critical_errors);
+  // With parameters saved with the worksheet, File Save writes the program's settings back too.
+  worksheet_files_.GetHooks().save_parameters = [this] {
+    parameter_saver_.SaveParameters(parameters_);
+  };
   inputs_.SetReadOnlySource([this] { return data_file_in_use_ && !reservation_.Held(); });
   engine_.Typed().SetLinkHook([this](std::string_view file, std::string_view reference) {
     return PushLinkValue(file, reference);

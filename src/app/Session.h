@@ -47,6 +47,9 @@
 #include "start/LoadedProgram.h"
 #include "start/MainLoop.h"
 #include "start/MessageDisplay.h"
+#include "start/OvrMessages.h"
+#include "start/ParameterSaver.h"
+#include "start/ProgramParameters.h"
 #include "start/ProgramFileAccess.h"
 #include "start/ProgramLoader.h"
 #include "start/ProgramPaths.h"
@@ -169,6 +172,9 @@ class Session {
   files::FileCommands file_commands_;
   files::LinkFiles links_;
 
+  PanelOvrMessages program_messages_;
+  start::ProgramParameters parameters_;
+  start::ParameterSaver parameter_saver_;
   start::RetrieveProgram retrieve_program_;
   start::CommandMenu commands_;
   start::MainLoop main_loop_;
