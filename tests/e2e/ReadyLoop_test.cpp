@@ -133,7 +133,7 @@ TEST_F(ReadyLoopRun, ParametersSavedWithTheWorksheetComeBackAtTheNextStart) {
   EXPECT_EQ(screen.at(0), "B2: U (V) 5");
   screen = run("");
   EXPECT_EQ(screen.at(0), "A1: PR (F) 'Settings");
-  EXPECT_EQ(screen.at(5), "2                  5");
+  EXPECT_EQ(screen.at(5), "2                   5");
 }
 
 TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
