@@ -107,10 +107,33 @@ TEST_F(ReadyLoopRun, AFirstRunStartsEmptyAndFileSaveMakesTheDataFile) {
   s = Run("");
   EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,900,     900"));
   EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,3,       3"));
+  // A typed link takes a value out of another data file (the extension is the data files').
+  s = Run("{DOWN 3}{RIGHT}+<<loan>>B3~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,900,     900"));
+  s = Run("{DOWN 3}{RIGHT}+<<nothere>>B3~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,ERR,,    @ERR"));
   // File Get lists the data files; Enter takes the highlighted one.
   s = Run("/FG");
   EXPECT_EQ(s.screen[1], "Enter file name to Get");
   EXPECT_EQ(s.screen[2], "LOAN.QSF");
+}
+
+TEST_F(ReadyLoopRun, ParametersSavedWithTheWorksheetComeBackAtTheNextStart) {
+  { std::ofstream(scratch / "par.src") << "set save-parameters = on\nA1: 'Settings\ninput B2\n"; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"par.src", "-o", "PAR.OVR"}, scratch.Path()).exit_code, 0);
+  auto run = [&](const std::string& keys) {
+    ProgramRun r = RunProgram(SHEETRUN_BINARY,
+                              {"--headless", "--keys", keys, "--screen-out", "screen.txt", "PAR"},
+                              scratch.Path());
+    EXPECT_EQ(r.exit_code, 0);
+    return ReadLines(scratch / "screen.txt");
+  };
+  // Global protection on, a value, File Save: "Saving parameters" needs no key.
+  std::vector<std::string> screen = run("/WGPE{RIGHT}{DOWN}5~/FS~");
+  EXPECT_EQ(screen.at(0), "B2: U (V) 5");
+  screen = run("");
+  EXPECT_EQ(screen.at(0), "A1: PR (F) 'Settings");
+  EXPECT_EQ(screen.at(5), "2                   5");
 }
 
 TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
