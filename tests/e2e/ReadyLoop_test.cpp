@@ -166,6 +166,21 @@ TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   EXPECT_EQ(s.screen[24].substr(75), "READY");
 }
 
+TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
+  // Column Hide: the column takes no room and the pointer steps past it.
+  Session s = Run("{RIGHT}/WCH~");
+  EXPECT_EQ(s.screen[0], "C1:");
+  EXPECT_EQ(s.screen[3], "          A           C        D        E        F        G        H");
+  // Zero shown as a label, and recalculation made manual: a change waits for F9.
+  s = Run("/WGZL--~{DOWN 2}{RIGHT}8~");
+  EXPECT_EQ(s.screen[9], "6   Yearly        --");
+  s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~");
+  EXPECT_EQ(s.screen[9], "6   Yearly");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC");
+  s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~{F9}");
+  EXPECT_EQ(s.screen[9], "6   Yearly            4.00");
+}
+
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
   Session s = Run("/P");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
