@@ -460,6 +460,22 @@ void Session::WireCommands() {
       const uint8_t b = loaded_.state.Byte(at);
       loaded_.state.SetByte(at, static_cast<uint8_t>(hidden ? b | 0x80 : b & 0x7F));
     }
+    // The pointer does not stay in a column that is no longer shown: it steps right past the
+    // hidden ones, or left when none is left on that side.
+    screen::CellPosition& p = display_.windows.pointer;
+    if (!data_.mover.Hidden(p.column)) return;
+    for (int c = p.column + 1; c <= store_.LastColumn(); ++c) {
+      if (!data_.mover.Hidden(c)) {
+        p.column = static_cast<int16_t>(c);
+        return;
+      }
+    }
+    for (int c = p.column - 1; c >= 1; --c) {
+      if (!data_.mover.Hidden(c)) {
+        p.column = static_cast<int16_t>(c);
+        return;
+      }
+    }
   };
   h.refresh_current_cell = [this] {
     display_.RedrawRow(display_.windows.pointer.row);

@@ -166,6 +166,37 @@ TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   EXPECT_EQ(s.screen[24].substr(75), "READY");
 }
 
+TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
+  // Column Hide: the column takes no room and the pointer steps past it.
+  Session s = Run("{RIGHT}/WCH~");
+  EXPECT_EQ(s.screen[0], "C1:");
+  EXPECT_EQ(s.screen[3], "          A           C        D        E        F        G        H");
+  // Zero shown as a label, and recalculation made manual: a change waits for F9.
+  s = Run("/WGZL--~{DOWN 2}{RIGHT}8~");
+  EXPECT_EQ(s.screen[9], "6   Yearly        --");
+  s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~");
+  EXPECT_EQ(s.screen[9], "6   Yearly");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC");
+  s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~{F9}");
+  EXPECT_EQ(s.screen[9], "6   Yearly            4.00");
+}
+
+TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
+  { std::ofstream(scratch / "manual.src") << "set recalculation = manual\n" << kLoanSource; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"manual.src", "-o", "MANUAL.OVR"}, scratch.Path()).exit_code,
+            0);
+  auto run = [&](const std::string& keys) {
+    RunProgram(SHEETRUN_BINARY,
+               {"--headless", "--keys", keys, "--cells-out", "cells.csv", "MANUAL"},
+               scratch.Path());
+    return ReadLines(scratch / "cells.csv");
+  };
+  run("{DOWN 2}{RIGHT}8~/FS~");
+  // Quit asks once, and the keys after the answer are never typed.
+  std::vector<std::string> cells = run("/QY{DOWN 2}{RIGHT}9~");
+  EXPECT_TRUE(HasLine(cells, "B3,number,plain,8,       8"));
+}
+
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
   Session s = Run("/P");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
