@@ -36,6 +36,43 @@ bool PanelFileMessages::AskYesNo(int msg_no, bool default_yes) {
   return word != 0;
 }
 
+// ---- The program file's messages ----
+
+void PanelOvrMessages::ShowMessage(int msg_no, std::string_view name) {
+  text_.PushEmptyText();
+  text_.AppendMessage(msg_no);
+  text_.AppendBytes(name);
+  messages_.ShowMessage();
+}
+
+void PanelOvrMessages::ShowErrorText(int err_no, std::string_view name) {
+  text_.PushEmptyText();
+  text_.AppendErrorText(err_no);
+  text_.AppendColonBlank();
+  text_.AppendBytes(name);
+  messages_.ShowMessage();
+}
+
+void PanelOvrMessages::ShowFileError(host::DosError error) {
+  start::FileErrors errors;
+  errors.Record(error);
+  errors.ShowFileErrorText(text_, messages_);
+}
+
+void PanelOvrMessages::ShowStatus(int msg_no) {
+  text_.PushEmptyText();
+  text_.AppendMessage(msg_no);
+  std::string line(text_.TopText());
+  text_.Pop();
+  line.resize(static_cast<size_t>(std::max<int>(display_.layout.panel_right, 1)), ' ');
+  text_.PushText(line);
+  video_.state.row = 1;
+  video_.state.column = 1;
+  video_.state.attribute = video_.colours[screen::kErrorMessage];
+  video_.PutText();
+  video_.Flush();
+}
+
 // ---- The file chooser ----
 
 void PanelChooserScreen::Write(int row, int column, std::string_view text, int width,

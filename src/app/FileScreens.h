@@ -21,6 +21,7 @@
 #include "screen/VideoServices.h"
 #include "screen/WorksheetDisplay.h"
 #include "start/FileErrorText.h"
+#include "start/OvrMessages.h"
 
 namespace sheetrun::app {
 
@@ -129,6 +130,27 @@ class PanelFileCommandUi : public files::FileCommandUi {
   entry::DataEntry& data_;
   cells::CellStore& store_;
   int mode_before_wait_ = 0;
+};
+
+// The program file's messages once the worksheet is on the screen: failures as panel messages,
+// "Saving parameters" as a status on panel line 1 that needs no key, taken away afterwards.
+class PanelOvrMessages : public start::OvrMessages {
+ public:
+  PanelOvrMessages(cells::TextBuilder& text, screen::Video& video, screen::MessageDisplay& messages,
+                   screen::WorksheetDisplay& display)
+      : text_(text), video_(video), messages_(messages), display_(display) {}
+
+  void ShowMessage(int msg_no, std::string_view name) override;
+  void ShowErrorText(int err_no, std::string_view name) override;
+  void ShowFileError(host::DosError error) override;
+  void ShowStatus(int msg_no) override;
+  void RedrawMessageArea() override { display_.DrawControlPanel(); }
+
+ private:
+  cells::TextBuilder& text_;
+  screen::Video& video_;
+  screen::MessageDisplay& messages_;
+  screen::WorksheetDisplay& display_;
 };
 
 // The change state as recalculation keeps it: 98 and the recalculated-since-saved flag cleared

@@ -6,6 +6,7 @@
 #include "app/CellsDump.h"
 #include "app/ProgramSettings.h"
 #include "commands/ProtectRange.h"
+#include "formula/ValueOps.h"
 #include "start/ProgramScreen.h"
 #include "host/DosPath.h"
 #include "screen/KeyInputCodes.h"
@@ -87,6 +88,13 @@ Session::Session(SessionServices services)
       file_commands_(worksheet_files_, reservation_, file_messages_, file_ui_, worksheet_cells_,
                      worksheet_cells_, s_.opener, s_.file_errors, s_.host.Files(), loaded_.settings,
                      change_state_),
+      links_(s_.host.Files(), s_.opener, file_messages_, loaded_.settings,
+             [this](std::string_view text, files::CellBlock& block) {
+               return worksheet_cells_.ParseAddress(text, block);
+             }),
+      program_messages_(s_.text, s_.video, messages_, display_),
+      parameters_(store_, loaded_),
+      parameter_saver_(s_.host.Files(), s_.program_file, program_messages_),
       retrieve_program_(s_.program_file, s_.paths, s_.build.runner_mode),
       main_loop_(s_.keys, s_.text.Stack(), s_.video_services, s_.bell, commands_, s_.end) {
   editor_.SetEvaluator(edit_evaluation_);
@@ -452,6 +460,22 @@ void Session::WireCommands() {
       const uint8_t b = loaded_.state.Byte(at);
       loaded_.state.SetByte(at, static_cast<uint8_t>(hidden ? b | 0x80 : b & 0x7F));
     }
+    // The pointer does not stay in a column that is no longer shown: it steps right past the
+    // hidden ones, or left when none is left on that side.
+    screen::CellPosition& p = display_.windows.pointer;
+    if (!data_.mover.Hidden(p.column)) return;
+    for (int c = p.column + 1; c <= store_.LastColumn(); ++c) {
+      if (!data_.mover.Hidden(c)) {
+        p.column = static_cast<int16_t>(c);
+        return;
+      }
+    }
+    for (int c = p.column - 1; c >= 1; --c) {
+      if (!data_.mover.Hidden(c)) {
+        p.column = static_cast<int16_t>(c);
+        return;
+      }
+    }
   };
   h.refresh_current_cell = [this] {
     display_.RedrawRow(display_.windows.pointer.row);
@@ -479,7 +503,14 @@ void Session::WireCommands() {
 
 void Session::WireFiles() {
   worksheet_files_.SetCriticalErrors(s_.critical_errors);
+  // With parameters saved with the worksheet, File Save writes the program's settings back too.
+  worksheet_files_.GetHooks().save_parameters = [this] {
+    parameter_saver_.SaveParameters(parameters_);
+  };
   inputs_.SetReadOnlySource([this] { return data_file_in_use_ && !reservation_.Held(); });
+  engine_.Typed().SetLinkHook([this](std::string_view file, std::string_view reference) {
+    return PushLinkValue(file, reference);
+  });
   start::RetrieveProgramHooks& r = retrieve_program_.Hooks();
   r.choose_file = [this](int msg_no, const std::string& name, const std::string& extension) {
     return file_ui_.ChooseFile(msg_no, name, extension);
@@ -545,6 +576,32 @@ bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& re
   file_ui_.RestoreMode();
   RedrawWindows();
   return result >= 0;
+}
+
+bool Session::PushLinkValue(std::string_view file, std::string_view reference) {
+  // A file named without an extension is a data file of this program's kind.
+  std::string extension = loaded_.settings.DataExtension();
+  extension.resize(std::min(extension.size(), extension.find('\0')));
+  const files::LinkValue link = links_.TypedLinkValue(
+      {files::FileChooser::WithExtension(file, extension), std::string(reference)});
+  const files::LoadValue& v = link.value;
+  if (v.kind == files::LoadValue::Kind::kText) {
+    s_.text.PushText(v.text);
+    return true;
+  }
+  cells::ValueLevel& level = s_.text.Stack().Push();
+  switch (v.kind) {
+    case files::LoadValue::Kind::kNumber:
+      formula::values::SetReal(level, v.number);
+      break;
+    case files::LoadValue::Kind::kNa:
+      formula::values::SetNA(level);
+      break;
+    default:
+      formula::values::SetErr(level);
+      break;
+  }
+  return true;
 }
 
 screen::KeyCode Session::ConfirmErase(const std::string& name) {

@@ -15,6 +15,7 @@
 #include "entry/DataEntry.h"
 #include "files/FileChooser.h"
 #include "files/FileCommands.h"
+#include "files/FileLinks.h"
 #include "files/Reservation.h"
 #include "files/StoreWorksheetCells.h"
 #include "files/WorksheetFiles.h"
@@ -46,6 +47,9 @@
 #include "start/LoadedProgram.h"
 #include "start/MainLoop.h"
 #include "start/MessageDisplay.h"
+#include "start/OvrMessages.h"
+#include "start/ParameterSaver.h"
+#include "start/ProgramParameters.h"
 #include "start/ProgramFileAccess.h"
 #include "start/ProgramLoader.h"
 #include "start/ProgramPaths.h"
@@ -111,6 +115,8 @@ class Session {
   // The data file of step 15 of loading; true when the worksheet may go on with it.
   bool LoadDataFile(const std::string& name);
   bool Retrieve(const std::string& name, const start::RetrieveRequest& request);
+  // A typed link's value (+<<FILE>>A1) onto the value stack.
+  bool PushLinkValue(std::string_view file, std::string_view reference);
   screen::KeyCode ConfirmErase(const std::string& name);
   // The words of the other parts from the loaded settings and state.
   void ResetRunState();
@@ -164,7 +170,11 @@ class Session {
   files::FileChooser chooser_;
   PanelFileCommandUi file_ui_;
   files::FileCommands file_commands_;
+  files::LinkFiles links_;
 
+  PanelOvrMessages program_messages_;
+  start::ProgramParameters parameters_;
+  start::ParameterSaver parameter_saver_;
   start::RetrieveProgram retrieve_program_;
   start::CommandMenu commands_;
   start::MainLoop main_loop_;

@@ -70,6 +70,71 @@ std::vector<std::string> FileChooser::ListEntries(std::string_view directory,
   return entries;
 }
 
+FileChooser::ListExit FileChooser::MoveThroughList(int msg_no,
+                                                   const std::vector<std::string>& entries,
+                                                   int& highlight, screen::KeyCode& k) {
+  const int last = static_cast<int>(entries.size()) - 1;
+  for (;;) {
+    const bool full = full_view_ && !BoxOnly();
+    screen_.ShowList(msg_no, entries, highlight, full);
+    k = screen_.GetKey();
+    const int page = kNamesPerRow * std::max(screen_.FullViewRows(), 1);
+    switch (k) {
+      case key::kLeft:
+        if (last >= 0) highlight = highlight == 0 ? last : highlight - 1;
+        continue;
+      case key::kRight:
+      case ' ':
+        if (last >= 0) highlight = highlight == last ? 0 : highlight + 1;
+        continue;
+      case key::kUp:
+        highlight = std::max(highlight - kNamesPerRow, 0);
+        continue;
+      case key::kDown:
+        highlight = std::max(std::min(highlight + kNamesPerRow, last), 0);
+        continue;
+      case key::kPgUp:
+      case key::kPgDn:
+        if (!full) {
+          screen_.Beep();
+        } else {
+          highlight = k == key::kPgUp ? std::max(highlight - page, 0)
+                                      : std::max(std::min(highlight + page, last), 0);
+        }
+        continue;
+      case key::kHome:
+        highlight = 0;
+        continue;
+      case key::kEnd:
+        highlight = std::max(last, 0);
+        continue;
+      case key::kF3:
+        if (BoxOnly()) {
+          screen_.Beep();
+        } else {
+          full_view_ = !full_view_;
+        }
+        continue;
+      case key::kEnter:
+        if (last < 0) {
+          screen_.Beep();  // nothing to choose
+          continue;
+        }
+        return ListExit::kChosen;
+      case key::kBackspace:
+        return ListExit::kParent;
+      case key::kEsc:
+        return screen_.TakeBreak() ? ListExit::kBreak : ListExit::kEscape;
+      case key::kBreak:
+        return ListExit::kBreak;
+      default:
+        if (k >= 33 && k <= 255) return ListExit::kCharacter;
+        screen_.Beep();
+        continue;
+    }
+  }
+}
+
 FileChooser::Step FileChooser::RunList(int msg_no, std::string& directory, std::string& pattern,
                                        std::string& text, std::string& result) {
   std::vector<std::string> entries = ListEntries(directory, pattern, true);
@@ -77,50 +142,12 @@ FileChooser::Step FileChooser::RunList(int msg_no, std::string& directory, std::
     text = WithSeparator(directory);
     return Step::kType;
   }
-  const int last = static_cast<int>(entries.size()) - 1;
   int highlight = 0;
   for (;;) {
-    screen_.ShowList(msg_no, entries, highlight, full_view_);
-    screen::KeyCode k = screen_.GetKey();
-    const int page = kNamesPerRow * std::max(screen_.FullViewRows(), 1);
-    switch (k) {
-      case key::kLeft:
-        highlight = highlight == 0 ? last : highlight - 1;
-        continue;
-      case key::kRight:
-      case ' ':
-        highlight = highlight == last ? 0 : highlight + 1;
-        continue;
-      case key::kUp:
-        highlight = std::max(highlight - kNamesPerRow, 0);
-        continue;
-      case key::kDown:
-        highlight = std::min(highlight + kNamesPerRow, last);
-        continue;
-      case key::kPgUp:
-      case key::kPgDn:
-        if (!full_view_) {
-          screen_.Beep();
-        } else {
-          highlight =
-              k == key::kPgUp ? std::max(highlight - page, 0) : std::min(highlight + page, last);
-        }
-        continue;
-      case key::kHome:
-        highlight = 0;
-        continue;
-      case key::kEnd:
-        highlight = last;
-        continue;
-      case key::kF3:
-        if (screen_.BoxStyle()) {
-          screen_.Beep();
-        } else {
-          full_view_ = !full_view_;
-        }
-        continue;
-      case key::kEnter: {
-        const std::string& chosen = entries[highlight];
+    screen::KeyCode k = 0;
+    switch (MoveThroughList(msg_no, entries, highlight, k)) {
+      case ListExit::kChosen: {
+        const std::string& chosen = entries[static_cast<size_t>(highlight)];
         if (chosen.size() > 2 && chosen.front() == '\\' && chosen.back() == '\\') {
           directory = WithSeparator(directory) + chosen.substr(1, chosen.size() - 2);
           return Step::kList;
@@ -128,32 +155,52 @@ FileChooser::Step FileChooser::RunList(int msg_no, std::string& directory, std::
         result = WithSeparator(directory) + chosen;
         return Step::kDone;
       }
-      case key::kBackspace:
+      case ListExit::kParent:
         if (std::optional<std::string> parent = ParentOf(directory)) {
           directory = *parent;
           return Step::kList;
         }
         screen_.Beep();
         continue;
-      case key::kEsc:
-        if (screen_.TakeBreak()) {
-          result.clear();
-          return Step::kDone;
-        }
+      case ListExit::kEscape:
         text = WithSeparator(directory);
         return Step::kType;
-      case key::kBreak:
+      case ListExit::kBreak:
         result.clear();
         return Step::kDone;
-      default:
-        if (k >= 33 && k <= 255) {
-          text = WithSeparator(directory) + static_cast<char>(k);
-          return Step::kType;
-        }
+      case ListExit::kCharacter:
+        text = WithSeparator(directory) + static_cast<char>(k);
+        return Step::kType;
+    }
+  }
+}
+
+std::optional<int> FileChooser::ShowNames(int msg_no, const std::vector<std::string>& names) {
+  int highlight = 0;
+  for (;;) {
+    screen::KeyCode k = 0;
+    switch (MoveThroughList(msg_no, names, highlight, k)) {
+      case ListExit::kChosen:
+        return highlight;
+      case ListExit::kEscape:
+      case ListExit::kBreak:
+        return std::nullopt;
+      case ListExit::kParent:
+      case ListExit::kCharacter:
+        // These names are not a directory's: there is no parent and nothing to type.
         screen_.Beep();
         continue;
     }
   }
+}
+
+std::string FileChooser::ListFiles(int msg_no, std::string_view extension) {
+  forced_box_ = true;
+  screen_.ForceBox(true);
+  std::string chosen = Choose(msg_no, "", extension);
+  screen_.ForceBox(false);
+  forced_box_ = false;
+  return chosen;
 }
 
 FileChooser::Step FileChooser::RunTyping(int msg_no, std::string_view extension,

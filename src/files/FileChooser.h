@@ -32,6 +32,8 @@ class ChooserScreen {
   virtual bool TakeBreak() = 0;
   // Pop-up boxes instead of control-panel lines: the full view is not offered.
   virtual bool BoxStyle() const { return false; }
+  // File List shows its list in a pop-up box whatever the interface style: on while it does.
+  virtual void ForceBox(bool on) { (void)on; }
 };
 
 class FileChooser {
@@ -54,6 +56,14 @@ class FileChooser {
   // extension: with its point (".QSF") or empty. The chosen full path, empty when cancelled.
   std::string Choose(int msg_no, std::string_view default_name, std::string_view extension);
 
+  // The list of the current directory for the extension, in the pop-up box style, for looking
+  // (File List): otherwise as Choose without a default name.
+  std::string ListFiles(int msg_no, std::string_view extension);
+
+  // A fixed list of names with the list's keys, without directories or typing (a typed character
+  // beeps and the list stays). The index of the name chosen with Enter; nothing for Esc.
+  std::optional<int> ShowNames(int msg_no, const std::vector<std::string>& names);
+
   // The list of a directory for a pattern: matching files in directory order, then the
   // subdirectories as "\NAME\".
   std::vector<std::string> ListEntries(std::string_view directory, std::string_view pattern,
@@ -65,6 +75,14 @@ class FileChooser {
 
  private:
   enum class Step { kList, kType, kDone };
+
+  // How the user left the list: Enter on the highlighted entry, Backspace, Esc, Ctrl+Break, or a
+  // character that would start a typed name.
+  enum class ListExit { kChosen, kParent, kEscape, kBreak, kCharacter };
+  // The list's movement keys and views; returns for every other key.
+  ListExit MoveThroughList(int msg_no, const std::vector<std::string>& entries, int& highlight,
+                           screen::KeyCode& key);
+  bool BoxOnly() const { return forced_box_ || screen_.BoxStyle(); }
 
   // One pass of the list; fills text (for typing) or result, or the directory to list next.
   Step RunList(int msg_no, std::string& directory, std::string& pattern, std::string& text,
@@ -78,6 +96,7 @@ class FileChooser {
   FullPathCheck full_path_;
   CurrentDirectory current_;
   bool full_view_ = false;
+  bool forced_box_ = false;
 };
 
 }  // namespace sheetrun::files

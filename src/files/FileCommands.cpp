@@ -1,6 +1,7 @@
 #include "files/FileCommands.h"
 
 #include "files/BorrowedFile.h"
+#include "files/FileChooser.h"
 #include "start/CodecFile.h"
 
 namespace sheetrun::files {
@@ -13,8 +14,18 @@ constexpr int kMenuAdmin = 96;
 constexpr int kMenuReservation = 97;
 constexpr int kMenuDif = 12;
 constexpr int kMenuImport = 27;
+constexpr int kMenuErase = 98;
+constexpr int kMenuList = 99;
 constexpr int kMsgGetFileName = 26;
 constexpr int kMsgCombineFileName = 288;
+// Menus 98 and 99 share their first four items: WK?, PRN, PIC (Graph) and any file (Other).
+constexpr const char* kKindExtensions[] = {".WK?", ".PRN", ".PIC", ".*"};
+
+const char* KindExtension(int item) {
+  return item >= 1 && item <= 4 ? kKindExtensions[item - 1] : nullptr;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return Reservation::SameFile(a, b); }
 }  // namespace
 
 std::string FileCommands::DataExtension() const {
@@ -75,6 +86,51 @@ int FileCommands::Combine(std::string_view range_name) {
   ui_.Redraw();
   if (hooks_.mark_recalculation_needed) hooks_.mark_recalculation_needed();
   return result;
+}
+
+int FileCommands::Erase() {
+  for (;;) {
+    const char* extension = KindExtension(ui_.ShowMenu(kMenuErase));
+    if (!extension) return 0;
+    std::string name = ui_.ChooseFile(msg::kEraseFileName, "", extension);
+    if (name.empty()) continue;
+    // Only a capital Y erases: a slip of the finger keeps the file.
+    if (ui_.AskKeyAbout(msg::kDelete, name, msg::kYToConfirm) != 'Y') return 0;
+    files_.EraseFile(name);
+    return 1;
+  }
+}
+
+std::vector<std::string> FileCommands::LinkedNames() {
+  std::vector<std::string> names;
+  if (!hooks_.link_entries) return names;
+  std::string directory = hooks_.current_directory ? hooks_.current_directory() : std::string();
+  if (!directory.empty() && directory.back() != '\\') directory += '\\';
+  std::string previous;
+  bool first = true;
+  for (const LinkEntry& entry : hooks_.link_entries()) {
+    if (!first && SameName(entry.file, previous)) continue;
+    first = false;
+    previous = entry.file;
+    std::string name = FileChooser::Upper(entry.file);
+    if (!directory.empty() && name.size() > directory.size() &&
+        SameName(std::string_view(name).substr(0, directory.size()), directory) &&
+        name.find_first_of("\\/", directory.size()) == std::string::npos) {
+      name.erase(0, directory.size());
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+int FileCommands::List() {
+  const int item = ui_.ShowMenu(kMenuList);
+  if (const char* extension = KindExtension(item)) {
+    // The name is only looked at: nothing opens it.
+    return ui_.ListFiles(msg::kListDirectory, extension).empty() ? 0 : -1;
+  }
+  if (item == 5) return ui_.ShowNames(msg::kListDirectory, LinkedNames()) ? -1 : 0;
+  return 0;
 }
 
 void FileCommands::ReservationMenu() {

@@ -1,14 +1,16 @@
 #pragma once
-// The File commands once the dispatcher has chosen them: Save, Xtract, Get, Combine, the
-// reservation menu, the directory, DIF and Import. The prompts, menus, range pointing and keys
+// The File commands once the dispatcher has chosen them: Save, Xtract, Get, Combine, Erase, List,
+// the reservation menu, the directory, DIF and Import. The prompts, menus, range pointing and keys
 // come through FileCommandUi, so that the commands run over the real screen layer or a script.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/DifTransfer.h"
 #include "files/EntryTarget.h"
+#include "files/FileLinks.h"
 #include "files/FileMessages.h"
 #include "files/Reservation.h"
 #include "files/TextImport.h"
@@ -38,6 +40,25 @@ class FileCommandUi {
   virtual void ShowWait() {}
   virtual void RestoreMode() {}
   virtual void Redraw() {}
+  // The file chooser's list for the extension in the pop-up box style, for looking (File List:
+  // FileChooser::ListFiles); the full path chosen, empty for Esc.
+  virtual std::string ListFiles(int msg_no, std::string_view extension) {
+    return ChooseFile(msg_no, "", extension);
+  }
+  // Names in the chooser's list without directories or typing (FileChooser::ShowNames); true
+  // when one was chosen with Enter, false for Esc.
+  virtual bool ShowNames(int msg_no, const std::vector<std::string>& names) {
+    (void)msg_no;
+    (void)names;
+    return false;
+  }
+  // The prompt made of a message, a name and a message ("Delete " NAME " Y to Confirm"), and
+  // one key.
+  virtual screen::KeyCode AskKeyAbout(int msg_before, std::string_view name, int msg_after) {
+    (void)msg_before;
+    (void)name;
+    return AskKey(msg_after);
+  }
 };
 
 class FileCommands {
@@ -52,6 +73,8 @@ class FileCommands {
     std::function<void()> close_program_file;
     std::function<std::string()> current_directory;
     std::function<bool(std::string_view)> change_directory;
+    // The formulas' link entries in entry order (File List Linked).
+    std::function<std::vector<LinkEntry>()> link_entries;
   };
 
   FileCommands(WorksheetFiles& files, Reservation& reservation, FileMessages& messages,
@@ -84,6 +107,16 @@ class FileCommands {
   int Get();
   // File Combine of the whole file (empty name) or a named range at the cell pointer.
   int Combine(std::string_view range_name);
+  // File Erase: menu 98 for the kind of file, the name (empty: menu 98 again), "Delete " NAME
+  // " Y to Confirm", and on "Y" the erase with its reservation checks. 1 when the erase ran (the
+  // command is done), 0 for Esc or another key (back to the File menu).
+  int Erase();
+  // File List: menu 99, the list of one kind of file or of the linked files, for looking.
+  // -1 when a name was chosen (back to READY), 0 for Esc (back to the File menu).
+  int List();
+  // The names File List Linked shows: one per run of entries naming the same file, without the
+  // directory when it is the current one.
+  std::vector<std::string> LinkedNames();
   void ReservationMenu();
   void Directory();
   void Dif();

@@ -9,10 +9,13 @@ namespace sheetrun::files {
 // The numbers the file layers show.
 namespace msg {
 inline constexpr int kSaveFileName = 20;       // "Enter file name to Save"
+inline constexpr int kEraseFileName = 27;      // "Enter file name to Erase"
+inline constexpr int kDelete = 28;             // "Delete "
 inline constexpr int kListDirectory = 32;      // "Directory of files to List"
 inline constexpr int kNoReservation = 51;      // "You have no reservation for this file"
 inline constexpr int kReservedElsewhere = 63;  // "Another user has reserved this file"
 inline constexpr int kHaveReservation = 114;   // "You have a reservation for this file"
+inline constexpr int kYToConfirm = 130;        // " Y to Confirm"
 inline constexpr int kLoadReadOnly = 143;      // "File is read-only. Load it without a reservation"
 inline constexpr int kFileLoadingError = 144;  // "FILE LOADING ERROR -- "
 inline constexpr int kXtractRange = 178;       // "Enter Range to Xtract"

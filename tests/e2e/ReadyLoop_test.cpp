@@ -107,10 +107,33 @@ TEST_F(ReadyLoopRun, AFirstRunStartsEmptyAndFileSaveMakesTheDataFile) {
   s = Run("");
   EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,900,     900"));
   EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,3,       3"));
+  // A typed link takes a value out of another data file (the extension is the data files').
+  s = Run("{DOWN 3}{RIGHT}+<<loan>>B3~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,900,     900"));
+  s = Run("{DOWN 3}{RIGHT}+<<nothere>>B3~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,ERR,,    @ERR"));
   // File Get lists the data files; Enter takes the highlighted one.
   s = Run("/FG");
   EXPECT_EQ(s.screen[1], "Enter file name to Get");
   EXPECT_EQ(s.screen[2], "LOAN.QSF");
+}
+
+TEST_F(ReadyLoopRun, ParametersSavedWithTheWorksheetComeBackAtTheNextStart) {
+  { std::ofstream(scratch / "par.src") << "set save-parameters = on\nA1: 'Settings\ninput B2\n"; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"par.src", "-o", "PAR.OVR"}, scratch.Path()).exit_code, 0);
+  auto run = [&](const std::string& keys) {
+    ProgramRun r = RunProgram(SHEETRUN_BINARY,
+                              {"--headless", "--keys", keys, "--screen-out", "screen.txt", "PAR"},
+                              scratch.Path());
+    EXPECT_EQ(r.exit_code, 0);
+    return ReadLines(scratch / "screen.txt");
+  };
+  // Global protection on, a value, File Save: "Saving parameters" needs no key.
+  std::vector<std::string> screen = run("/WGPE{RIGHT}{DOWN}5~/FS~");
+  EXPECT_EQ(screen.at(0), "B2: U (V) 5");
+  screen = run("");
+  EXPECT_EQ(screen.at(0), "A1: PR (F) 'Settings");
+  EXPECT_EQ(screen.at(5), "2                   5");
 }
 
 TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
@@ -141,6 +164,37 @@ TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   s = Run("/WG{ESC}{ESC}{ESC}");
   EXPECT_EQ(s.screen[1], "");
   EXPECT_EQ(s.screen[24].substr(75), "READY");
+}
+
+TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
+  // Column Hide: the column takes no room and the pointer steps past it.
+  Session s = Run("{RIGHT}/WCH~");
+  EXPECT_EQ(s.screen[0], "C1:");
+  EXPECT_EQ(s.screen[3], "          A           C        D        E        F        G        H");
+  // Zero shown as a label, and recalculation made manual: a change waits for F9.
+  s = Run("/WGZL--~{DOWN 2}{RIGHT}8~");
+  EXPECT_EQ(s.screen[9], "6   Yearly        --");
+  s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~");
+  EXPECT_EQ(s.screen[9], "6   Yearly");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC");
+  s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~{F9}");
+  EXPECT_EQ(s.screen[9], "6   Yearly            4.00");
+}
+
+TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
+  { std::ofstream(scratch / "manual.src") << "set recalculation = manual\n" << kLoanSource; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"manual.src", "-o", "MANUAL.OVR"}, scratch.Path()).exit_code,
+            0);
+  auto run = [&](const std::string& keys) {
+    RunProgram(SHEETRUN_BINARY,
+               {"--headless", "--keys", keys, "--cells-out", "cells.csv", "MANUAL"},
+               scratch.Path());
+    return ReadLines(scratch / "cells.csv");
+  };
+  run("{DOWN 2}{RIGHT}8~/FS~");
+  // Quit asks once, and the keys after the answer are never typed.
+  std::vector<std::string> cells = run("/QY{DOWN 2}{RIGHT}9~");
+  EXPECT_TRUE(HasLine(cells, "B3,number,plain,8,       8"));
 }
 
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {

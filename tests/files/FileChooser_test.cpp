@@ -1,5 +1,6 @@
 // The file chooser's keys over a small directory tree: the default name, the list and its
-// movement, directories and the parent, typed names, patterns and cancelling.
+// movement, directories and the parent, typed names, patterns and cancelling; File List's list
+// in a box only and its fixed list of names.
 #include "files/FileChooser.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,8 @@ struct ScriptedScreen : ChooserScreen {
     return b;
   }
   bool BoxStyle() const override { return box; }
+  std::vector<bool> forced;
+  void ForceBox(bool on) override { forced.push_back(on); }
 };
 
 class FileChooserTest : public ::testing::Test {
@@ -65,6 +68,8 @@ class FileChooserTest : public ::testing::Test {
     fs.AddFile("C:\\DATA\\C.PRN", "c");
     fs.AddFile("C:\\DATA\\SUB\\X.QSF", "x");
     fs.AddFile("C:\\DATA\\SUB\\Y.PRN", "y");
+    fs.AddFile("C:\\DATA\\D.WK1", "d");
+    fs.AddFile("C:\\DATA\\E.WKS", "e");
   }
   std::string Choose(std::initializer_list<screen::KeyCode> keys, std::string default_name = "",
                      std::initializer_list<std::string> edits = {}) {
@@ -127,6 +132,38 @@ TEST_F(FileChooserTest, TypedNamesPatternsAndDirectories) {
   EXPECT_EQ(Choose({key::kEsc}, "", {"<esc>"}), "");
   screen.pending_break = true;
   EXPECT_EQ(Choose({key::kEsc}), "");
+}
+
+TEST_F(FileChooserTest, FileListShowsItsListInABoxOnly) {
+  screen.keys = {key::kF3, key::kRight, key::kEnter};
+  EXPECT_EQ(chooser.ListFiles(32, ".WK?"), "C:\\DATA\\E.WKS");
+  EXPECT_EQ(screen.last_list, (std::vector<std::string>{"D.WK1", "E.WKS", "\\SUB\\"}));
+  EXPECT_EQ(screen.beeps, 1);  // no full view in a box
+  EXPECT_FALSE(screen.full);
+  EXPECT_EQ(screen.forced, (std::vector<bool>{true, false}));
+  // Afterwards the ordinary chooser has its full view again.
+  EXPECT_EQ(Choose({key::kF3, key::kEnter}), "C:\\DATA\\A.QSF");
+  EXPECT_TRUE(screen.full);
+  screen.keys = {key::kEsc};
+  screen.edits = {"<esc>"};
+  EXPECT_EQ(chooser.ListFiles(32, ".*"), "");
+  EXPECT_EQ(screen.last_list.size(), 6u);
+}
+
+TEST_F(FileChooserTest, AFixedListOfNamesTakesNoTypingAndNoParent) {
+  const std::vector<std::string> names = {"SALES.WK1", "C:\\OTHER\\COSTS.WK1", "X.QSF"};
+  screen.keys = {'a', key::kBackspace, key::kLeft, key::kEnter};
+  EXPECT_EQ(chooser.ShowNames(32, names), 2);
+  EXPECT_EQ(screen.beeps, 2);
+  EXPECT_EQ(screen.last_list, names);
+  EXPECT_TRUE(screen.shown.empty());  // never the line editor
+  screen.keys = {key::kEnd, key::kEsc};
+  EXPECT_EQ(chooser.ShowNames(32, names), std::nullopt);
+  // An empty list has nothing to choose: Enter beeps, Esc leaves.
+  screen.keys = {key::kEnter, key::kDown, key::kEnd, key::kEsc};
+  EXPECT_EQ(chooser.ShowNames(32, {}), std::nullopt);
+  EXPECT_EQ(screen.beeps, 3);
+  EXPECT_EQ(screen.last_highlight, 0);
 }
 
 TEST_F(FileChooserTest, AnEmptyDirectoryGoesStraightToTyping) {

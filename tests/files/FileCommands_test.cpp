@@ -1,5 +1,6 @@
 // The File commands driven by a script of prompts and menus: Save and Get by name, Xtract with a
-// range, the reservation menu's messages, DIF both ways, Import and the directory.
+// range, Erase with its confirmation, List of files and of links, the reservation menu's messages,
+// DIF both ways, Import and the directory.
 #include "files/FileCommands.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,28 @@ struct ScriptUi : FileCommandUi {
   }
   int PointerColumn() override { return column; }
   int PointerRow() override { return row; }
+  std::string ListFiles(int msg_no, std::string_view ext) override {
+    asked.push_back("list " + std::to_string(msg_no) + " " + std::string(ext));
+    std::string n = names.empty() ? "" : names.front();
+    if (!names.empty()) names.pop_front();
+    return n;
+  }
+  std::deque<bool> chosen;
+  bool ShowNames(int msg_no, const std::vector<std::string>& shown) override {
+    std::string line = "names " + std::to_string(msg_no);
+    for (const std::string& n : shown) line += " " + n;
+    asked.push_back(line);
+    bool c = !chosen.empty() && chosen.front();
+    if (!chosen.empty()) chosen.pop_front();
+    return c;
+  }
+  screen::KeyCode AskKeyAbout(int before, std::string_view name, int after) override {
+    asked.push_back("ask " + std::to_string(before) + " " + std::string(name) + " " +
+                    std::to_string(after));
+    screen::KeyCode k = keys.empty() ? key::kEsc : keys.front();
+    if (!keys.empty()) keys.pop_front();
+    return k;
+  }
 };
 
 struct Entries : EntryTarget {
@@ -113,6 +136,107 @@ TEST_F(FileCommandsTest, SaveOffersTheDataFileAndAsksBeforeReplacing) {
   other.messages.answer_yes = true;
   EXPECT_EQ(other_commands.Get(), 0);
   EXPECT_EQ(other.sheet.At(1, 1)->number, 5);
+}
+
+TEST_F(FileCommandsTest, EraseAsksTheKindTheNameAndACapitalY) {
+  host.Files().AddFile("C:\\OLD.PRN", "x");
+  // Esc in menu 98 goes back to the File menu.
+  ui.menus = {0};
+  EXPECT_EQ(commands.Erase(), 0);
+  // An empty name asks for the kind again; a small y keeps the file.
+  ui.asked.clear();
+  ui.menus = {1, 2};
+  ui.names = {"", "C:\\OLD.PRN"};
+  ui.keys = {'y'};
+  EXPECT_EQ(commands.Erase(), 0);
+  EXPECT_EQ(ui.asked, (std::vector<std::string>{"menu 98", "file 27  .WK?", "menu 98",
+                                                "file 27  .PRN", "ask 28 C:\\OLD.PRN 130"}));
+  EXPECT_TRUE(host.Files().Exists("C:\\OLD.PRN"));
+  ui.asked.clear();
+  ui.menus = {4};
+  ui.names = {"C:\\OLD.PRN"};
+  ui.keys = {'Y'};
+  EXPECT_EQ(commands.Erase(), 1);
+  EXPECT_EQ(ui.asked[1], "file 27  .*");
+  EXPECT_FALSE(host.Files().Exists("C:\\OLD.PRN"));
+  EXPECT_TRUE(run.TakeMessages().empty());
+}
+
+TEST_F(FileCommandsTest, EraseKeepsAFileThatAReservationProtects) {
+  run.sheet.Number(1, 1, 1);
+  ASSERT_TRUE(run.Save("C:\\A.QSF"));  // the data file, reserved by this run
+  testing::FileRun other(host.Files());
+  ScriptUi other_ui;
+  Entries other_entries(other.sheet);
+  FileCommands other_commands{other.files,  other.reservation, other.messages, other_ui,
+                              other.sheet,  other_entries,     other.opener,   other.errors,
+                              host.Files(), other.settings,    other.change};
+  // Another run cannot erase it while it is reserved here.
+  other_ui.menus = {4};
+  other_ui.names = {"C:\\A.QSF"};
+  other_ui.keys = {'Y'};
+  EXPECT_EQ(other_commands.Erase(), 1);
+  EXPECT_EQ(other.TakeMessages(), std::vector<std::string>{"M63"});
+  EXPECT_TRUE(host.Files().Exists("C:\\A.QSF"));
+  // Nor can this run once it has released its own data file.
+  run.reservation.Release();
+  ui.menus = {4};
+  ui.names = {"C:\\A.QSF"};
+  ui.keys = {'Y'};
+  EXPECT_EQ(commands.Erase(), 1);
+  EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"M51"});
+  EXPECT_TRUE(host.Files().Exists("C:\\A.QSF"));
+  // With the reservation taken again it goes, and the reservation with it.
+  ASSERT_EQ(run.reservation.ReserveFile("C:\\A.QSF"), Reservation::Reserve::kReserved);
+  ui.menus = {4};
+  ui.names = {"C:\\A.QSF"};
+  ui.keys = {'Y'};
+  EXPECT_EQ(commands.Erase(), 1);
+  EXPECT_TRUE(run.TakeMessages().empty());
+  EXPECT_FALSE(host.Files().Exists("C:\\A.QSF"));
+  EXPECT_FALSE(run.reservation.Held());
+}
+
+TEST_F(FileCommandsTest, ListShowsOneKindOfFileForLooking) {
+  struct Case {
+    int item;
+    const char* extension;
+  };
+  for (const Case& c : {Case{1, ".WK?"}, Case{2, ".PRN"}, Case{3, ".PIC"}, Case{4, ".*"}}) {
+    ui.asked.clear();
+    ui.menus = {c.item};
+    ui.names = {"C:\\SOME.FIL"};
+    EXPECT_EQ(commands.List(), -1) << c.item;  // a name chosen: back to READY
+    EXPECT_EQ(ui.asked, (std::vector<std::string>{"menu 99", std::string("list 32 ") + c.extension}));
+    ui.menus = {c.item};
+    ui.names = {""};
+    EXPECT_EQ(commands.List(), 0) << c.item;  // Esc: the File menu
+  }
+  ui.menus = {0};
+  EXPECT_EQ(commands.List(), 0);
+  EXPECT_TRUE(run.TakeMessages().empty());
+}
+
+TEST_F(FileCommandsTest, ListLinkedShowsEachRunOfLinksToOneFileOnce) {
+  commands.GetHooks().current_directory = [] { return std::string("C:\\DATA"); };
+  commands.GetHooks().link_entries = [] {
+    return std::vector<LinkEntry>{{"C:\\DATA\\SALES.WK1", "A1"},
+                                  {"c:\\data\\sales.wk1", "TOTAL"},
+                                  {"C:\\OTHER\\COSTS.WK1", "B2"},
+                                  {"C:\\DATA\\SUB\\X.QSF", "C3"},
+                                  {"C:\\DATA\\SALES.WK1", "D4"}};
+  };
+  ui.menus = {5, 5};
+  ui.chosen = {true, false};
+  EXPECT_EQ(commands.List(), -1);
+  EXPECT_EQ(commands.List(), 0);
+  EXPECT_EQ(ui.asked[1], "names 32 SALES.WK1 C:\\OTHER\\COSTS.WK1 C:\\DATA\\SUB\\X.QSF SALES.WK1");
+  // Without links the list is empty.
+  commands.GetHooks().link_entries = [] { return std::vector<LinkEntry>{}; };
+  ui.asked.clear();
+  ui.menus = {5};
+  EXPECT_EQ(commands.List(), 0);
+  EXPECT_EQ(ui.asked[1], "names 32");
 }
 
 TEST_F(FileCommandsTest, TheReservationMenu) {
