@@ -9,15 +9,6 @@ namespace sheetrun::files {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 bool ValueOf(const WorksheetRecord& record, LoadValue& value) {
   switch (record.kind) {
     case RecordKind::kInteger:
@@ -71,22 +62,9 @@ bool ParseFileLink(std::string_view text, FileLinkText& link) {
 LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string>& references,
                             const AddressReader& read_address, std::vector<LinkValue>& values) {
   values.assign(references.size(), LinkValue{});
-  switch (input.Start()) {
-    case WorksheetInput::StartResult::kOk:
-      break;
-    case WorksheetInput::StartResult::kWrongForm:
-      return LoadResult::kWrongForm;
-    case WorksheetInput::StartResult::kIoError:
-      return LoadResult::kIoError;
-  }
   WorksheetRecordReader reader(input);
+  if (LoadResult begun = BeginWorksheet(input, reader); begun != LoadResult::kOk) return begun;
   WorksheetRecord record;
-  WorksheetRecordReader::Result r = reader.Next(record);
-  if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
-  if (r != WorksheetRecordReader::Result::kRecord || record.kind != RecordKind::kBof ||
-      record.length != 2) {
-    return LoadResult::kNotWorksheet;
-  }
   RecordRange file_range;
   // Each reference's cell, relative to the file's first cell, once it is known.
   struct Target {
@@ -98,7 +76,7 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
   std::vector<Target> targets(references.size());
   bool addresses_read = false;
   for (;;) {
-    r = reader.Next(record);
+    WorksheetRecordReader::Result r = reader.Next(record);
     if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
     if (r == WorksheetRecordReader::Result::kBadFile) return LoadResult::kNotWorksheet;
     if (record.kind == RecordKind::kEof) break;
@@ -108,7 +86,7 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
     }
     if (record.kind == RecordKind::kName) {
       for (size_t i = 0; i < references.size(); ++i) {
-        if (!targets[i].known && SameName(record.text, references[i])) {
+        if (!targets[i].known && SameRangeName(record.text, references[i])) {
           targets[i] = {true, true, record.range.first_column - file_range.first_column,
                         record.range.first_row - file_range.first_row};
         }

@@ -25,7 +25,28 @@ bool IsPrefixCharacter(char c) {
   return c == '\'' || c == '"' || c == '^' || c == '\\' || c == '|';
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+}  // namespace
+
+LoadResult BeginWorksheet(WorksheetInput& input, WorksheetRecordReader& reader) {
+  switch (input.Start()) {
+    case WorksheetInput::StartResult::kOk:
+      break;
+    case WorksheetInput::StartResult::kWrongForm:
+      return LoadResult::kWrongForm;
+    case WorksheetInput::StartResult::kIoError:
+      return LoadResult::kIoError;
+  }
+  WorksheetRecord record;
+  WorksheetRecordReader::Result r = reader.Next(record);
+  if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
+  if (r != WorksheetRecordReader::Result::kRecord || record.kind != RecordKind::kBof ||
+      record.length != 2) {
+    return LoadResult::kNotWorksheet;
+  }
+  return LoadResult::kOk;
+}
+
+bool SameRangeName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -36,28 +57,13 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace
-
 LoadResult WorksheetLoader::Load(WorksheetInput& input) {
   ProtectionOff protection(cells_);
-  switch (input.Start()) {
-    case WorksheetInput::StartResult::kOk:
-      break;
-    case WorksheetInput::StartResult::kWrongForm:
-      return LoadResult::kWrongForm;
-    case WorksheetInput::StartResult::kIoError:
-      return LoadResult::kIoError;
-  }
   WorksheetRecordReader reader(input);
+  if (LoadResult begun = BeginWorksheet(input, reader); begun != LoadResult::kOk) return begun;
   WorksheetRecord record;
-  WorksheetRecordReader::Result r = reader.Next(record);
-  if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
-  if (r != WorksheetRecordReader::Result::kRecord || record.kind != RecordKind::kBof ||
-      record.length != 2) {
-    return LoadResult::kNotWorksheet;
-  }
   for (;;) {
-    r = reader.Next(record);
+    WorksheetRecordReader::Result r = reader.Next(record);
     if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
     if (r == WorksheetRecordReader::Result::kBadFile) return LoadResult::kNotWorksheet;
     if (record.kind == RecordKind::kEof) break;
@@ -125,7 +131,7 @@ LoadResult WorksheetLoader::Apply(const WorksheetRecord& record) {
       return LoadResult::kOk;
     case RecordKind::kName:
       if (request_.combine && !request_.range_name.empty() && !name_resolved_ &&
-          SameName(record.text, request_.range_name)) {
+          SameRangeName(record.text, request_.range_name)) {
         named_ = {static_cast<int16_t>(record.range.first_column - file_range_.first_column),
                   static_cast<int16_t>(record.range.first_row - file_range_.first_row),
                   static_cast<int16_t>(record.range.last_column - file_range_.first_column),

@@ -4,6 +4,7 @@
 // subtracted). Global protection is off while it works and comes back on every way out.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "files/WorksheetCells.h"
 #include "files/WorksheetRecordReader.h"
@@ -29,6 +30,12 @@ enum class LoadResult {
   kIoError,        // the file-error text
   kOutOfRoom,      // the cell store ran out and has said so
 };
+
+// Starts reading a worksheet file: the input's form, then the BOF record every file begins with.
+LoadResult BeginWorksheet(WorksheetInput& input, WorksheetRecordReader& reader);
+
+// Range names of a file are found without regard to the case of their letters.
+bool SameRangeName(std::string_view a, std::string_view b);
 
 class WorksheetLoader {
  public:

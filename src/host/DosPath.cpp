@@ -73,6 +73,44 @@ void DosPath::SetCurrentDirectory(int drive, std::vector<std::string> components
   directories_[static_cast<size_t>(drive) - 1] = std::move(components);
 }
 
+DosError DosPath::NamedDrive(int& drive) const {
+  if (drive == 0) drive = current_drive_;
+  if (drive < 1 || drive > kDrives) return DosError::kInvalidDrive;
+  return DosError::kNone;
+}
+
+DosError DosPath::CurrentDirectoryText(int drive, std::string& directory) const {
+  if (DosError error = NamedDrive(drive); error != DosError::kNone) return error;
+  directory.clear();
+  for (const std::string& component : CurrentDirectory(drive)) {
+    if (!directory.empty()) directory += '\\';
+    directory += Upper(component);
+  }
+  return DosError::kNone;
+}
+
+bool DosPath::IsCurrentDirectory(const ResolvedPath& path) const {
+  ResolvedPath current;
+  current.drive = path.drive;
+  current.components = CurrentDirectory(path.drive);
+  return current.Key() == path.Key();
+}
+
+bool DosPath::FindWants(uint8_t attributes, uint8_t attribute_mask) {
+  return (attributes & (kHidden | kSystem | kDirectory) & ~attribute_mask) == 0;
+}
+
+bool DosPath::ListsDotEntries(const ResolvedPath& directory, uint8_t attribute_mask) {
+  return !directory.IsRoot() && (attribute_mask & kDirectory) != 0;
+}
+
+void DosPath::AddDotEntries(std::string_view pattern, DateTime modified,
+                            std::vector<DirectoryEntry>& entries) {
+  for (const char* dots : {".", ".."}) {
+    if (Matches(pattern, dots)) entries.push_back(DirectoryEntry{dots, kDirectory, 0, modified});
+  }
+}
+
 DosError DosPath::Resolve(std::string_view path, ResolvedPath& out) const {
   if (path.empty()) return DosError::kPathNotFound;
   ResolvedPath result;

@@ -35,6 +35,11 @@ class DosPath {
   DosError SetCurrentDrive(int drive);
   const std::vector<std::string>& CurrentDirectory(int drive) const;
   void SetCurrentDirectory(int drive, std::vector<std::string> components);
+  // The drive a call names: 0 stands for the current one; kInvalidDrive outside 1..26.
+  DosError NamedDrive(int& drive) const;
+  // A drive's current directory as DOS gives it: "DIR\SUB" in upper case, without the root.
+  DosError CurrentDirectoryText(int drive, std::string& directory) const;
+  bool IsCurrentDirectory(const ResolvedPath& path) const;
 
   // Makes a DOS path absolute against the current drive and directories. kPathNotFound for an
   // empty path, ".." above the root or a drive part that is not a letter.
@@ -46,6 +51,14 @@ class DosPath {
   static bool HasWildcards(std::string_view name);
   // Whether a name ("BUDGET.WK1") matches a pattern ("*.WK?") as DOS matches them.
   static bool Matches(std::string_view pattern, std::string_view name);
+  // Find first/next: whether an entry's attributes fit the mask (hidden, system and directory
+  // entries only when the mask asks for them).
+  static bool FindWants(uint8_t attributes, uint8_t attribute_mask);
+  // Whether a listing of `directory` starts with "." and "..": below the root, directories asked.
+  static bool ListsDotEntries(const ResolvedPath& directory, uint8_t attribute_mask);
+  // Adds the "." and ".." entries the pattern matches.
+  static void AddDotEntries(std::string_view pattern, DateTime modified,
+                            std::vector<DirectoryEntry>& entries);
   static int DriveOfLetter(char letter);  // 0 when not a letter
   static char LetterOfDrive(int drive);
 

@@ -1,5 +1,7 @@
-// Files written here opened by another spreadsheet program (Gnumeric's ssconvert, where it is
-// installed) with the same values and texts, and its DIF files read here.
+// Files written here opened by other spreadsheet programs with the same values and texts, and
+// their files read here: Gnumeric's ssconvert (worksheet and DIF files) where it is installed, and
+// the npm package xlsx (SheetJS, WK1 both ways) where node runs and scripts/interop has put the
+// package under the build directory (or SHEETRUN_NODE_MODULES names its node_modules).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,11 +16,13 @@
 
 #include "files/DifReader.h"
 #include "files/DifWriter.h"
+#include "files/FileRun.h"
 #include "files/MemoryWorksheet.h"
 #include "files/TextLines.h"
 #include "files/WorksheetSaver.h"
 #include "start/CodecFile.h"
 #include "start/CodecMemoryFile.h"
+#include "host/linux/LinuxFileSystem.h"
 
 namespace sheetrun::files {
 namespace {
@@ -204,6 +208,211 @@ TEST(Interop, ADifFileOpensInGnumericAndGnumericsDifLoadsHere) {
   }
   // Gnumeric's DIF export keeps six significant digits.
   ExpectSameTable(rows, kSampleRows, text, 1e-5);
+}
+
+// ---- The npm package xlsx ----
+
+// The node_modules folder that holds xlsx, or empty when node or the package is missing.
+std::string XlsxModules() {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) return {};
+  stdfs::path modules;
+  if (const char* named = std::getenv("SHEETRUN_NODE_MODULES")) {
+    modules = named;
+  } else {
+    modules = stdfs::path(SHEETRUN_BINARY).parent_path() / "interop" / "node_modules";
+  }
+  return stdfs::exists(modules / "xlsx" / "package.json") ? modules.string() : std::string();
+}
+
+// The node side of both directions. "write FILE" makes a WK1 file from the cells on standard
+// input (lines: address, tab, n or s, tab, value); "list FILE" prints the cells of a worksheet
+// file in the same form, in row order.
+constexpr const char* kXlsxScript = R"(
+const X = require('xlsx');
+const [mode, file] = process.argv.slice(2);
+if (mode === 'write') {
+  const ws = {};
+  let last = {r: 0, c: 0};
+  for (const line of require('fs').readFileSync(0, 'latin1').split('\n')) {
+    if (!line) continue;
+    const [addr, type, value] = line.split('\t');
+    ws[addr] = type === 'n' ? {t: 'n', v: Number(value)} : {t: 's', v: value};
+    const at = X.utils.decode_cell(addr);
+    last = {r: Math.max(last.r, at.r), c: Math.max(last.c, at.c)};
+  }
+  ws['!ref'] = X.utils.encode_range({s: {r: 0, c: 0}, e: last});
+  const wb = X.utils.book_new();
+  X.utils.book_append_sheet(wb, ws, 'Sheet1');
+  X.writeFile(wb, file, {bookType: 'wk1'});
+} else {
+  const wb = X.readFile(file);
+  const ws = wb.Sheets[wb.SheetNames[0]];
+  const cells = Object.keys(ws).filter(k => k[0] !== '!').map(k => [X.utils.decode_cell(k), k]);
+  cells.sort((a, b) => a[0].r - b[0].r || a[0].c - b[0].c);
+  for (const [, k] of cells) {
+    const cell = ws[k];
+    if (cell.t === 'z') continue;
+    process.stdout.write(k + '\t' + (cell.t === 'n' ? 'n\t' + String(cell.v) : 's\t' + cell.v) + '\n');
+  }
+}
+)";
+
+struct XlsxCell {
+  int column;
+  int row;
+  bool number;
+  double value;
+  std::string text;
+  char prefix = '\'';
+};
+
+std::string Address(int column, int row) {
+  std::string letters;
+  for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(0, 1, char('A' + (c - 1) % 26));
+  return letters + std::to_string(row);
+}
+
+// Whole numbers on both sides of the INTEGER limits, fractions that need all 17 digits, very
+// large and small numbers (xlsx 0.18.5 writes numbers below about 1e-300 wrongly), texts with the separators of other formats, a text that looks like a
+// number, and labels of every prefix.
+const std::vector<XlsxCell> kXlsxCells = {
+    {1, 1, true, 32767, ""},           {2, 1, true, -32768, ""},
+    {3, 1, true, 32768, ""},           {4, 1, true, 1.5, ""},
+    {5, 1, true, 0, ""},               {1, 2, true, 0.1 + 0.2, ""},
+    {2, 2, true, -0.001, ""},          {3, 2, true, 123456789012.0, ""},
+    {4, 2, true, 1e300, ""},           {5, 2, true, -2.5e-200, ""},
+    {1, 3, false, 0, "hello, world"},  {2, 3, false, 0, "say \"hi\"", '"'},
+    {3, 3, false, 0, "centred", '^'},  {4, 3, false, 0, "12"},
+    {5, 3, false, 0, "tab;semi|pipe"}, {2, 5, true, 7, ""},
+    {30, 5, false, 0, "column AD"},
+};
+
+// The node side's listing read back: numbers as doubles, texts as they are.
+std::vector<XlsxCell> ParseListing(const std::string& listing) {
+  std::vector<XlsxCell> cells;
+  std::istringstream in(listing);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t tab1 = line.find('\t');
+    size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos) {
+      ADD_FAILURE() << "listing line: " << line;
+      continue;
+    }
+    std::string address = line.substr(0, tab1);
+    size_t digits = address.find_first_of("0123456789");
+    XlsxCell cell{0, 0, line[tab1 + 1] == 'n', 0, ""};
+    for (size_t i = 0; i < digits; ++i) cell.column = cell.column * 26 + (address[i] - 'A' + 1);
+    cell.row = std::atoi(address.c_str() + digits);
+    if (cell.number) {
+      cell.value = std::strtod(line.c_str() + tab2 + 1, nullptr);
+    } else {
+      cell.text = line.substr(tab2 + 1);
+    }
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+std::string Listing(const std::vector<XlsxCell>& cells) {
+  std::ostringstream out;
+  out.precision(17);
+  for (const XlsxCell& c : cells) {
+    out << Address(c.column, c.row) << '\t';
+    if (c.number) {
+      out << "n\t" << c.value << '\n';
+    } else {
+      out << "s\t" << c.text << '\n';
+    }
+  }
+  return out.str();
+}
+
+class XlsxInterop : public ::testing::Test {
+ protected:
+  // The file system makes the scratch folder the working directory; it goes before the folder.
+  void TearDown() override {
+    std::error_code ignored;
+    stdfs::current_path(start_directory_, ignored);
+  }
+  void SetUp() override {
+    start_directory_ = stdfs::current_path();
+    modules_ = XlsxModules();
+    if (modules_.empty()) GTEST_SKIP() << "node or the npm package xlsx is not there (scripts/interop)";
+    std::ofstream(scratch_.Path("xlsx.js")) << kXlsxScript;
+    fs_ = std::make_unique<host::LinuxFileSystem>(std::map<int, std::string>{{4, scratch_.Path("")}});
+    fs_->SetCurrentDrive(4);
+    run_ = std::make_unique<testing::FileRun>(*fs_);
+    // Packed files for the data-file extension: a WK1 name still means the plain records.
+    run_->settings.SetWord(start::settings_offset::kCompatibleFiles, -1);
+  }
+
+  // Runs the node side; its standard output.
+  std::string Node(const std::string& mode, const std::string& file, const std::string& input) {
+    std::ofstream(scratch_.Path("in.txt"), std::ios::binary) << input;
+    std::string command = "NODE_PATH='" + modules_ + "' node '" + scratch_.Path("xlsx.js") + "' " +
+                          mode + " '" + file + "' <'" + scratch_.Path("in.txt") + "' >'" +
+                          scratch_.Path("out.txt") + "' 2>'" + scratch_.Path("err.txt") + "'";
+    int status = std::system(command.c_str());
+    std::ifstream err(scratch_.Path("err.txt"));
+    std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << errors;
+    std::ifstream out(scratch_.Path("out.txt"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  }
+
+  Scratch scratch_;
+  stdfs::path start_directory_;
+  std::string modules_;
+  std::unique_ptr<host::LinuxFileSystem> fs_;
+  std::unique_ptr<testing::FileRun> run_;
+};
+
+TEST_F(XlsxInterop, AWk1FileWrittenByXlsxLoadsWithItsValuesAndTexts) {
+  Node("write", scratch_.Path("theirs.wk1"), Listing(kXlsxCells));
+  ASSERT_EQ(run_->Get("D:\\THEIRS.WK1"), 0);
+  EXPECT_TRUE(run_->TakeMessages().empty());
+  size_t found = 0;
+  for (const XlsxCell& want : kXlsxCells) {
+    const testing::MemoryCell* got = run_->sheet.At(want.column, want.row);
+    const std::string where = Address(want.column, want.row);
+    ASSERT_NE(got, nullptr) << where;
+    ++found;
+    if (want.number) {
+      EXPECT_EQ(got->content, SaveCell::Content::kNumber) << where;
+      EXPECT_EQ(got->number, want.value) << where;
+    } else {
+      EXPECT_EQ(got->content, SaveCell::Content::kText) << where;
+      EXPECT_EQ(got->text, want.text) << where;
+    }
+  }
+  EXPECT_EQ(run_->sheet.cells.size(), found);
+}
+
+TEST_F(XlsxInterop, AWk1FileWrittenHereReadsInXlsxWithTheSameValuesAndTexts) {
+  testing::MemoryWorksheet& sheet = run_->sheet;
+  for (const XlsxCell& c : kXlsxCells) {
+    if (c.number) {
+      sheet.Number(c.column, c.row, c.value);
+    } else {
+      sheet.Label(c.column, c.row, c.text, c.prefix);
+    }
+  }
+  // As the worksheet's last column and row would say.
+  sheet.last_column = 30;
+  sheet.last_row = 5;
+  ASSERT_TRUE(run_->Save("D:\\OURS.WK1"));
+  const std::string listing = Node("list", scratch_.Path("ours.wk1"), "");
+  std::vector<XlsxCell> got = ParseListing(listing);
+  ASSERT_EQ(got.size(), kXlsxCells.size()) << listing;
+  for (size_t i = 0; i < got.size(); ++i) {
+    const XlsxCell& want = kXlsxCells[i];
+    const std::string where = Address(want.column, want.row);
+    EXPECT_EQ(Address(got[i].column, got[i].row), where);
+    EXPECT_EQ(got[i].number, want.number) << where;
+    EXPECT_EQ(got[i].value, want.value) << where;
+    EXPECT_EQ(got[i].text, want.text) << where;
+  }
 }
 
 }  // namespace

@@ -23,12 +23,15 @@ using testing::FileRun;
 
 class TempDirectory {
  public:
-  TempDirectory() {
+  TempDirectory() : start_(stdfs::current_path()) {
     std::string pattern = (stdfs::temp_directory_path() / "sheetrun-files-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
+  // The file system under test makes the directory the working one: the tests after this one
+  // get theirs back.
   ~TempDirectory() {
     std::error_code ignored;
+    stdfs::current_path(start_, ignored);
     stdfs::remove_all(path_, ignored);
   }
   const std::string& Path() const { return path_; }
@@ -40,6 +43,7 @@ class TempDirectory {
   }
 
  private:
+  stdfs::path start_;
   std::string path_;
 };
 

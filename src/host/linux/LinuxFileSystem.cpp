@@ -81,6 +81,16 @@ std::vector<std::string> SplitHostPath(const std::string& path) {
   return parts;
 }
 
+// Whether a handle of this or another process has the regular file at `host` open; a file that
+// cannot be opened to look counts as not open.
+bool OpenElsewhere(const std::string& host) {
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool open_elsewhere = ShareLocks::OpenElsewhere(fd);
+  close(fd);
+  return open_elsewhere;
+}
+
 }  // namespace
 
 LinuxFileSystem::LinuxFileSystem(std::map<int, std::string> drives) {
@@ -239,40 +249,37 @@ DosError LinuxFileSystem::Delete(std::string_view path) {
   struct stat st {};
   if (lstat(host.path.c_str(), &st) != 0) return Fail(errno);
   if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
-  if (S_ISREG(st.st_mode)) {
-    // DOS refuses to delete a file that some handle has open.
-    int fd = open(host.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd >= 0) {
-      bool open_elsewhere = ShareLocks::OpenElsewhere(fd);
-      close(fd);
-      if (open_elsewhere) return DosError::kAccessDenied;
-    }
-  }
+  // DOS refuses to delete a file that some handle has open.
+  if (S_ISREG(st.st_mode) && OpenElsewhere(host.path)) return DosError::kAccessDenied;
   if (unlink(host.path.c_str()) != 0) return Fail(errno);
   return DosError::kNone;
 }
 
-DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
+DosError LinuxFileSystem::LocateMove(std::string_view from, std::string_view to,
+                                     HostPath& source_host, HostPath& target_host) {
   ResolvedPath source, target;
   if (DosError error = Locate(from, source); error != DosError::kNone) return error;
   if (DosError error = Locate(to, target); error != DosError::kNone) return error;
   if (source.drive != target.drive) return DosError::kNotSameDevice;
-  HostPath source_host, target_host;
   if (DosError error = Find(source, source_host); error != DosError::kNone) return error;
   if (source.IsRoot() || !source_host.exists) return DosError::kFileNotFound;
   if (DosError error = Find(target, target_host); error != DosError::kNone) return error;
   if (target.IsRoot() || DosPath::HasWildcards(target.Name())) return DosError::kAccessDenied;
+  return DosError::kNone;
+}
+
+DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
+  HostPath source_host, target_host;
+  if (DosError error = LocateMove(from, to, source_host, target_host); error != DosError::kNone) {
+    return error;
+  }
   // A name that differs only in case is the same file: nothing to do.
   if (source_host.path == target_host.path) return DosError::kNone;
   if (target_host.exists) return DosError::kAccessDenied;
   struct stat st {};
-  if (lstat(source_host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    int fd = open(source_host.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd >= 0) {
-      bool open_elsewhere = ShareLocks::OpenElsewhere(fd);
-      close(fd);
-      if (open_elsewhere) return DosError::kAccessDenied;
-    }
+  if (lstat(source_host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      OpenElsewhere(source_host.path)) {
+    return DosError::kAccessDenied;
   }
   // Never replaces a file that appeared meanwhile: DOS rename does not overwrite.
   if (renameat2(AT_FDCWD, source_host.path.c_str(), AT_FDCWD, target_host.path.c_str(),
@@ -284,15 +291,10 @@ DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
 
 DosError LinuxFileSystem::ReplaceFile(std::string_view from, std::string_view to,
                                       std::string_view /*aside*/) {
-  ResolvedPath source, target;
-  if (DosError error = Locate(from, source); error != DosError::kNone) return error;
-  if (DosError error = Locate(to, target); error != DosError::kNone) return error;
-  if (source.drive != target.drive) return DosError::kNotSameDevice;
   HostPath source_host, target_host;
-  if (DosError error = Find(source, source_host); error != DosError::kNone) return error;
-  if (source.IsRoot() || !source_host.exists) return DosError::kFileNotFound;
-  if (DosError error = Find(target, target_host); error != DosError::kNone) return error;
-  if (target.IsRoot() || DosPath::HasWildcards(target.Name())) return DosError::kAccessDenied;
+  if (DosError error = LocateMove(from, to, source_host, target_host); error != DosError::kNone) {
+    return error;
+  }
   if (source_host.path == target_host.path) return DosError::kNone;
   struct stat source_stat {};
   if (lstat(source_host.path.c_str(), &source_stat) != 0) return Fail(errno);
@@ -320,13 +322,6 @@ DosError LinuxFileSystem::MakeDirectory(std::string_view path) {
   return DosError::kNone;
 }
 
-bool LinuxFileSystem::IsCurrentDirectory(const ResolvedPath& path) const {
-  ResolvedPath current;
-  current.drive = path.drive;
-  current.components = paths_.CurrentDirectory(path.drive);
-  return current.Key() == path.Key();
-}
-
 DosError LinuxFileSystem::RemoveDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return error;
@@ -334,7 +329,7 @@ DosError LinuxFileSystem::RemoveDirectory(std::string_view path) {
   HostPath host;
   if (DosError error = Find(resolved, host); error != DosError::kNone) return error;
   if (!host.exists) return DosError::kPathNotFound;
-  if (IsCurrentDirectory(resolved)) return DosError::kRemoveCurrentDirectory;
+  if (paths_.IsCurrentDirectory(resolved)) return DosError::kRemoveCurrentDirectory;
   if (rmdir(host.path.c_str()) != 0) {
     if (errno == ENOTDIR) return DosError::kPathNotFound;
     return Fail(errno, DosError::kPathNotFound);
@@ -366,9 +361,6 @@ DosError LinuxFileSystem::FindFiles(std::string_view pattern, uint8_t attribute_
   DIR* dir = opendir(host.path.c_str());
   if (dir == nullptr) return errno == ENOTDIR ? DosError::kPathNotFound : Fail(errno, DosError::kPathNotFound);
   const std::string name_pattern = resolved.Name();
-  auto wanted = [&](uint8_t attributes) {
-    return (attributes & (kHidden | kSystem | kDirectory) & ~attribute_mask) == 0;
-  };
   std::vector<DirectoryEntry> found;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
@@ -378,7 +370,7 @@ DosError LinuxFileSystem::FindFiles(std::string_view pattern, uint8_t attribute_
     struct stat st {};
     if (stat(full.c_str(), &st) != 0) continue;
     uint8_t attributes = AttributesOf(full, st, name);
-    if (!wanted(attributes)) continue;
+    if (!DosPath::FindWants(attributes, attribute_mask)) continue;
     uint32_t size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
     if (S_ISDIR(st.st_mode)) size = 0;
     found.push_back(DirectoryEntry{DosPath::Upper(name), attributes, size, FromTime(st.st_mtime)});
@@ -386,12 +378,10 @@ DosError LinuxFileSystem::FindFiles(std::string_view pattern, uint8_t attribute_
   closedir(dir);
   std::sort(found.begin(), found.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-  if (!directory.IsRoot() && (attribute_mask & kDirectory) != 0) {
+  if (DosPath::ListsDotEntries(directory, attribute_mask)) {
     struct stat st {};
     DateTime modified = stat(host.path.c_str(), &st) == 0 ? FromTime(st.st_mtime) : DateTime{};
-    for (const char* dots : {".", ".."}) {
-      if (DosPath::Matches(name_pattern, dots)) entries.push_back(DirectoryEntry{dots, kDirectory, 0, modified});
-    }
+    DosPath::AddDotEntries(name_pattern, modified, entries);
   }
   entries.insert(entries.end(), found.begin(), found.end());
   return entries.empty() ? DosError::kNoMoreFiles : DosError::kNone;
@@ -411,14 +401,7 @@ DosError LinuxFileSystem::SetCurrentDrive(int drive) {
 }
 
 DosError LinuxFileSystem::CurrentDirectory(int drive, std::string& directory) {
-  if (drive == 0) drive = paths_.CurrentDrive();
-  if (drive < 1 || drive > DosPath::kDrives) return DosError::kInvalidDrive;
-  directory.clear();
-  for (const std::string& component : paths_.CurrentDirectory(drive)) {
-    if (!directory.empty()) directory += '\\';
-    directory += DosPath::Upper(component);
-  }
-  return DosError::kNone;
+  return paths_.CurrentDirectoryText(drive, directory);
 }
 
 DosError LinuxFileSystem::ChangeDirectory(std::string_view path) {
@@ -436,8 +419,7 @@ DosError LinuxFileSystem::ChangeDirectory(std::string_view path) {
 }
 
 DosError LinuxFileSystem::FreeSpace(int drive, DiskSpace& space) {
-  if (drive == 0) drive = paths_.CurrentDrive();
-  if (drive < 1 || drive > DosPath::kDrives) return DosError::kInvalidDrive;
+  if (DosError error = paths_.NamedDrive(drive); error != DosError::kNone) return error;
   auto root = roots_.find(drive);
   if (root == roots_.end()) return Critical(CriticalCode::kDriveNotReady);
   struct statvfs vfs {};

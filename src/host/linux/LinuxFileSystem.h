@@ -53,9 +53,12 @@ class LinuxFileSystem : public DosFileSystem {
   DosError Locate(std::string_view path, ResolvedPath& resolved);
   // The host path of a resolved path; kPathNotFound when a directory on the way is missing.
   DosError Find(const ResolvedPath& path, HostPath& host) const;
+  // What Rename and ReplaceFile check first: both paths on one ready drive, the source an
+  // existing file or directory, the target a plain name whose directory exists.
+  DosError LocateMove(std::string_view from, std::string_view to, HostPath& source_host,
+                      HostPath& target_host);
   // A failed call's errno: through the handler for device failures.
   DosError Fail(int error_number, DosError missing = DosError::kFileNotFound);
-  bool IsCurrentDirectory(const ResolvedPath& path) const;
 
   std::map<int, std::string> roots_;
   DosPath paths_;

@@ -229,10 +229,7 @@ DosError MemoryFileSystem::RemoveDirectory(std::string_view path) {
   if (resolved.IsRoot()) return DosError::kAccessDenied;
   std::shared_ptr<MemoryNode> node = Find(resolved);
   if (node == nullptr || !node->directory) return DosError::kPathNotFound;
-  ResolvedPath current;
-  current.drive = resolved.drive;
-  current.components = paths_.CurrentDirectory(resolved.drive);
-  if (current.Key() == resolved.Key()) return DosError::kRemoveCurrentDirectory;
+  if (paths_.IsCurrentDirectory(resolved)) return DosError::kRemoveCurrentDirectory;
   if (HasChildren(resolved)) return DosError::kAccessDenied;
   if (WriteProtected(resolved.drive)) return Critical(CriticalCode::kWriteProtected);
   nodes_.erase(resolved.Key());
@@ -262,16 +259,8 @@ DosError MemoryFileSystem::FindFiles(std::string_view pattern, uint8_t attribute
   ResolvedPath directory = resolved.Parent();
   if (!IsDirectory(directory)) return DosError::kPathNotFound;
   const std::string name_pattern = resolved.Name();
-  auto wanted = [&](uint8_t attributes) {
-    return (attributes & (kHidden | kSystem | kDirectory) & ~attribute_mask) == 0;
-  };
-  if (!directory.IsRoot() && (attribute_mask & kDirectory) != 0) {
-    std::shared_ptr<MemoryNode> self = Find(directory);
-    for (const char* dots : {".", ".."}) {
-      if (DosPath::Matches(name_pattern, dots)) {
-        entries.push_back(DirectoryEntry{dots, kDirectory, 0, self->modified});
-      }
-    }
+  if (DosPath::ListsDotEntries(directory, attribute_mask)) {
+    DosPath::AddDotEntries(name_pattern, Find(directory)->modified, entries);
   }
   std::string prefix = directory.IsRoot() ? directory.Key() : directory.Key() + "\\";
   std::vector<std::shared_ptr<MemoryNode>> found;
@@ -279,7 +268,10 @@ DosError MemoryFileSystem::FindFiles(std::string_view pattern, uint8_t attribute
        it != nodes_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
     if (it->first.find('\\', prefix.size()) != std::string::npos) continue;
     const MemoryNode& node = *it->second;
-    if (wanted(node.attributes) && DosPath::Matches(name_pattern, node.name)) found.push_back(it->second);
+    if (DosPath::FindWants(node.attributes, attribute_mask) &&
+        DosPath::Matches(name_pattern, node.name)) {
+      found.push_back(it->second);
+    }
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
   for (const auto& node : found) {
@@ -290,14 +282,7 @@ DosError MemoryFileSystem::FindFiles(std::string_view pattern, uint8_t attribute
 }
 
 DosError MemoryFileSystem::CurrentDirectory(int drive, std::string& directory) {
-  if (drive == 0) drive = paths_.CurrentDrive();
-  if (drive < 1 || drive > DosPath::kDrives) return DosError::kInvalidDrive;
-  directory.clear();
-  for (const std::string& component : paths_.CurrentDirectory(drive)) {
-    if (!directory.empty()) directory += '\\';
-    directory += DosPath::Upper(component);
-  }
-  return DosError::kNone;
+  return paths_.CurrentDirectoryText(drive, directory);
 }
 
 DosError MemoryFileSystem::ChangeDirectory(std::string_view path) {
@@ -311,8 +296,7 @@ DosError MemoryFileSystem::ChangeDirectory(std::string_view path) {
 }
 
 DosError MemoryFileSystem::FreeSpace(int drive, DiskSpace& space) {
-  if (drive == 0) drive = paths_.CurrentDrive();
-  if (drive < 1 || drive > DosPath::kDrives) return DosError::kInvalidDrive;
+  if (DosError error = paths_.NamedDrive(drive); error != DosError::kNone) return error;
   if (!Ready(drive)) return Critical(CriticalCode::kDriveNotReady);
   const Space& kept = space_[drive];
   space = DiskSpace{kept.free_bytes, kept.total_bytes};
