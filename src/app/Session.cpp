@@ -299,6 +299,8 @@ void Session::RefreshScreen() {
     NoteWindowState();
   }
   display_.DrawControlPanel();
+  // The indicators a command may have changed (File Mode, Combine, CALC).
+  display_.DrawStatusLine();
 }
 
 // ---- The READY loop ----
