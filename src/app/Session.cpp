@@ -7,6 +7,7 @@
 #include "app/ProgramSettings.h"
 #include "commands/ProtectRange.h"
 #include "formula/ValueOps.h"
+#include "start/InternalError.h"
 #include "start/ProgramScreen.h"
 #include "host/DosPath.h"
 #include "screen/KeyInputCodes.h"
@@ -113,6 +114,10 @@ Session::Session(SessionServices services)
   };
   recalc.redrawStatus = [this] { display_.DrawStatusLine(); };
   recalc.redrawWindows = [this] { RedrawWindows(); };
+  // Unbalanced trap levels: shown and ended in order by start-up, as every internal error.
+  recalc.internalError = [](std::string_view routine) {
+    throw start::InternalError("RECALC", routine);
+  };
   engine_.Recalc().SetHooks(std::move(recalc));
 
   WireLoader();
@@ -299,6 +304,8 @@ void Session::RefreshScreen() {
     NoteWindowState();
   }
   display_.DrawControlPanel();
+  // The indicators a command may have changed (File Mode, Combine, CALC).
+  display_.DrawStatusLine();
 }
 
 // ---- The READY loop ----

@@ -177,6 +177,9 @@ TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
   s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~");
   EXPECT_EQ(s.screen[9], "6   Yearly");
   EXPECT_EQ(s.screen[24].substr(35, 4), "CALC");
+  // File Mode All shows on the status line once back in READY.
+  s = Run("/FMA{ESC}{ESC}");
+  EXPECT_EQ(s.screen[24].substr(10, 3), "ALL");
   s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~{F9}");
   EXPECT_EQ(s.screen[9], "6   Yearly            4.00");
 }
