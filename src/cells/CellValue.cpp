@@ -1,5 +1,6 @@
 // The texts and values of the found cell.
 #include "cells/CellStore.h"
+#include "cells/LabelPrefix.h"
 #include "cells/TextBuilder.h"
 
 namespace sheetrun::cells {
@@ -29,8 +30,7 @@ char CellStore::LabelPrefixOf(const CellRecord& record) const {
   } else {
     code = (attributes_.At(record.flags & cell_flags::kAttributeMask).w0 >> 4) & 7;
   }
-  static constexpr char kPrefixes[] = {'\'', '"', '^', '\\', '|'};
-  return code < 5 ? kPrefixes[code] : '\'';
+  return PrefixChar(code);
 }
 
 int CellStore::ReadCellTextWithPrefix() {

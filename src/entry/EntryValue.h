@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cells/LabelPrefix.h"
+
 namespace sheetrun::entry {
 
 struct EntryValue {
@@ -21,26 +23,7 @@ struct EntryValue {
   bool IsText() const { return type == Type::kText; }
 };
 
-// The five label prefix characters and their codes 0..4.
-inline int PrefixCode(char c) {
-  switch (c) {
-    case '\'':
-      return 0;
-    case '"':
-      return 1;
-    case '^':
-      return 2;
-    case '\\':
-      return 3;
-    case '|':
-      return 4;
-    default:
-      return -1;
-  }
-}
-inline char PrefixChar(int code) {
-  static constexpr char kChars[] = {'\'', '"', '^', '\\', '|'};
-  return code >= 0 && code < 5 ? kChars[code] : '\'';
-}
+using cells::PrefixChar;
+using cells::PrefixCode;
 
 }  // namespace sheetrun::entry

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cells/LabelPrefix.h"
+
 namespace sheetrun::files {
 
 namespace {
@@ -22,7 +24,7 @@ class ProtectionOff {
 };
 
 bool IsPrefixCharacter(char c) {
-  return c == '\'' || c == '"' || c == '^' || c == '\\' || c == '|';
+  return cells::PrefixCode(c) >= 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cells/LabelPrefix.h"
 #include "formula/Evaluator.h"
 #include "formula/Financial.h"
 #include "formula/FloatFault.h"
@@ -325,12 +326,10 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
           SetInteger(arg(0), cells_.ColumnHidden(column) ? 0 : cells_.ColumnWidth(column));
           return Fault::None;
         case 4: {
-          static constexpr char kPrefix[5] = {'\'', '"', '^', '\\', '|'};
           bool labelled = found && s == ValueState::Plain && !r.IsRun() &&
                           (r.Kind() == CellKind::InlineText || (r.Kind() == CellKind::Text && !formula));
           if (!labelled) return SetText(first, {}) ? Fault::None : Fault::Abandon;
-          int code = r.PrefixCode();
-          char ch = code < 5 ? kPrefix[code] : '\'';
+          char ch = cells::PrefixChar(r.PrefixCode());
           return SetText(first, std::string_view(&ch, 1)) ? Fault::None : Fault::Abandon;
         }
         case 5: {

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "cells/LabelPrefix.h"
 #include "formula/Decompiler.h"
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
@@ -204,9 +205,8 @@ class Listing {
     bool label = (c.flags & 0x0600) == 0x0600 && !(c.flags & kFormulaFlag);
     auto formula = formulas.find({c.column + 536, c.row});
     if (label && (c.flags & 0x0002) == 0) {
-      static const char kPrefix[] = {'\'', '"', '^', '\\', '|', '\'', '\'', '\''};
       int code = (c.flags >> 4) & 7;
-      std::string entry = kPrefix[code] + c.text;
+      std::string entry = cells::PrefixChar(code) + c.text;
       if (Plain(entry)) out_ << at << ": " << entry << "\n";
       else out_ << at << " hex: " << HexBytes(entry) << "\n";
       derived = static_cast<uint16_t>(kLabelFlags | (code < 5 ? code : 0) << 4 | kProtectedFlag);

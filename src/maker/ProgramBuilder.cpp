@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "cells/LabelPrefix.h"
 #include "formula/Compiler.h"
 #include "formula/Decompiler.h"
 #include "formula/MapCells.h"
@@ -21,6 +22,7 @@ namespace st = start::state_offset;
 namespace {
 
 using Key = std::pair<int, int>;  // key column, row
+using cells::PrefixCode;
 
 struct Cell {
   uint16_t flags = 0;
@@ -36,17 +38,6 @@ struct Cell {
 bool IsValueStart(char c, char currency) {
   return std::isdigit(static_cast<unsigned char>(c)) || c == currency ||
          std::string_view(".+-$(,#@").find(c) != std::string_view::npos;
-}
-
-int PrefixCode(char c) {
-  switch (c) {
-    case '\'': return 0;
-    case '"': return 1;
-    case '^': return 2;
-    case '\\': return 3;
-    case '|': return 4;
-    default: return -1;
-  }
 }
 
 bool ParseNumber(std::string_view s, int& v) {

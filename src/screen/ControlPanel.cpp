@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cells/LabelPrefix.h"
 #include "screen/FormatWords.h"
 #include "screen/ScreenWrite.h"
 #include "screen/WorksheetFrame.h"
@@ -15,7 +16,6 @@ constexpr int kOverriddenLabelTag = 139;
 constexpr int kLabelTag = 140;
 constexpr int kOverriddenValueTag = 141;
 constexpr int kValueTag = 142;
-constexpr char kPrefixChars[] = {'\'', '"', '^', '\\', '|'};
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void ControlPanel::BuildCellLine() {
     } else if (state == 1) {
       // A blank cell shows no content.
     } else if (kind >= 2) {
-      text_.AppendChar(kPrefixChars[decoded.PrefixCode()]);
+      text_.AppendChar(cells::PrefixChar(decoded.PrefixCode()));
       text_.AppendBytes(cell.text);
     } else {
       // General format with trailing zeros dropped; the decimals of the number decide.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cells/LabelPrefix.h"
 #include "screen/FormatDateTime.h"
 #include "screen/FormatWords.h"
 
@@ -48,23 +49,6 @@ void RightWithGap(CellField& out, const char* text, int length, int width) {
   }
   Fill(out, ' ', width);
   std::memcpy(out.text + (width - 1 - length), text, static_cast<size_t>(length));
-}
-
-int PrefixCodeOfChar(char c) {
-  switch (c) {
-    case '\'':
-      return 0;
-    case '"':
-      return 1;
-    case '^':
-      return 2;
-    case '\\':
-      return 3;
-    case '|':
-      return 4;
-    default:
-      return -1;
-  }
 }
 
 }  // namespace
@@ -150,7 +134,7 @@ void CellFormatter::FormatValue(const NumericValue& value, uint16_t format_a, ui
       return;
     }
     // The zero text is a label: its first character is its prefix when it is one.
-    const int code = PrefixCodeOfChar(zero_text.front());
+    const int code = cells::PrefixCode(zero_text.front());
     if (code >= 0) {
       FormatLabel(code, zero_text.substr(1), width, out);
     } else {
