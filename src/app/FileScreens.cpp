@@ -106,8 +106,7 @@ void PanelChooserScreen::WriteRow(int line, const std::vector<std::string>& entr
     if (column > width) break;
     const int slot = index == highlight ? screen::kMenuPointer : screen::kDescriptionLine;
     Write(line, column, entries[static_cast<size_t>(index)],
-          std::min(files::FileChooser::kNameWidth - 1, width - column + 1),
-          video_.colours[slot]);
+          std::min(files::FileChooser::kNameWidth - 1, width - column + 1), video_.colours[slot]);
   }
 }
 
@@ -128,13 +127,11 @@ void PanelChooserScreen::ShowList(int msg_no, const std::vector<std::string>& en
   const int rows = FullViewRows();
   const int first_row = highlight / per_row / rows * rows;
   Write(3, 1, "", display_.layout.panel_right, video_.colours[screen::kDescriptionLine]);
-  for (int r = 0; r < rows; ++r)
-    WriteRow(4 + r, entries, (first_row + r) * per_row, highlight);
+  for (int r = 0; r < rows; ++r) WriteRow(4 + r, entries, (first_row + r) * per_row, highlight);
 }
 
 bool PanelChooserScreen::Edit(int msg_no, std::string& text) {
-  const int16_t result =
-      prompts_.PromptText(msg_no, screen::edit_start::kEditDefault, text, text);
+  const int16_t result = prompts_.PromptText(msg_no, screen::edit_start::kEditDefault, text, text);
   return result != screen::kEditCancelled;
 }
 
@@ -167,10 +164,9 @@ int PanelFileCommandUi::ShowMenu(int menu_no) {
 }
 
 bool PanelFileCommandUi::PointRange(int msg_no, files::CellBlock& block) {
-  const cells::CellRange start{static_cast<int16_t>(block.first_column),
-                               static_cast<int16_t>(block.first_row),
-                               static_cast<int16_t>(block.last_column),
-                               static_cast<int16_t>(block.last_row)};
+  const cells::CellRange start{
+      static_cast<int16_t>(block.first_column), static_cast<int16_t>(block.first_row),
+      static_cast<int16_t>(block.last_column), static_cast<int16_t>(block.last_row)};
   if (!data_.PointRange(msg_no, &start)) return false;
   const cells::CellRange& r = store_.CurrentRange();
   block = {r.first_column, r.first_row, r.last_column, r.last_row};
@@ -186,8 +182,7 @@ screen::KeyCode PanelFileCommandUi::AskKey(int msg_no) {
 }
 
 bool PanelFileCommandUi::EditText(int msg_no, std::string& text) {
-  const int16_t result =
-      prompts_.PromptText(msg_no, screen::edit_start::kEditDefault, text, text);
+  const int16_t result = prompts_.PromptText(msg_no, screen::edit_start::kEditDefault, text, text);
   display_.DrawControlPanel();
   return result != screen::kEditCancelled;
 }

@@ -33,7 +33,8 @@ screen::AttributeWords GlobalFormatWords(uint16_t format) {
       w.format_b = static_cast<uint16_t>(n | fb::kScientific);
       return w;
     case 2:
-      w.format_b = static_cast<uint16_t>(n | fb::kParentheses | fb::kCurrency | fb::kThousands | point);
+      w.format_b =
+          static_cast<uint16_t>(n | fb::kParentheses | fb::kCurrency | fb::kThousands | point);
       return w;
     case 3:
       w.format_b = static_cast<uint16_t>(n | fb::kPercent | point);
@@ -96,10 +97,8 @@ void ApplyWindowState(const start::StateImage& state, int last_column,
       GlobalFormatWords(static_cast<uint16_t>(state.Word(st::kGlobalFormat)));
   screen::WindowSet& windows = display.windows;
   for (screen::WorksheetWindow& w : windows.windows) {
-    w.default_column_width =
-        static_cast<int16_t>(width >= 1 && width <= screen::WorksheetColumns::kMaxWidth
-                                 ? width
-                                 : kDefaultWidth);
+    w.default_column_width = static_cast<int16_t>(
+        width >= 1 && width <= screen::WorksheetColumns::kMaxWidth ? width : kDefaultWidth);
     w.global_flags = global.flags;
     w.global_format_a = global.format_a;
     w.global_format_b = global.format_b;

@@ -9,26 +9,22 @@
 #include "formula/ValueOps.h"
 #include "start/InternalError.h"
 #include "start/ProgramScreen.h"
-#include "host/DosPath.h"
-#include "screen/KeyInputCodes.h"
 #include "start/ProgramSection.h"
 
 namespace sheetrun::app {
 
 namespace so = start::settings_offset;
 namespace st = start::state_offset;
-namespace key = screen::key;
 
 namespace {
 
 constexpr int kUnexpectedError = 32;
-constexpr int kNoticeMsg = 5;          // the run time's line under the start screen
-constexpr int kPressAnyKeyMsg = 39;    // "Press any key to continue..."
-constexpr int kLoadingMsg = 123;       // " Loading. Please Wait... "
-constexpr int kDataFileMsg = 124;      // "Enter Data File Name"
-constexpr int kDeleteMsg = 28;         // "Delete "
-constexpr int kConfirmMsg = 130;       // " Y to Confirm"
-constexpr int kWaitMode = 1;
+constexpr int kNoticeMsg = 5;        // the run time's line under the start screen
+constexpr int kPressAnyKeyMsg = 39;  // "Press any key to continue..."
+constexpr int kLoadingMsg = 123;     // " Loading. Please Wait... "
+constexpr int kDataFileMsg = 124;    // "Enter Data File Name"
+constexpr int kDeleteMsg = 28;       // "Delete "
+constexpr int kConfirmMsg = 130;     // " Y to Confirm"
 
 formula::EvalEnvironment EnvironmentOf(host::Clock& clock, start::RandomGenerator& random) {
   formula::EvalEnvironment env;
@@ -43,10 +39,6 @@ formula::EvalEnvironment EnvironmentOf(host::Clock& clock, start::RandomGenerato
   };
   env.random = [&random] { return random.Next(); };
   return env;
-}
-
-std::string CellName(int column, int row) {
-  return commands::RangeNames::ColumnLetters(column) + std::to_string(row);
 }
 
 }  // namespace
@@ -82,10 +74,12 @@ Session::Session(SessionServices services)
                        worksheet_cells_, loaded_.settings, change_state_),
       chooser_screen_(s_.keys, s_.video, s_.text, s_.video_services, prompts_, area_, display_,
                       s_.bell),
-      chooser_(s_.host.Files(), chooser_screen_,
-               [this](std::string_view name) { return s_.path_services.FullPathCheck(name); },
-               [this] { return s_.path_services.CurrentDirectory().value_or("C:\\"); }),
-      file_ui_(chooser_, chooser_screen_, s_.keys, prompts_, area_, menus_, display_, data_, store_),
+      chooser_(
+          s_.host.Files(), chooser_screen_,
+          [this](std::string_view name) { return s_.path_services.FullPathCheck(name); },
+          [this] { return s_.path_services.CurrentDirectory().value_or("C:\\"); }),
+      file_ui_(chooser_, chooser_screen_, s_.keys, prompts_, area_, menus_, display_, data_,
+               store_),
       file_commands_(worksheet_files_, reservation_, file_messages_, file_ui_, worksheet_cells_,
                      worksheet_cells_, s_.opener, s_.file_errors, s_.host.Files(), loaded_.settings,
                      change_state_),
@@ -107,7 +101,7 @@ Session::Session(SessionServices services)
   recalc.showWait = [this, previous = 0](bool waiting) mutable {
     if (waiting) {
       previous = display_.ModeNo();
-      display_.DrawModeIndicator(kWaitMode);
+      display_.DrawModeIndicator(screen::kWaitMode);
     } else {
       display_.DrawModeIndicator(previous);
     }
@@ -147,9 +141,12 @@ void Session::WireLoader() {
   h.reset_windows = [this] {
     ApplyWindowState(loaded_.state, store_.LastColumn(), display_);
     data_.ResetMovementAreas();
-    data_.cell_entry.SetDefaultLabelPrefix(static_cast<char>(loaded_.state.Word(st::kDefaultLabelPrefix)));
+    data_.cell_entry.SetDefaultLabelPrefix(
+        static_cast<char>(loaded_.state.Word(st::kDefaultLabelPrefix)));
   };
-  h.full_path_check = [this](std::string_view name) { return s_.path_services.FullPathCheck(name); };
+  h.full_path_check = [this](std::string_view name) {
+    return s_.path_services.FullPathCheck(name);
+  };
   h.opening_pause = [this](int column, int row, int width) { OpeningPause(column, row, width); };
   h.load_data_file = [this](const std::string& name) { return LoadDataFile(name); };
   h.ask_data_file_name = [this](const std::string& extension) {
@@ -298,7 +295,8 @@ void Session::RefreshScreen() {
   const screen::WindowSet& w = display_.windows;
   bool changed = w.window_count != drawn_window_count_ || w.current_window != drawn_current_window_;
   for (int n = 0; n < 2 && !changed; ++n)
-    changed = !SameWindow(w.windows[static_cast<size_t>(n)], drawn_windows_[static_cast<size_t>(n)]);
+    changed =
+        !SameWindow(w.windows[static_cast<size_t>(n)], drawn_windows_[static_cast<size_t>(n)]);
   if (changed) {
     display_.RedrawScreen();
     NoteWindowState();
@@ -364,8 +362,7 @@ void Session::ShowMessageWithName(int msg_no, const std::string& name) {
 // ---- The command menu ----
 
 bool Session::PromptText(int msg_no, std::string& text) {
-  const int16_t result =
-      prompts_.PromptText(msg_no, screen::edit_start::kEditDefault, text, text);
+  const int16_t result = prompts_.PromptText(msg_no, screen::edit_start::kEditDefault, text, text);
   display_.DrawControlPanel();
   return result != screen::kEditCancelled;
 }
@@ -374,8 +371,7 @@ int16_t Session::RunCommand(start::Command command, int) {
   using start::Command;
   switch (command) {
     case Command::kFileSave:
-    case Command::kXtract:
-    {
+    case Command::kXtract: {
       file_commands_.save_mode = static_cast<files::SaveMode>(commands_.save_mode);
       const int saved = file_commands_.Save(command == Command::kFileSave ? 2 : 10);
       if (saved > 0 && command == Command::kFileSave) data_file_in_use_ = true;

@@ -272,10 +272,11 @@ bool CommandMenu::ColumnMenu() {
 
 CommandMenu::Next CommandMenu::RangeMenu() {
   static constexpr Command kCommands[] = {
-      Command::kRangeErase,  Command::kRangeInput,  Command::kRangeName,   Command::kRangeValues,
-      Command::kTranspose,   Command::kProtectRange, Command::kUnprotectRange, Command::kRangeFormat,
-      Command::kRangeLabel,  Command::kSearch,      Command::kRemoveOverrides,
-      Command::kTabStops,    Command::kJustify,     Command::kModify};
+      Command::kRangeErase,     Command::kRangeInput,      Command::kRangeName,
+      Command::kRangeValues,    Command::kTranspose,       Command::kProtectRange,
+      Command::kUnprotectRange, Command::kRangeFormat,     Command::kRangeLabel,
+      Command::kSearch,         Command::kRemoveOverrides, Command::kTabStops,
+      Command::kJustify,        Command::kModify};
   for (;;) {
     const int16_t code = Show(kRange);
     if (code < 0) return Next::kReturn;
@@ -293,10 +294,9 @@ CommandMenu::Next CommandMenu::RangeMenu() {
 }
 
 CommandMenu::Next CommandMenu::DataMenu() {
-  static constexpr Command kCommands[] = {Command::kFill,         Command::kSort,
-                                          Command::kDataTable,    Command::kQuery,
-                                          Command::kDistribution, Command::kParse,
-                                          Command::kRegression,   Command::kMatrix};
+  static constexpr Command kCommands[] = {
+      Command::kFill,         Command::kSort,  Command::kDataTable,  Command::kQuery,
+      Command::kDistribution, Command::kParse, Command::kRegression, Command::kMatrix};
   for (;;) {
     const int16_t code = Show(kData);
     if (code < 0) return Next::kReturn;
@@ -392,7 +392,9 @@ bool CommandMenu::Retrieve(int msg_no, const RetrieveRequest& request) {
   return true;
 }
 
-bool CommandMenu::FileGet() { return Retrieve(kGetMsg, RetrieveRequest{}); }
+bool CommandMenu::FileGet() {
+  return Retrieve(kGetMsg, RetrieveRequest{});
+}
 
 bool CommandMenu::FileErase() {
   // The worksheet files of this program carry the data-file extension of its settings.

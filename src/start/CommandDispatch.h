@@ -129,8 +129,8 @@ class CommandMenu {
  public:
   static constexpr int kMainMenu = 1;
   static constexpr int kNotImplementedMsg = 109;  // "Not currently implemented."
-  static constexpr int kQuitMsg = 31;              // "Quit"
-  static constexpr int kChangesNotSavedMsg = 30;   // "Changes not saved! End program anyway"
+  static constexpr int kQuitMsg = 31;             // "Quit"
+  static constexpr int kChangesNotSavedMsg = 30;  // "Changes not saved! End program anyway"
 
   explicit CommandMenu(CommandMenuHooks hooks = {}) : hooks_(std::move(hooks)) {}
   CommandMenuHooks& Hooks() { return hooks_; }

@@ -52,11 +52,11 @@ struct ReadyHooks {
   // Drill-down: the current cell is a drill-down cell and drill-down is enabled.
   std::function<bool()> on_drill_down_cell;
   std::function<void()> start_drill_down_macro;
-  std::function<void()> draw_graph;         // F10
-  std::function<void()> repeat_query;       // F7
-  std::function<void()> repeat_table;       // F8
-  std::function<void()> go_to;              // F5
-  std::function<void()> choose_macro;       // Alt+F3
+  std::function<void()> draw_graph;    // F10
+  std::function<void()> repeat_query;  // F7
+  std::function<void()> repeat_table;  // F8
+  std::function<void()> go_to;         // F5
+  std::function<void()> choose_macro;  // Alt+F3
   // The pointer layer: false when it does not take the key.
   std::function<bool(screen::KeyCode key)> move_pointer;
 };

@@ -16,10 +16,9 @@ bool HasExtension(const std::string& name, const char* extension) {
 }  // namespace
 
 int16_t RetrieveProgram::Run() {
-  const std::string name =
-      hooks_.choose_file
-          ? hooks_.choose_file(kPromptMsg, paths_.program_file, runner_mode_ ? ".OVR" : ".EXE")
-          : std::string();
+  const std::string name = hooks_.choose_file ? hooks_.choose_file(kPromptMsg, paths_.program_file,
+                                                                   runner_mode_ ? ".OVR" : ".EXE")
+                                              : std::string();
   if (name.empty()) return 0;
   if (!hooks_.exists || !hooks_.exists(name)) {
     if (hooks_.show_error) hooks_.show_error(kFileNotFound, name);

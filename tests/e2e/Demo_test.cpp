@@ -22,9 +22,9 @@ TEST(DemoApplication, IncomeAndExpensesGiveTheBalanceAndAreKept) {
   std::filesystem::copy_file(DemoProgram(), scratch / "DEMO.OVR");
   // Salary and other income, then rent and food; saved.
   const std::string keys = "{DOWN 3}{RIGHT}2500~{DOWN}300~{DOWN 4}900~{DOWN}450~/FS~";
-  ProgramRun run = RunProgram(
-      SHEETRUN_BINARY, {"--headless", "--keys", keys, "--screen-out", "screen.txt", "DEMO"},
-      scratch.Path());
+  ProgramRun run = RunProgram(SHEETRUN_BINARY,
+                              {"--headless", "--keys", keys, "--screen-out", "screen.txt", "DEMO"},
+                              scratch.Path());
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
   ASSERT_GE(screen.size(), 25u);

@@ -186,8 +186,8 @@ TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
 
 TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
   { std::ofstream(scratch / "manual.src") << "set recalculation = manual\n" << kLoanSource; }
-  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"manual.src", "-o", "MANUAL.OVR"}, scratch.Path()).exit_code,
-            0);
+  ASSERT_EQ(
+      RunProgram(SHEETMK_BINARY, {"manual.src", "-o", "MANUAL.OVR"}, scratch.Path()).exit_code, 0);
   auto run = [&](const std::string& keys) {
     RunProgram(SHEETRUN_BINARY,
                {"--headless", "--keys", keys, "--cells-out", "cells.csv", "MANUAL"},

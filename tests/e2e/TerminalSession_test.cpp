@@ -40,7 +40,8 @@ std::string Output(const std::string& command) {
 class TerminalSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "tmux is not installed";
     { std::ofstream(scratch_ / "prices.src") << kSource; }
     ProgramRun made =
         RunProgram(SHEETMK_BINARY, {"prices.src", "-o", "PRICES.OVR"}, scratch_.Path());

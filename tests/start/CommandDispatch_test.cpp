@@ -234,9 +234,8 @@ TEST_F(Dispatcher, GlobalSettingsOfTheDispatcherItself) {
   EXPECT_EQ(Run({1, 1, 6, 3}),
             (Trace{"menu1", "menu34", "menu4", "menu43", "prompt146", "zero2:n/a", "redraw"}));
   // An escaped label offers the Zero menu again.
-  EXPECT_EQ(Run({1, 1, 6, 3, 0, 0, 0, 0}), (Trace{"menu1", "menu34", "menu4", "menu43",
-                                                  "prompt146", "menu43", "menu4", "menu34",
-                                                  "menu1"}));
+  EXPECT_EQ(Run({1, 1, 6, 3, 0, 0, 0, 0}), (Trace{"menu1", "menu34", "menu4", "menu43", "prompt146",
+                                                  "menu43", "menu4", "menu34", "menu1"}));
 }
 
 TEST_F(Dispatcher, HideAndDisplayTakeAPointedRange) {
@@ -250,14 +249,15 @@ TEST_F(Dispatcher, HideAndDisplayTakeAPointedRange) {
 
 TEST_F(Dispatcher, FileGetAndCombine) {
   texts = {"BUDGET"};
-  EXPECT_EQ(Run({3, 1}), (Trace{"menu1", "menu5", "file26.QSF", "get:BUDGET", "changed", "recalc"}));
+  EXPECT_EQ(Run({3, 1}),
+            (Trace{"menu1", "menu5", "file26.QSF", "get:BUDGET", "changed", "recalc"}));
   // An empty name shows the File menu again.
   texts = {""};
   EXPECT_EQ(Run({3, 1, 0, 0}), (Trace{"menu1", "menu5", "file26.QSF", "menu5", "menu1"}));
   texts = {"a-very-long-range-name", "OTHER"};
-  EXPECT_EQ(Run({3, 9, 3, 2}), (Trace{"menu1", "menu5", "menu53", "menu54", "prompt247",
-                                      "file288.QSF", "combine-1a-very-long-rang:OTHER",
-                                      "changed"}));
+  EXPECT_EQ(Run({3, 9, 3, 2}),
+            (Trace{"menu1", "menu5", "menu53", "menu54", "prompt247", "file288.QSF",
+                   "combine-1a-very-long-rang:OTHER", "changed"}));
   EXPECT_EQ(menu.combine_mode, 0);
   // Esc in the second Combine menu goes back to the first.
   EXPECT_EQ(Run({3, 9, 2, 0, 0, 0, 0}),

@@ -165,8 +165,8 @@ struct EnterCase {
 TEST_F(MainLoopFixture, EnterRecalculatesByTheRequestAndWhoTypedIt) {
   RunningMacro macro;
   const EnterCase cases[] = {
-      {0, false, 0, false}, {-1, false, 0, true}, {-1, true, 0, true}, {1, false, 0, true},
-      {1, true, 0, false},  {1, true, 2, true},
+      {0, false, 0, false}, {-1, false, 0, true}, {-1, true, 0, true},
+      {1, false, 0, true},  {1, true, 0, false},  {1, true, 2, true},
   };
   for (const EnterCase& c : cases) {
     recalc_request = c.request;

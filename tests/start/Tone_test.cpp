@@ -15,8 +15,7 @@ TEST(Tones, ATuneSoundsItsNotesAndTakesItsTimeRestsIncluded) {
   tones.Tone(100, 0);  // a rest
   tones.Tone(0, 880);  // nothing at all
   tones.Tone(50, 660);
-  EXPECT_EQ(host.Sound().Tones(),
-            (std::vector<host::ToneRecord>{{440, 200}, {660, 50}}));
+  EXPECT_EQ(host.Sound().Tones(), (std::vector<host::ToneRecord>{{440, 200}, {660, 50}}));
   EXPECT_EQ(host.Time().MonotonicMilliseconds() - start, 350);
 }
 
