@@ -158,9 +158,6 @@ void Session::WireLoader() {
 }
 
 void Session::LoadFormulas() {
-  // A program loaded before (File Retr) leaves its code bound to its cells: it is let go while it
-  // is still in place, so that nothing of it is written into the new code later.
-  if (engine_.Code().Bound()) engine_.Eval().UnbindCode();
   std::vector<formula::LoadedFormula> formulas;
   formulas.reserve(loaded_.formulas.size());
   for (const start::StoredFormula& f : loaded_.formulas)
