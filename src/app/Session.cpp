@@ -23,8 +23,6 @@ constexpr int kNoticeMsg = 5;        // the run time's line under the start scre
 constexpr int kPressAnyKeyMsg = 39;  // "Press any key to continue..."
 constexpr int kLoadingMsg = 123;     // " Loading. Please Wait... "
 constexpr int kDataFileMsg = 124;    // "Enter Data File Name"
-constexpr int kDeleteMsg = 28;       // "Delete "
-constexpr int kConfirmMsg = 130;     // " Y to Confirm"
 
 formula::EvalEnvironment EnvironmentOf(host::Clock& clock, start::RandomGenerator& random) {
   formula::EvalEnvironment env;
@@ -392,6 +390,10 @@ int16_t Session::RunCommand(start::Command command, int) {
     case Command::kDif:
       file_commands_.Dif();
       return 1;
+    case Command::kFileList:
+      return static_cast<int16_t>(file_commands_.List());
+    case Command::kFileErase:
+      return static_cast<int16_t>(file_commands_.Erase());
     case Command::kImport:
       return file_commands_.Import() ? 1 : 0;
     case Command::kRangeInput:
@@ -498,8 +500,6 @@ void Session::WireCommands() {
     return Retrieve(name, request);
   };
   h.note_changed = [this] { change_state_.Changed(); };
-  h.confirm_erase = [this](const std::string& name) { return ConfirmErase(name); };
-  h.erase_file = [this](const std::string& name) { return worksheet_files_.EraseFile(name); };
 }
 
 // ---- Worksheet files ----
@@ -605,20 +605,6 @@ bool Session::PushLinkValue(std::string_view file, std::string_view reference) {
       break;
   }
   return true;
-}
-
-screen::KeyCode Session::ConfirmErase(const std::string& name) {
-  s_.text.PushEmptyText();
-  s_.text.AppendMessage(kDeleteMsg);
-  s_.text.AppendBytes(name);
-  s_.text.AppendMessage(kConfirmMsg);
-  std::string question(s_.text.TopText());
-  s_.text.Pop();
-  area_.Show(question);
-  const screen::KeyCode code = s_.keys.GetKey();
-  area_.Close();
-  display_.DrawControlPanel();
-  return code;
 }
 
 }  // namespace sheetrun::app

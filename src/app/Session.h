@@ -117,7 +117,6 @@ class Session {
   bool Retrieve(const std::string& name, const start::RetrieveRequest& request);
   // A typed link's value (+<<FILE>>A1) onto the value stack.
   bool PushLinkValue(std::string_view file, std::string_view reference);
-  screen::KeyCode ConfirmErase(const std::string& name);
   // The words of the other parts from the loaded settings and state.
   void ResetRunState();
   void LoadFormulas();
