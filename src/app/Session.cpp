@@ -94,6 +94,7 @@ Session::Session(SessionServices services)
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
   inputs_.Link(data_.mover, commands_, engine_.Recalc());
+  engine_.SetNameLookup(&data_.names);
   // @STRING writes its number as the display would, with the worksheet's decimal point.
   engine_.Eval().Environment().formatFixed = [this](double x, int decimals, std::string& out) {
     fixed_text_.Format(x, decimals, out);

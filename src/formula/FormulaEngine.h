@@ -34,6 +34,8 @@ class FormulaEngine {
   bool LoadFormulas(std::span<const LoadedFormula> formulas);
 
   CellAccess& Cells() { return cells_; }
+  // The range-name table that names in typed formulas and in @@ and the like are looked up in.
+  void SetNameLookup(cells::RangeNameLookup* names) { cells_.SetNameLookup(names); }
   CodeArea& Code() { return code_; }
   Evaluator& Eval() { return evaluator_; }
   Compiler& Compile() { return compiler_; }

@@ -20,6 +20,16 @@ CellRecordView StoreCells::ViewOf(const CellRecord& r) {
   return v;
 }
 
+bool StoreCells::LookupName(std::string_view name, int16_t range[4]) {
+  cells::CellRange named;
+  if (names_ == nullptr || !names_->LookupName(name, named)) return false;
+  range[0] = named.first_column;
+  range[1] = named.first_row;
+  range[2] = named.last_column;
+  range[3] = named.last_row;
+  return true;
+}
+
 void StoreCells::ReturnToAddressForm() {
   if (evaluator_) evaluator_->UnbindCode();
   ++generation_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "formula/CellAccess.h"
 
@@ -19,6 +20,8 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
   ~StoreCells() override;
   // The evaluator whose code goes back to its address form before records move.
   void SetEvaluator(Evaluator* evaluator) { evaluator_ = evaluator; }
+  // The worksheet's range names, for the names typed formulas use; none until it is set.
+  void SetNameLookup(cells::RangeNameLookup* names) { names_ = names; }
 
   bool Find(int column, int row, CellRecordView& record, StorePosition& position) override;
   bool At(StorePosition position, CellRecordView& record) override;
@@ -32,6 +35,8 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
   int LastRow() const override { return store_.LastRow(); }
   int LastColumn() const override { return store_.LastColumn(); }
 
+  bool LookupName(std::string_view name, int16_t range[4]) override;
+
   void ReturnToAddressForm() override;
 
  private:
@@ -40,6 +45,7 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
 
   cells::CellStore& store_;
   Evaluator* evaluator_ = nullptr;
+  cells::RangeNameLookup* names_ = nullptr;
   uint64_t generation_ = 0;
   int walkFirst_ = 1;
 };

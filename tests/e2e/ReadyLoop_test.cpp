@@ -180,6 +180,13 @@ TEST_F(ReadyLoopRun, FileEraseAsksAboutTheDataFileAndFileListOnlyLooks) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "loan.qsf"));
 }
 
+TEST_F(ReadyLoopRun, ATypedFormulaNamesARangeMadeByRangeName) {
+  Session s = Run("{DOWN 2}{RIGHT}12~/RNCAMT~~{DOWN}+AMT*2~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,integer,plain,24,      24"));
+  s = Run("{DOWN 2}{RIGHT}12~/RNCAMT~~{DOWN}+@SUM(amt)+1~");
+  EXPECT_TRUE(HasLine(s.cells, "B4,integer,plain,13,      13"));
+}
+
 TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   Session s = Run("/W");
   EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "cells/StoreHarness.h"
+#include "commands/RangeNames.h"
 #include "formula/Compiler.h"
 #include "formula/Evaluator.h"
 #include "formula/Recalculation.h"
 #include "formula/TextEvaluator.h"
+#include "formula/ValueOps.h"
 
 namespace sheetrun::formula {
 namespace {
@@ -133,6 +135,29 @@ TEST_F(OverStore, TypedEntriesReadTheStore) {
   EXPECT_EQ(typed.EvaluateText(), 0);
   EXPECT_EQ(harness.stack().TopText(), "XY5.0");
   harness.stack().Pop();
+}
+
+TEST_F(OverStore, TypedFormulasFindTheWorksheetsRangeNames) {
+  commands::RangeNames names(harness.store, harness.builder);
+  Number(1, 1, 2.5);
+  Number(1, 2, 4);
+  Number(1, 3, 10);
+  ASSERT_EQ(names.DefineName("price", {1, 1, 1, 1}), commands::DefineResult::kDefined);
+  ASSERT_EQ(names.DefineName("TOTALS", {1, 1, 1, 3}), commands::DefineResult::kDefined);
+  auto evaluate = [&](std::string_view text) {
+    harness.builder.PushText(text);
+    const int result = typed.EvaluateText();
+    const double value = result == 0 ? values::NumberOf(harness.stack().TopLevel()) : -1;
+    harness.stack().Pop();
+    return std::pair{result, value};
+  };
+  // Without the table a name is no reference.
+  EXPECT_NE(evaluate("+PRICE*2").first, 0);
+  adapter.SetNameLookup(&names);
+  EXPECT_EQ(evaluate("+PRICE*2"), std::pair(0, 5.0));
+  EXPECT_EQ(evaluate("+@SUM(TOTALS)"), std::pair(0, 16.5));
+  EXPECT_EQ(evaluate("+@SUM(totals)-price"), std::pair(0, 14.0));
+  EXPECT_NE(evaluate("+@SUM(NOSUCH)").first, 0);
 }
 
 }  // namespace
