@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchStore.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
@@ -17,13 +18,7 @@
 namespace sheetrun::cells {
 namespace {
 
-class QuietReporter : public StoreErrorReporter {
- public:
-  std::string_view ErrorText(int) const override { return "store error"; }
-  void ShowStoreError(int, std::string_view) override {}
-  bool RescueOutOfMemory() override { return true; }
-  void EndAfterStoreError(int, std::string_view) override {}
-};
+using sheetrun::bench::QuietReporter;
 
 constexpr int kColumns = 256;
 constexpr int kRowsPerColumn = 3907;  // 1,000,192 cells

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStore.h"
 #include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
@@ -22,13 +23,7 @@ namespace {
 
 using namespace sheetrun;
 
-class QuietReporter : public cells::StoreErrorReporter {
- public:
-  std::string_view ErrorText(int) const override { return {}; }
-  void ShowStoreError(int, std::string_view) override {}
-  bool RescueOutOfMemory() override { return true; }
-  void EndAfterStoreError(int, std::string_view) override {}
-};
+using sheetrun::bench::QuietReporter;
 
 constexpr int kColumns = 10;
 constexpr int kRows = 200;
@@ -37,22 +32,7 @@ constexpr int kRows = 200;
 struct Sheet {
   Sheet() : store(host.Files(), host.Ems(), reporter, text) {
     store.StoreInit("");
-    const int index = store.FindOrAddAttributes(0, 0, 0x0012);
-    store.FillRange(0x0800, 2, kColumns, 1, kRows);
-    for (int c = 2; c <= kColumns; ++c) {
-      for (int r = 1; r <= kRows; ++r) {
-        store.FindCell(c, r);
-        store.SetCellAttributes(index);
-        cells::CellRecord record = store.FoundRecord();
-        record.SetNumber(c * 1234.567 + r * 0.25);
-        store.WriteRecordAt(store.Found().Position(), record);
-      }
-    }
-    store.FillRange(0x0E00, 1, 1, 1, kRows);
-    for (int r = 1; r <= kRows; ++r) {
-      store.FindCell(1, r);
-      store.StoreCellText("Item " + std::to_string(r));
-    }
+    bench::FillNumberSheet(store, kColumns, kRows);
     // A colour table where the pointer and the frame differ from normal text, as on a colour
     // screen, so that the counts show every attribute a move changes.
     const uint8_t colours[] = {0x07, 0x0F, 0x70, 0x7F, 0x70, 0x07, 0x70, 0x70,

@@ -3,6 +3,7 @@
 // nothing is marked (message 229). A held key depends on these staying well under a key's time.
 #include <benchmark/benchmark.h>
 
+#include "BenchStore.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
@@ -17,13 +18,7 @@
 namespace sheetrun {
 namespace {
 
-class QuietReporter : public cells::StoreErrorReporter {
- public:
-  std::string_view ErrorText(int) const override { return "store error"; }
-  void ShowStoreError(int, std::string_view) override {}
-  bool RescueOutOfMemory() override { return true; }
-  void EndAfterStoreError(int, std::string_view) override {}
-};
+using sheetrun::bench::QuietReporter;
 
 struct Sheet {
   Sheet() : ems(0), store(files, ems, reporter, builder) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStore.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
@@ -27,12 +28,7 @@ namespace {
 using namespace sheetrun;
 using Bytes = std::vector<uint8_t>;
 
-struct QuietReporter : cells::StoreErrorReporter {
-  std::string_view ErrorText(int) const override { return "error"; }
-  void ShowStoreError(int, std::string_view) override {}
-  bool RescueOutOfMemory() override { return true; }
-  void EndAfterStoreError(int, std::string_view) override {}
-};
+using sheetrun::bench::QuietReporter;
 
 const Bytes& Program() {
   static const Bytes bytes = [] {

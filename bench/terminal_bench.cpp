@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "BenchStore.h"
 #include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
@@ -24,13 +25,7 @@ namespace {
 
 using namespace sheetrun;
 
-class QuietReporter : public cells::StoreErrorReporter {
- public:
-  std::string_view ErrorText(int) const override { return {}; }
-  void ShowStoreError(int, std::string_view) override {}
-  bool RescueOutOfMemory() override { return true; }
-  void EndAfterStoreError(int, std::string_view) override {}
-};
+using sheetrun::bench::QuietReporter;
 
 constexpr int kColumns = 10;
 constexpr int kRows = 400;
@@ -40,22 +35,7 @@ constexpr int kRows = 400;
 struct TerminalSheet {
   TerminalSheet() : store(host.Files(), host.Ems(), reporter, text) {
     store.StoreInit("");
-    const int index = store.FindOrAddAttributes(0, 0, 0x0012);
-    store.FillRange(0x0800, 2, kColumns, 1, kRows);
-    for (int c = 2; c <= kColumns; ++c) {
-      for (int r = 1; r <= kRows; ++r) {
-        store.FindCell(c, r);
-        store.SetCellAttributes(index);
-        cells::CellRecord record = store.FoundRecord();
-        record.SetNumber(c * 1234.567 + r * 0.25);
-        store.WriteRecordAt(store.Found().Position(), record);
-      }
-    }
-    store.FillRange(0x0E00, 1, 1, 1, kRows);
-    for (int r = 1; r <= kRows; ++r) {
-      store.FindCell(1, r);
-      store.StoreCellText("Item " + std::to_string(r));
-    }
+    bench::FillNumberSheet(store, kColumns, kRows);
     const uint8_t colours[] = {0x17, 0x1F, 0x70, 0x7F, 0x70, 0x17, 0x30, 0x30,
                                0x17, 0x1F, 0x1E, 0x4F, 0x70, 0x17, 0x1C, 0x1A,
                                0x1B, 0x74, 0x1E, 0x17, 0x1F, 0x70, 0x17, 0x17};

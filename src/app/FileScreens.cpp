@@ -148,13 +148,43 @@ std::string PanelFileCommandUi::ChooseFile(int msg_no, std::string_view default_
                                            std::string_view extension) {
   chooser_screen_.Reset();
   std::string chosen = chooser_.Choose(msg_no, default_name, extension);
+  AfterChooser();
+  return chosen;
+}
+
+std::string PanelFileCommandUi::ListFiles(int msg_no, std::string_view extension) {
+  chooser_screen_.Reset();
+  std::string chosen = chooser_.ListFiles(msg_no, extension);
+  AfterChooser();
+  return chosen;
+}
+
+bool PanelFileCommandUi::ShowNames(int msg_no, const std::vector<std::string>& names) {
+  chooser_screen_.Reset();
+  const bool chosen = chooser_.ShowNames(msg_no, names).has_value();
+  AfterChooser();
+  return chosen;
+}
+
+void PanelFileCommandUi::AfterChooser() {
   area_.Close();
   if (chooser_screen_.covered_worksheet) {
     display_.RedrawScreen();
   } else {
     display_.DrawControlPanel();
   }
-  return chosen;
+}
+
+screen::KeyCode PanelFileCommandUi::AskKeyAbout(int msg_before, std::string_view name,
+                                                int msg_after) {
+  std::string question = prompts_.MessageText(msg_before);
+  question += name;
+  question += prompts_.MessageText(msg_after);
+  area_.Show(question);
+  const screen::KeyCode code = keys_.GetKey();
+  area_.Close();
+  display_.DrawControlPanel();
+  return code;
 }
 
 int PanelFileCommandUi::ShowMenu(int menu_no) {

@@ -118,8 +118,14 @@ class PanelFileCommandUi : public files::FileCommandUi {
   void ShowWait() override;
   void RestoreMode() override { display_.DrawModeIndicator(mode_before_wait_); }
   void Redraw() override { display_.RedrawScreen(); }
+  std::string ListFiles(int msg_no, std::string_view extension) override;
+  bool ShowNames(int msg_no, const std::vector<std::string>& names) override;
+  screen::KeyCode AskKeyAbout(int msg_before, std::string_view name, int msg_after) override;
 
  private:
+  // The chooser leaves the worksheet area covered or only the panel changed.
+  void AfterChooser();
+
   files::FileChooser& chooser_;
   PanelChooserScreen& chooser_screen_;
   screen::KeyInput& keys_;

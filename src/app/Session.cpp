@@ -23,8 +23,6 @@ constexpr int kNoticeMsg = 5;        // the run time's line under the start scre
 constexpr int kPressAnyKeyMsg = 39;  // "Press any key to continue..."
 constexpr int kLoadingMsg = 123;     // " Loading. Please Wait... "
 constexpr int kDataFileMsg = 124;    // "Enter Data File Name"
-constexpr int kDeleteMsg = 28;       // "Delete "
-constexpr int kConfirmMsg = 130;     // " Y to Confirm"
 
 formula::EvalEnvironment EnvironmentOf(host::Clock& clock, start::RandomGenerator& random) {
   formula::EvalEnvironment env;
@@ -96,6 +94,10 @@ Session::Session(SessionServices services)
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
   inputs_.Link(data_.mover, commands_, engine_.Recalc());
+  // @STRING writes its number as the display would, with the worksheet's decimal point.
+  engine_.Eval().Environment().formatFixed = [this](double x, int decimals, std::string& out) {
+    fixed_text_.Format(x, decimals, out);
+  };
 
   formula::Recalculation::Hooks recalc;
   recalc.showWait = [this, previous = 0](bool waiting) mutable {
@@ -160,9 +162,6 @@ void Session::WireLoader() {
 }
 
 void Session::LoadFormulas() {
-  // A program loaded before (File Retr) leaves its code bound to its cells: it is let go while it
-  // is still in place, so that nothing of it is written into the new code later.
-  if (engine_.Code().Bound()) engine_.Eval().UnbindCode();
   std::vector<formula::LoadedFormula> formulas;
   formulas.reserve(loaded_.formulas.size());
   for (const start::StoredFormula& f : loaded_.formulas)
@@ -392,6 +391,10 @@ int16_t Session::RunCommand(start::Command command, int) {
     case Command::kDif:
       file_commands_.Dif();
       return 1;
+    case Command::kFileList:
+      return static_cast<int16_t>(file_commands_.List());
+    case Command::kFileErase:
+      return static_cast<int16_t>(file_commands_.Erase());
     case Command::kImport:
       return file_commands_.Import() ? 1 : 0;
     case Command::kRangeInput:
@@ -498,8 +501,6 @@ void Session::WireCommands() {
     return Retrieve(name, request);
   };
   h.note_changed = [this] { change_state_.Changed(); };
-  h.confirm_erase = [this](const std::string& name) { return ConfirmErase(name); };
-  h.erase_file = [this](const std::string& name) { return worksheet_files_.EraseFile(name); };
 }
 
 // ---- Worksheet files ----
@@ -605,20 +606,6 @@ bool Session::PushLinkValue(std::string_view file, std::string_view reference) {
       break;
   }
   return true;
-}
-
-screen::KeyCode Session::ConfirmErase(const std::string& name) {
-  s_.text.PushEmptyText();
-  s_.text.AppendMessage(kDeleteMsg);
-  s_.text.AppendBytes(name);
-  s_.text.AppendMessage(kConfirmMsg);
-  std::string question(s_.text.TopText());
-  s_.text.Pop();
-  area_.Show(question);
-  const screen::KeyCode code = s_.keys.GetKey();
-  area_.Close();
-  display_.DrawControlPanel();
-  return code;
 }
 
 }  // namespace sheetrun::app

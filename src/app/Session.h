@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FileScreens.h"
+#include "app/FixedText.h"
 #include "app/RunDisplayInputs.h"
 #include "app/StoreErrorMessages.h"
 #include "cells/CellAddress.h"
@@ -117,7 +118,6 @@ class Session {
   bool Retrieve(const std::string& name, const start::RetrieveRequest& request);
   // A typed link's value (+<<FILE>>A1) onto the value stack.
   bool PushLinkValue(std::string_view file, std::string_view reference);
-  screen::KeyCode ConfirmErase(const std::string& name);
   // The words of the other parts from the loaded settings and state.
   void ResetRunState();
   void LoadFormulas();
@@ -144,6 +144,7 @@ class Session {
   start::ProgramLoader loader_;
 
   screen::FormatSettings format_settings_;
+  FixedText fixed_text_{format_settings_};
   screen::StoreDisplayCells display_cells_;
   RunDisplayInputs inputs_;
   screen::WorksheetDisplay display_;

@@ -90,8 +90,12 @@ int FileCommands::Combine(std::string_view range_name) {
 
 int FileCommands::Erase() {
   for (;;) {
-    const char* extension = KindExtension(ui_.ShowMenu(kMenuErase));
-    if (!extension) return 0;
+    const int kind = ui_.ShowMenu(kMenuErase);
+    const char* kind_extension = KindExtension(kind);
+    if (!kind_extension) return 0;
+    // The worksheet files this program makes carry its own data-file extension.
+    std::string extension = kind_extension;
+    if (kind == 1 && !DataExtension().empty()) extension = DataExtension();
     std::string name = ui_.ChooseFile(msg::kEraseFileName, "", extension);
     if (name.empty()) continue;
     // Only a capital Y erases: a slip of the finger keeps the file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "formula/CodeBytes.h"
 #include "formula/FunctionTable.h"
 #include "formula/Opcodes.h"
 #include "formula/TextFunctions.h"
@@ -10,10 +11,7 @@
 namespace sheetrun::formula {
 namespace {
 
-void PutWord(std::vector<uint8_t>& c, uint16_t v) {
-  c.push_back(static_cast<uint8_t>(v));
-  c.push_back(static_cast<uint8_t>(v >> 8));
-}
+using code_bytes::PutWord;
 void PutLong(std::vector<uint8_t>& c, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
   for (int i = 0; i < 4; ++i) c.push_back(static_cast<uint8_t>(u >> (8 * i)));

@@ -5,22 +5,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "formula/CodeBytes.h"
 #include "formula/FunctionTable.h"
 #include "formula/Opcodes.h"
 
 namespace sheetrun::formula {
 namespace {
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int16_t Int16(const uint8_t* p) { return static_cast<int16_t>(Word(p)); }
-int32_t Long32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24));
-}
-double Double(const uint8_t* p) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-  return std::bit_cast<double>(bits);
-}
+using namespace code_bytes;
 
 int Level(uint16_t base) {
   switch (base) {

@@ -51,6 +51,12 @@ class Evaluator {
   // Address operands become position operands where the cell exists and is not a run.
   void BindCode();
   void UnbindCode();
+  // The code area is being emptied: the places of its bound operands mean nothing in the code
+  // that comes next, so they are dropped without being written back.
+  void ForgetBinding() {
+    bound_.clear();
+    code_.SetBound(false);
+  }
 
   // Stores the top value into the current formula cell and drops it.
   void StoreResult();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formula/CodeBytes.h"
 #include "formula/Evaluator.h"
 #include "formula/Financial.h"
 #include "formula/FunctionTable.h"
@@ -21,7 +22,7 @@ using namespace values;
 
 namespace {
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+using namespace code_bytes;
 
 // How many arguments of a function lie on the stack (range arguments do not).
 int StackArguments(uint16_t f) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cells/LabelPrefix.h"
+#include "formula/CodeBytes.h"
 #include "formula/Evaluator.h"
 #include "formula/Financial.h"
 #include "formula/FloatFault.h"
@@ -29,10 +30,7 @@ bool RangeValid(const int16_t r[4]) { return r[0] >= 1 && r[1] >= 1; }
 
 enum Role : uint16_t { kSum = 0, kCount = 1, kMax = 2, kMin = 3, kVar = 4 };
 
-void PutWord(std::vector<uint8_t>& code, uint16_t v) {
-  code.push_back(static_cast<uint8_t>(v));
-  code.push_back(static_cast<uint8_t>(v >> 8));
-}
+using code_bytes::PutWord;
 void PutWordAt(std::vector<uint8_t>& code, size_t at, uint16_t v) {
   code[at] = static_cast<uint8_t>(v);
   code[at + 1] = static_cast<uint8_t>(v >> 8);

@@ -1,5 +1,6 @@
 #include "maker/Lister.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -77,10 +78,11 @@ std::string SettingValue(const SettingName& n, const start::ProgramSection& p) {
 }
 
 // The format words of a source that give these attribute words from the defaults, if any.
-bool FormatWordsFor(const std::array<uint16_t, 3>& words, std::vector<std::string>& out) {
+// with_hidden: the hidden bit of word A is the format's (format hidden) rather than a hide line's.
+bool FormatWordsFor(const std::array<uint16_t, 3>& words, bool with_hidden, std::vector<std::string>& out) {
   out.clear();
   std::array<uint16_t, 3> plain{0, kUseGlobalFormat, 0};
-  uint16_t rest0 = words[0] & static_cast<uint16_t>(~(0x6000 | 0x0400 | 0x0100));
+  uint16_t rest0 = words[0] & static_cast<uint16_t>(~(0x6000 | 0x0400 | 0x0100 | 0x0080 * !with_hidden));
   std::array<uint16_t, 3> target{rest0, words[1], words[2]};
   if (target == plain) return true;
   static const char* kCandidates[] = {"G", "+/-", "logical", "hidden"};
@@ -204,14 +206,16 @@ class Listing {
     uint16_t derived = 0;
     bool label = (c.flags & 0x0600) == 0x0600 && !(c.flags & kFormulaFlag);
     auto formula = formulas.find({c.column + 536, c.row});
-    if (label && (c.flags & 0x0002) == 0) {
+    if (label && (c.flags & 0x0002) == 0 && formula == formulas.end()) {
       int code = (c.flags >> 4) & 7;
       std::string entry = cells::PrefixChar(code) + c.text;
       if (Plain(entry)) out_ << at << ": " << entry << "\n";
       else out_ << at << " hex: " << HexBytes(entry) << "\n";
       derived = static_cast<uint16_t>(kLabelFlags | (code < 5 ? code : 0) << 4 | kProtectedFlag);
       if (c.flags & 0x0004) out_ << "tabstop " << at << "\n", derived |= 0x0004;
-    } else if ((c.flags & kFormulaFlag) && formula != formulas.end() && (c.flags & 0x0600) == 0) {
+    } else if (formula != formulas.end()) {
+      // A cell with a stored formula is made from its formula whatever its flags say; the flags
+      // line below gives back the flags.
       std::string text;
       formula::Decompiler d;
       bool ok = d.DecompileFormula(formula->second->bytes, text);
@@ -225,7 +229,7 @@ class Listing {
       auto fr = formula_records.find({c.column + 536, c.row});
       if (fr != formula_records.end() && fr->second != kFormulaRecordFlags)
         out_ << "flags " << c.column + 536 << ":" << c.row << " 0x" << Hex(fr->second, 4) << "\n";
-    } else if ((c.flags & 0x0600) != 0x0600 && !(c.flags & kFormulaFlag)) {
+    } else if ((c.flags & 0x0600) != 0x0600 && c.text.empty()) {
       // A value cell of the skeleton: its value comes from the data file; listed as an input.
       std::array<uint16_t, 3> w = Words(c.flags);
       uint16_t fill = w[0] & 0x6000;
@@ -250,12 +254,16 @@ class Listing {
   void Attributes(const std::string& at, uint16_t flags, bool input, uint16_t& derived) {
     std::array<uint16_t, 3> w = Words(flags);
     std::vector<std::string> words;
-    if (FormatWordsFor(w, words) && !words.empty()) {
+    // A hide line after the format keeps the hidden bit when no format word gives it, as hide
+    // leaves the number format alone.
+    bool format_hides = (w[0] & 0x0080) && FormatWordsFor(w, true, words);
+    if ((format_hides || FormatWordsFor(w, false, words)) && !words.empty()) {
       out_ << "format " << at;
       for (const std::string& s : words) out_ << " " << s;
       out_ << "\n";
     }
-    if (w[0] & 0x0400) out_ << "typeover " << at << "\n";
+    if ((w[0] & 0x0080) && !format_hides) out_ << "hide " << at << "\n";
+    if ((w[0] & 0x0400) && !input) out_ << "typeover " << at << "\n";
     if (w[0] & 0x0100) out_ << "tabstop " << at << "\n";
     if (input) derived &= static_cast<uint16_t>(~kProtectedFlag);
   }
@@ -308,14 +316,73 @@ void RawDifferences(std::ostream& out, const char* where, std::span<const uint8_
 
 }  // namespace
 
+namespace {
+
+bool MakeAgain(const std::string& text, bool standalone, BuiltProgram& again, SourceError& error) {
+  AppSource source;
+  return ReadSource(text, source, error) && BuildProgram(source, standalone, again, error);
+}
+
+std::string RecordAddress(int column, int row) {
+  return column >= 1 && column <= 256 ? Address(column, row) : std::to_string(column) + ":" + std::to_string(row);
+}
+
+// Exact words lines for the value and input cells whose readable lines give other attribute
+// words than the program's cell has: the words of the set its flags point to. A cell whose flags
+// point past the sets in use (its flags line gives them back) takes words of a set in use, so
+// that the table does not grow.
+std::string WordsLines(const start::ProgramSection& p, const BuiltProgram& again) {
+  int last = p.state.Word(st::kAttributeLast);
+  std::vector<std::array<uint16_t, 3>> table;
+  for (int i = 0; i <= last && i < start::state_offset::kAttributeEntries; ++i) {
+    std::array<uint16_t, 3> w;
+    for (int k = 0; k < 3; ++k) w[k] = static_cast<uint16_t>(p.state.Word(st::kAttributeTable + 6 * i + 2 * k));
+    table.push_back(w);
+  }
+  std::ostringstream out;
+  for (const start::ProgramCell& c : start::ListProgramCells(p.state, p.cells, p.texts)) {
+    auto it = again.words.find({c.column, c.row});
+    if (it == again.words.end()) continue;
+    size_t index = c.flags & 0xFF;
+    std::array<uint16_t, 3> want;
+    if (index < table.size()) want = table[index];
+    else if (table.empty() || std::find(table.begin(), table.end(), it->second) != table.end()) continue;
+    else want = table[0];
+    if (want == it->second) continue;
+    out << "words " << Address(c.column, c.row);
+    for (uint16_t w : want) out << " 0x" << Hex(w, 4);
+    out << "\n";
+  }
+  return out.str();
+}
+
+// Exact flags lines for the records that the listing makes with other flags.
+std::string FlagsLines(const start::ProgramSection& p, const BuiltProgram& again) {
+  std::map<std::pair<int, int>, uint16_t> made;
+  for (const start::ProgramCell& c : start::ListProgramCells(again.section.state, again.section.cells, again.section.texts))
+    made[{c.column, c.row}] = c.flags;
+  std::ostringstream out;
+  for (const start::ProgramCell& c : start::ListProgramCells(p.state, p.cells, p.texts)) {
+    auto it = made.find({c.column, c.row});
+    if (it != made.end() && it->second != c.flags)
+      out << "flags " << RecordAddress(c.column, c.row) << " 0x" << Hex(c.flags, 4) << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace
+
 std::string ListProgram(const start::ProgramSection& section, const start::MenuSection* menus) {
   std::string text = Listing(section, menus).Text();
-  // Whatever the readable lines do not give back exactly is added in its exact form.
-  AppSource source;
+  // Whatever the readable lines do not give back exactly is added in its exact form: a cell's
+  // attribute words first (they decide which set its flags point to), then its flags, then the
+  // bytes of the settings and the state.
   SourceError error;
   BuiltProgram again;
-  if (!ReadSource(text, source, error) || !BuildProgram(source, menus != nullptr, again, error))
+  auto fails = [&] {
     return text + "# the listing does not read back: line " + std::to_string(error.line) + ": " + error.message + "\n";
+  };
+  if (!MakeAgain(text, menus != nullptr, again, error)) return fails();
   std::ostringstream raw;
   // Formulas whose text compiles to other code keep their code as it is.
   std::map<std::pair<int, int>, const std::vector<uint8_t>*> rebuilt;
@@ -325,6 +392,16 @@ std::string ListProgram(const start::ProgramSection& section, const start::MenuS
     if (it != rebuilt.end() && *it->second != f.bytes)
       raw << "code " << Address(f.column - 536, f.row) << " "
           << HexBytes(std::string(f.bytes.begin(), f.bytes.end())) << "\n";
+  }
+  std::string words = WordsLines(section, again);
+  if (!words.empty()) {
+    text += words;
+    if (!MakeAgain(text, menus != nullptr, again, error)) return fails();
+  }
+  std::string flags = FlagsLines(section, again);
+  if (!flags.empty()) {
+    text += flags;
+    if (!MakeAgain(text, menus != nullptr, again, error)) return fails();
   }
   RawDifferences(raw, "settings", section.settings.Bytes(), again.section.settings.Bytes(), {{104, 132}});
   RawDifferences(raw, "state", section.state.Bytes(), again.section.state.Bytes(),

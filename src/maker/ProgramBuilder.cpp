@@ -356,6 +356,14 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     it->second.code = *e.code;
   }
 
+  // Attribute words given as they are replace what the range commands gave.
+  for (const SourceExact& e : source.exacts) {
+    if (!e.words) continue;
+    auto it = cells.find({e.column, e.row});
+    if (it == cells.end() || it->second.Label()) return fail(e.line, "\"words\" needs a value or input cell");
+    it->second.words = *e.words;
+  }
+
   // Attribute sets: those given first, in their order, then each new one as cells use it.
   start::StateImage& state = p.state;
   std::vector<std::array<uint16_t, 3>> table = source.attributes;
@@ -368,6 +376,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
       it = table.end() - 1;
     }
     c.flags = static_cast<uint16_t>((c.flags & ~0x00FF) | (it - table.begin()));
+    out.words[k] = c.words;
   }
   for (size_t i = 0; i < table.size(); ++i)
     for (int w = 0; w < 3; ++w) state.SetWord(st::kAttributeTable + 6 * static_cast<int>(i) + 2 * w, static_cast<int16_t>(table[i][w]));

@@ -2,6 +2,8 @@
 // Makes the program section (and, for a stand-alone application, the menu section) of an
 // application source: settings, start screen, cells with their attribute sets, range names,
 // column widths, formulas compiled and put in calculation order, and the menu changes.
+#include <map>
+
 #include "maker/AppSource.h"
 #include "start/MenuSection.h"
 #include "start/ProgramSection.h"
@@ -11,6 +13,7 @@ namespace sheetrun::maker {
 struct BuiltProgram {
   start::ProgramSection section;
   start::MenuSection menus;  // the delivered tree with the source's changes
+  std::map<std::pair<int, int>, std::array<uint16_t, 3>> words;  // of each value and input cell
 };
 
 // Cell flags the maker gives.

@@ -189,7 +189,7 @@ class LineReader {
     if (key == "name") return Name(rest);
     if (key == "menu") return Menu(rest);
     if (key == "raw") return Raw(rest);
-    if (key == "flags" || key == "code") return Exact(key == "flags", rest);
+    if (key == "flags" || key == "code" || key == "words") return Exact(key, rest);
     if (key == "attribute") return Attribute(rest);
     if (key == "record") return Record(rest);
     return Fail("unknown line: it is no cell (\"A1: entry\") and starts with no known word");
@@ -305,7 +305,7 @@ class LineReader {
     return true;
   }
 
-  bool Exact(bool flags, std::string_view rest) {
+  bool Exact(std::string_view kind, std::string_view rest) {
     SourceExact e;
     e.line = line_;
     std::string_view address = Word(rest);
@@ -319,7 +319,16 @@ class LineReader {
     } else if (!ParseAddress(address, e.column, e.row)) {
       return Fail("a cell expected");
     }
-    if (flags) {
+    if (kind == "words") {
+      std::array<uint16_t, 3> words{};
+      for (uint16_t& w : words) {
+        int v;
+        if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF) return Fail("three attribute words expected");
+        w = static_cast<uint16_t>(v);
+      }
+      if (!rest.empty()) return Fail("nothing may follow the three words");
+      e.words = words;
+    } else if (kind == "flags") {
       int v;
       if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF) return Fail("a flags word (0x0000 to 0xFFFF) expected");
       e.flags = static_cast<uint16_t>(v);

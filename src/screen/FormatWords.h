@@ -3,6 +3,8 @@
 // two format words that say how a value is shown.
 #include <cstdint>
 
+#include "cells/CellRecord.h"
+
 namespace sheetrun::screen {
 
 namespace attribute_flags {
@@ -41,17 +43,17 @@ inline constexpr uint16_t kZeroSuppress = 0x4000;
 inline constexpr uint16_t kParentheses = 0x8000;
 }  // namespace format_b
 
-// CellFlags bits the display tests.
+// CellFlags bits the display tests, under the display's names; the store's record defines them.
 namespace cell_flags {
-inline constexpr uint16_t kInlineMask = 0x00FF;
-inline constexpr uint16_t kOverride = 0x0100;
-inline constexpr uint16_t kKindMask = 0x0600;
-inline constexpr int kKindShift = 9;
-inline constexpr uint16_t kProtected = 0x0800;
-inline constexpr uint16_t kStateMask = 0x3000;
-inline constexpr int kStateShift = 12;
-inline constexpr uint16_t kMark = 0x4000;
-inline constexpr uint16_t kFormula = 0x8000;
+inline constexpr uint16_t kInlineMask = cells::cell_flags::kAttributeMask;
+inline constexpr uint16_t kOverride = cells::cell_flags::kOverride;
+inline constexpr uint16_t kKindMask = cells::cell_flags::kKindMask;
+inline constexpr int kKindShift = cells::cell_flags::kKindShift;
+inline constexpr uint16_t kProtected = cells::cell_flags::kProtected;
+inline constexpr uint16_t kStateMask = cells::cell_flags::kValueStateMask;
+inline constexpr int kStateShift = cells::cell_flags::kValueStateShift;
+inline constexpr uint16_t kMark = cells::cell_flags::kTransientMark;
+inline constexpr uint16_t kFormula = cells::cell_flags::kFormula;
 }  // namespace cell_flags
 
 }  // namespace sheetrun::screen

@@ -19,14 +19,12 @@ constexpr int kProtect = 45;
 constexpr int kXtract = 52;
 constexpr int kCombineMode = 53;
 constexpr int kCombineWhat = 54;
-constexpr int kEraseKind = 98;
 
 // Messages the dispatcher asks with itself.
 constexpr int kZeroLabelMsg = 146;     // "Enter label: "
 constexpr int kHideMsg = 238;          // "Select columns to hide"
 constexpr int kDisplayMsg = 239;       // "Select columns to display"
 constexpr int kGetMsg = 26;            // "Enter file name to Get"
-constexpr int kEraseMsg = 27;          // "Enter file name to Erase"
 constexpr int kCombineMsg = 288;       // "Enter file name to Combine"
 constexpr int kCombineRangeMsg = 247;  // "Range to Combine in"
 constexpr size_t kRangeNameLength = 16;
@@ -330,7 +328,7 @@ CommandMenu::Next CommandMenu::FileMenu() {
         done = RunCommand(Command::kFileSave) != 0;
         break;
       case 3:
-        done = FileErase();
+        done = RunCommand(Command::kFileErase) != 0;
         break;
       case 4:
         done = RunCommand(Command::kImport) != 0;
@@ -394,28 +392,6 @@ bool CommandMenu::Retrieve(int msg_no, const RetrieveRequest& request) {
 
 bool CommandMenu::FileGet() {
   return Retrieve(kGetMsg, RetrieveRequest{});
-}
-
-bool CommandMenu::FileErase() {
-  // The worksheet files of this program carry the data-file extension of its settings.
-  static constexpr const char* kExtensions[] = {"", ".PRN", ".PIC", ".*"};
-  for (;;) {
-    const int16_t kind = Show(kEraseKind);
-    if (kind <= 0 || kind > 4) return kind < 0;
-    std::string extension = kExtensions[kind - 1];
-    if (kind == 1) extension = hooks_.data_extension ? hooks_.data_extension() : ".WK?";
-    std::string name;
-    if (!hooks_.prompt_file || !hooks_.prompt_file(kEraseMsg, extension, name) || name.empty())
-      continue;
-    const screen::KeyCode answer = hooks_.confirm_erase ? hooks_.confirm_erase(name) : 0;
-    if (answer != 'Y') {
-      choice = 0;
-      return false;
-    }
-    if (hooks_.erase_file) hooks_.erase_file(name);
-    choice = 1;
-    return true;
-  }
 }
 
 bool CommandMenu::FileCombine() {

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "cells/CellTypes.h"
-#include "screen/KeyInputCodes.h"
 
 namespace sheetrun::start {
 
@@ -64,7 +63,8 @@ enum class Command {
   kFileSave,
   kImport,
   kDif,
-  kFileList,
+  kFileList,   // -1 back to READY, 0 back to the File menu
+  kFileErase,  // 1 when the erase ran, 0 back to the File menu
   kFileAdmin,
   kXtract,  // code 1 formulas, 2 values (menu 52)
   kDirectory,
@@ -120,9 +120,6 @@ struct CommandMenuHooks {
   // File Get or Combine of the file; true when it worked.
   std::function<bool(const std::string& name, const RetrieveRequest& request)> retrieve;
   std::function<void()> note_changed;  // the change state becomes 99
-  // File Erase: "Delete " + name + " Y to Confirm" and one key.
-  std::function<screen::KeyCode(const std::string& name)> confirm_erase;
-  std::function<bool(const std::string& name)> erase_file;
 };
 
 class CommandMenu {
@@ -170,7 +167,6 @@ class CommandMenu {
   Next DataMenu();
   Next FileMenu();
   bool FileGet();
-  bool FileErase();
   bool FileCombine();
   bool Retrieve(int msg_no, const RetrieveRequest& request);
   void Call(const std::function<void()>& hook) {

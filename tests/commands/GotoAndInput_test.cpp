@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
-#include "cells/StoreHarness.h"
-#include "screen/InteractionFixture.h"
+#include "commands/CommandScreenFixture.h"
 
 namespace sheetrun::commands {
 namespace {
@@ -36,25 +33,12 @@ struct Silent : screen::PointerCells,
   void ResetMovementArea() override {}
 };
 
-class GotoTest : public screen::testing::InteractionFixture {
+class GotoTest : public testing::CommandScreenFixture {
  protected:
   GotoTest() {
     store.StoreInit("");
     windows.LayOut(screen::DisplayLayout{}, columns);
   }
-  bool Prompt(int msg) {
-    prompts_seen.push_back(msg);
-    if (ranges.empty()) return false;
-    store.CurrentRange() = ranges.front();
-    ranges.pop_front();
-    return true;
-  }
-
-  host::MemoryClock clock;
-  host::MemoryFileSystem files{clock};
-  host::EmulatedExpandedMemory ems{64};
-  cells::testing::RecordingReporter reporter;
-  cells::CellStore store{files, ems, reporter, builder};
   entry::EntryCells cells{store, builder};
   screen::WindowSet windows;
   screen::WorksheetColumns columns;
@@ -62,25 +46,9 @@ class GotoTest : public screen::testing::InteractionFixture {
   screen::MovePointer mover{windows, columns, silent, silent, silent};
   entry::InputMode input{cells, windows, columns, silent};
 
-  screen::PlainPromptPanel panel;
-  screen::PromptArea area{video, builder, panel};
-  screen::LineEditor editor{keys, video, builder, bell, panel, area};
-  screen::Prompts prompts{editor, area, keys, video, builder, bell, panel};
-  screen::MessageDisplay shown{keys, video, services, builder, bell, panel};
-  screen::ListView list{keys, video, builder, bell};
-  std::deque<CellRange> ranges;
-  std::vector<int> prompts_seen;
   int pointer_shows = 0;
   int window_redraws = 0;
   bool macro = false;
-  CommandScreen screen{prompts,
-                       area,
-                       list,
-                       shown,
-                       bell,
-                       builder,
-                       [this](int m, const CellRange*) { return Prompt(m); },
-                       [](int) { return 0; }};
   GotoAndInput command{store,
                        windows,
                        columns,

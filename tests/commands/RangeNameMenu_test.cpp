@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
-#include "cells/StoreHarness.h"
-#include "screen/InteractionFixture.h"
+#include "commands/CommandScreenFixture.h"
 
 namespace sheetrun::commands {
 namespace {
@@ -13,7 +10,7 @@ namespace {
 namespace bios = host::bios;
 using cells::CellRange;
 
-class NameMenuTest : public screen::testing::InteractionFixture {
+class NameMenuTest : public testing::CommandScreenFixture {
  protected:
   NameMenuTest() {
     store.StoreInit("");
@@ -26,49 +23,8 @@ class NameMenuTest : public screen::testing::InteractionFixture {
     ASSERT_TRUE(store.FindCell(c, r));
     store.StoreCellText(text);
   }
-  bool Prompt(int msg, const CellRange* start) {
-    offered.push_back(start ? std::optional<CellRange>(*start) : std::nullopt);
-    prompts_seen.push_back(msg);
-    if (ranges.empty()) return false;
-    store.CurrentRange() = ranges.front();
-    ranges.pop_front();
-    return true;
-  }
-  int Menu(int menu_no) {
-    menus_seen.push_back(menu_no);
-    if (choices.empty()) return 0;
-    const int c = choices.front();
-    choices.pop_front();
-    return c;
-  }
-
-  host::MemoryClock clock;
-  host::MemoryFileSystem files{clock};
-  host::EmulatedExpandedMemory ems{64};
-  cells::testing::RecordingReporter reporter;
-  cells::CellStore store{files, ems, reporter, builder};
   RangeNames names{store, builder};
   cells::CellAddressReader addresses{store, builder};
-
-  screen::PlainPromptPanel panel;
-  screen::PromptArea area{video, builder, panel};
-  screen::LineEditor editor{keys, video, builder, bell, panel, area};
-  screen::Prompts prompts{editor, area, keys, video, builder, bell, panel};
-  screen::MessageDisplay shown{keys, video, services, builder, bell, panel};
-  screen::ListView list{keys, video, builder, bell};
-  std::deque<CellRange> ranges;
-  std::deque<int> choices;
-  std::vector<std::optional<CellRange>> offered;
-  std::vector<int> prompts_seen;
-  std::vector<int> menus_seen;
-  CommandScreen screen{prompts,
-                       area,
-                       list,
-                       shown,
-                       bell,
-                       builder,
-                       [this](int m, const CellRange* s) { return Prompt(m, s); },
-                       [this](int m) { return Menu(m); }};
   RangeNameMenu menu{names, store, addresses, screen};
   NameChooser chooser{names, screen};
 };

@@ -156,6 +156,30 @@ TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
   EXPECT_TRUE(s.screen[0].ends_with("NOPE.OVR")) << s.screen[0];
 }
 
+TEST_F(ReadyLoopRun, FileEraseAsksAboutTheDataFileAndFileListOnlyLooks) {
+  Run("{DOWN 2}{RIGHT}900~/FS~");
+  ASSERT_TRUE(std::filesystem::exists(scratch / "loan.qsf"));
+  // The first kind lists the program's own data files; the question names the full path.
+  Session s = Run("/FEW~");
+  EXPECT_TRUE(s.screen[1].starts_with("Delete ")) << s.screen[1];
+  EXPECT_TRUE(s.screen[1].ends_with("\\LOAN.QSF Y to Confirm")) << s.screen[1];
+  // A small y keeps the file and gives the File menu back.
+  s = Run("/FEW~y");
+  EXPECT_EQ(s.screen[1].substr(0, 12), "/F: Get Save");
+  EXPECT_TRUE(std::filesystem::exists(scratch / "loan.qsf"));
+  // File List shows the files and a name looked at leads back to READY, the file untouched.
+  s = Run("/FLO");
+  EXPECT_EQ(s.screen[1], "Directory of files to List");
+  EXPECT_NE(s.screen[2].find("LOAN.QSF"), std::string::npos) << s.screen[2];
+  s = Run("/FLO~");
+  EXPECT_EQ(s.screen[1], "");
+  EXPECT_EQ(s.screen[24].substr(75), "READY");
+  EXPECT_TRUE(std::filesystem::exists(scratch / "loan.qsf"));
+  s = Run("/FEW~Y");
+  EXPECT_EQ(s.screen[1], "");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "loan.qsf"));
+}
+
 TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   Session s = Run("/W");
   EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];

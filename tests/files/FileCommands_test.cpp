@@ -149,7 +149,8 @@ TEST_F(FileCommandsTest, EraseAsksTheKindTheNameAndACapitalY) {
   ui.names = {"", "C:\\OLD.PRN"};
   ui.keys = {'y'};
   EXPECT_EQ(commands.Erase(), 0);
-  EXPECT_EQ(ui.asked, (std::vector<std::string>{"menu 98", "file 27  .WK?", "menu 98",
+  // The first kind is this program's data files.
+  EXPECT_EQ(ui.asked, (std::vector<std::string>{"menu 98", "file 27  .QSF", "menu 98",
                                                 "file 27  .PRN", "ask 28 C:\\OLD.PRN 130"}));
   EXPECT_TRUE(host.Files().Exists("C:\\OLD.PRN"));
   ui.asked.clear();

@@ -197,6 +197,45 @@ TEST(Maker, ListingMakesTheSameProgramSection) {
   EXPECT_EQ(again, original) << listing;
 }
 
+// Every attribute statement, and the odd flags and words only exact lines give, lists as lines
+// that make the same program section again, without bytes patched by raw lines.
+TEST(Maker, ListingKeepsEveryCellAttribute) {
+  const char* kCases[] = {
+      "B7: 1\nhide B7\n",
+      "input B7\nhide B7\n",
+      "B7: 1\nformat B7 hidden\n",
+      "B7: 1\nformat B7 F2\nhide B7\n",
+      "B7: 1\nhide B7\nformat B7 C0\n",
+      "B7: 1\nformat B7 hidden\nhide B7\n",
+      "input B4..B6 underline\nformat B4..B6 ,2 parentheses\ntabstop B5\nhide B6\n",
+      "input B4 periods\ninput B5 blank\nformat B4 D4\nformat B5 P\n",
+      "B1: 1\nB2: 2\ntypeover B1..B2\nhide B2\nformat B1 G\nformat B2 +/-\n",
+      "B1: 1\nformat B1 logical\nunprotect B1\nprotect B1\n",
+      "A1: 'x\nA2: ^y\nunprotect A1\ntabstop A2\nhide A1\nformat A2 F2\n",
+      "E5: 1\nflags E5 0x1004\n",
+      "input E5\nflags E5 0x1004\n",
+      "A1: 'x\nflags A1 0x0E05\n",
+      "B1: 1\nflags 538:1 0x060C\n",
+      "B1: 1\nwords B1 0x0001 0x0200 0x0000\n",
+      "input B2\nwords B2 0x2400 0x0200 0x0000\n",
+      "B3: 1\nwords B3 0x4000 0x0200 0xFFFF\n",
+      "input B2\nwords B2 0x0000 0x0200 0x0000\n",
+      "B1: 1\nB2: 2\nformat B1 F2\nflags B2 0x8801\n",
+      "attribute 0x0000 0x0200 0x0000\nattribute 0x0000 0x0200 0x0000\nB1: 1\nflags B1 0x8801\n",
+      "width A 18\nhide-column D\nwidth D 3\nwidth IV 127\n",
+      "name TOTAL B1..B3\nname \\0 A50\nB1: @SUM(TOTAL)\n",
+      "set recalculation = manual\nset global-width = 12\nset security = 0x0105\nset zero-display = label\n",
+  };
+  for (const char* text : kCases) {
+    Bytes first, again;
+    start::ProgramSection p = MakeAndRead(text, false, &first);
+    std::string listing = ListProgram(p, nullptr);
+    EXPECT_EQ(listing.find("\nraw "), std::string::npos) << text << "--\n" << listing;
+    MakeAndRead(listing, false, &again);
+    EXPECT_EQ(again, first) << text << "--\n" << listing;
+  }
+}
+
 TEST(Maker, FormulasListAsTextThatCompilesToTheSameCode) {
   constexpr const char* kFormulas = R"(name TOTAL B1..B3
 B1: 1

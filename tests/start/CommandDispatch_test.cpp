@@ -74,14 +74,6 @@ struct Dispatcher : ::testing::Test {
       return true;
     };
     h.note_changed = [this] { Note("changed"); };
-    h.confirm_erase = [this](const std::string& name) {
-      Note("delete? " + name);
-      return erase_key;
-    };
-    h.erase_file = [this](const std::string& name) {
-      Note("erase " + name);
-      return true;
-    };
     h.run_command = [this](Command c, int code) {
       Note("cmd" + std::to_string(static_cast<int>(c)) + (code ? "/" + std::to_string(code) : ""));
       return command_choice;
@@ -109,7 +101,6 @@ struct Dispatcher : ::testing::Test {
   bool changed = false;
   bool point_ok = true;
   int16_t command_choice = 1;
-  screen::KeyCode erase_key = 'Y';
 };
 
 TEST_F(Dispatcher, EscapeClimbsTheTreeOneLevelAtATime) {
@@ -264,14 +255,15 @@ TEST_F(Dispatcher, FileGetAndCombine) {
             (Trace{"menu1", "menu5", "menu53", "menu54", "menu53", "menu5", "menu1"}));
 }
 
-TEST_F(Dispatcher, FileEraseAsksForTheKindAgainAfterAnEmptyName) {
-  texts = {"", "OLD"};
-  EXPECT_EQ(Run({3, 3, 1, 2}), (Trace{"menu1", "menu5", "menu98", "file27.QSF", "menu98",
-                                      "file27.PRN", "delete? OLD", "erase OLD"}));
-  erase_key = 'y';  // only a capital Y confirms
-  texts = {"OLD"};
-  EXPECT_EQ(Run({3, 3, 4, 0, 0}),
-            (Trace{"menu1", "menu5", "menu98", "file27.*", "delete? OLD", "menu5", "menu1"}));
+TEST_F(Dispatcher, FileEraseAndListLeaveByTheChoiceTheCommandLeaves) {
+  // Erase: 1 when it ran (READY), 0 back to the File menu. List: -1 when a name was looked at.
+  const std::string erase = Cmd(Command::kFileErase), list = Cmd(Command::kFileList);
+  command_choice = 1;
+  EXPECT_EQ(Run({3, 3}), (Trace{"menu1", "menu5", erase}));
+  command_choice = -1;
+  EXPECT_EQ(Run({3, 6}), (Trace{"menu1", "menu5", list}));
+  command_choice = 0;
+  EXPECT_EQ(Run({3, 3, 6, 0, 0}), (Trace{"menu1", "menu5", erase, "menu5", list, "menu5", "menu1"}));
 }
 
 TEST_F(Dispatcher, FileModeSetsTheSaveModeAndRetrAsksForAReload) {
