@@ -94,6 +94,10 @@ Session::Session(SessionServices services)
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
   inputs_.Link(data_.mover, commands_, engine_.Recalc());
+  // @STRING writes its number as the display would, with the worksheet's decimal point.
+  engine_.Eval().Environment().formatFixed = [this](double x, int decimals, std::string& out) {
+    fixed_text_.Format(x, decimals, out);
+  };
 
   formula::Recalculation::Hooks recalc;
   recalc.showWait = [this, previous = 0](bool waiting) mutable {
@@ -158,9 +162,6 @@ void Session::WireLoader() {
 }
 
 void Session::LoadFormulas() {
-  // A program loaded before (File Retr) leaves its code bound to its cells: it is let go while it
-  // is still in place, so that nothing of it is written into the new code later.
-  if (engine_.Code().Bound()) engine_.Eval().UnbindCode();
   std::vector<formula::LoadedFormula> formulas;
   formulas.reserve(loaded_.formulas.size());
   for (const start::StoredFormula& f : loaded_.formulas)

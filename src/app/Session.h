@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FileScreens.h"
+#include "app/FixedText.h"
 #include "app/RunDisplayInputs.h"
 #include "app/StoreErrorMessages.h"
 #include "cells/CellAddress.h"
@@ -143,6 +144,7 @@ class Session {
   start::ProgramLoader loader_;
 
   screen::FormatSettings format_settings_;
+  FixedText fixed_text_{format_settings_};
   screen::StoreDisplayCells display_cells_;
   RunDisplayInputs inputs_;
   screen::WorksheetDisplay display_;

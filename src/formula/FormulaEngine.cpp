@@ -17,6 +17,9 @@ FormulaEngine::FormulaEngine(cells::CellStore& store, EvalEnvironment env)
 }
 
 bool FormulaEngine::LoadFormulas(std::span<const LoadedFormula> formulas) {
+  // The formulas loaded before may have been bound: their operands' places would otherwise be
+  // written back into the new code by the next unbinding.
+  evaluator_.ForgetBinding();
   code_.Clear();
   for (const LoadedFormula& f : formulas) {
     const auto& c = f.code;

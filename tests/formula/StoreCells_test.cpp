@@ -171,5 +171,42 @@ TEST(FormulaEngine, LoadsStoredFormulasIntoTheirRecords) {
   EXPECT_TRUE(engine.Code().Empty());
 }
 
+TEST(FormulaEngine, FormulasLoadedAgainKeepNothingOfTheOldBinding) {
+  // A program loaded in place of another (File Retr): the old code was bound by its
+  // recalculation, the new code lies at other places.
+  cells::testing::StoreHarness harness;
+  FormulaEngine engine(harness.store);
+  auto& s = harness.store;
+  ASSERT_TRUE(s.FillRange(0, 1, 1, 1, 1));
+  ASSERT_TRUE(s.FillRange(cells::cell_flags::kFormula, 2, 2, 1, 2));
+  ASSERT_TRUE(s.FillRange(0x0400, 2 + 536, 2 + 536, 1, 2));
+  std::vector<uint8_t> first, second;
+  ASSERT_EQ(engine.Compile().CompileFormula("A1+1", 2, 1, false, first), 0);
+  ASSERT_EQ(engine.Compile().CompileFormula("B1*3", 2, 2, false, second), 0);
+  std::vector<LoadedFormula> old_formulas = {{538, 1, first}, {538, 2, second}};
+  ASSERT_TRUE(engine.LoadFormulas(old_formulas));
+  engine.Recalc().Recalculate();
+  ASSERT_TRUE(engine.Code().Bound());
+
+  std::vector<uint8_t> longer, other;
+  ASSERT_EQ(engine.Compile().CompileFormula("2+A1+A1+A1", 2, 1, false, longer), 0);
+  ASSERT_EQ(engine.Compile().CompileFormula("B1*5", 2, 2, false, other), 0);
+  std::vector<LoadedFormula> new_formulas = {{538, 1, longer}, {538, 2, other}};
+  ASSERT_TRUE(engine.LoadFormulas(new_formulas));
+  EXPECT_FALSE(engine.Code().Bound());
+  // What a new cell does to bound code: nothing of the old places is written into the new code.
+  engine.Eval().UnbindCode();
+  std::vector<uint8_t> expected = longer;
+  expected.insert(expected.end(), other.begin(), other.end());
+  auto page = engine.Code().Page(engine.Code().Start().page);
+  ASSERT_GE(page.size(), expected.size());
+  EXPECT_EQ(std::vector<uint8_t>(page.begin(), page.begin() + static_cast<long>(expected.size())),
+            expected);
+  engine.Recalc().SetChangedCellCount(Recalculation::kChanged);  // as a loaded program starts
+  engine.Recalc().Recalculate();
+  ASSERT_TRUE(s.FindCell(2, 2));
+  EXPECT_EQ(s.FoundRecord().Number(), 10);  // (2 + 0 + 0 + 0) * 5
+}
+
 }  // namespace
 }  // namespace sheetrun::formula
