@@ -7,18 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "cells/CellRecord.h"
+
 namespace sheetrun::formula {
 
-// Bits of the cell flags word that the engine reads.
+// Bits of the cell flags word that the engine reads, under the engine's names; the store's record
+// defines them.
 namespace cellflag {
-inline constexpr uint16_t Override = 0x0100;
-inline constexpr uint16_t KindMask = 0x0600;
-inline constexpr uint16_t KindShift = 9;
-inline constexpr uint16_t Protected = 0x0800;
-inline constexpr uint16_t StateMask = 0x3000;
-inline constexpr uint16_t StateShift = 12;
-inline constexpr uint16_t Formula = 0x8000;
-inline constexpr uint16_t RunMask = 0x0602;  // kind 3 with the run bit
+inline constexpr uint16_t Override = cells::cell_flags::kOverride;
+inline constexpr uint16_t KindMask = cells::cell_flags::kKindMask;
+inline constexpr uint16_t KindShift = cells::cell_flags::kKindShift;
+inline constexpr uint16_t Protected = cells::cell_flags::kProtected;
+inline constexpr uint16_t StateMask = cells::cell_flags::kValueStateMask;
+inline constexpr uint16_t StateShift = cells::cell_flags::kValueStateShift;
+inline constexpr uint16_t Formula = cells::cell_flags::kFormula;
+inline constexpr uint16_t RunMask = cells::cell_flags::kRunMask;  // kind 3 with the run bit
 }  // namespace cellflag
 
 enum class CellKind : uint8_t { Number = 0, LongInteger = 1, Text = 2, InlineText = 3 };

@@ -118,6 +118,7 @@ void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
   inExpression_ = false;
   inBody_ = false;
   backJumps_ = 0;
+  rangeWork_ = 0;
   pageChanges_ = 0;
   computed_ = 0;
   int savedOffset = rowOffset_;
@@ -145,6 +146,8 @@ void Evaluator::EvaluateExpression(std::span<const uint8_t> code) {
   haveFormulaCell_ = false;
   int savedBack = backJumps_;
   backJumps_ = 0;
+  // Typed text is a formula of its own; criteria run inside one go on with its work.
+  if (!running_ && !savedIn) rangeWork_ = 0;
   Cursor c{code.data(), code.size(), 0, 0xFFFF, nullptr};
   bodyEnd_ = code.size();
   Run(c);
@@ -273,6 +276,7 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   restart_ = at;
   inBody_ = false;
   backJumps_ = 0;
+  rangeWork_ = 0;
   const uint8_t* operand = c.base + at + 2;
   uint16_t skip = Word(operand + 3);
   size_t bodyStart = at + 7;
@@ -797,7 +801,7 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
   };
   auto jump = [&](int64_t distance) {
     int64_t target = static_cast<int64_t>(c.pc) + distance;
-    if (distance < 0 && ++backJumps_ > kMaxBackJumps) {
+    if (distance < 0 && (++backJumps_ > kMaxBackJumps || !SpendRangeWork(1))) {
       AbandonFormula(c);
       return;
     }

@@ -177,6 +177,18 @@ class Evaluator {
   // bounded number of page changes, so that no code can loop for ever.
   static constexpr int kMaxBackJumps = 4096;
   int backJumps_ = 0;
+  // The backward jumps multiply whatever the formula does in between, and the criteria of a
+  // data-base function run once for each record, each run with jumps of its own. So a formula
+  // also gets a bounded amount of such work (every backward jump, criterion cell compiled and
+  // record tested), counted over everything it runs, nested criteria included; when it is spent
+  // the formula is ERR. No formula without backward jumps comes near it.
+  static constexpr uint64_t kMaxRangeWork = uint64_t{1} << 23;
+  uint64_t rangeWork_ = 0;
+  bool SpendRangeWork(uint64_t units) {
+    rangeWork_ += units;
+    return rangeWork_ <= kMaxRangeWork;
+  }
+  bool RangeWorkLeft() const { return rangeWork_ <= kMaxRangeWork; }
   size_t pageChanges_ = 0;
   size_t restart_ = 0;
 

@@ -1,7 +1,12 @@
 // The @functions that read ranges: aggregates, lookups, references, @NPV and @IRR, and the
 // data-base functions with their criteria.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cells/LabelPrefix.h"
 #include "formula/CodeBytes.h"
@@ -633,32 +638,61 @@ bool Evaluator::CompileCriteria() {
   const int16_t* in = inputRange_;
   const int16_t* cr = criteriaRange_;
   int firstRecordRow = in[1] + 1;
+  // The criterion cells, found by walking the records of each criteria column and put in
+  // row-major order: a criteria range may span the whole worksheet, and looking up each of its
+  // addresses would cost its area instead of its cells. The walk only gathers addresses, since a
+  // lookup in the middle of it would move the store's cursor.
+  std::vector<std::pair<int, int>> criteria;  // (row, column)
+  for (int col = cr[0]; col <= cr[2]; ++col)
+    cells_.ForEachInColumn(col, cr[1] + 1, cr[3], [&](const CellRecordView& r, StorePosition) {
+      if (r.row > cr[1] && !r.IsRun() && r.State() != ValueState::Blank) criteria.emplace_back(r.row, col);
+      return true;
+    });
+  std::sort(criteria.begin(), criteria.end());
+  if (!SpendRangeWork(criteria.size())) return false;
+  // The input range's field names, read once instead of once for each criterion cell.
+  std::vector<std::pair<int, std::string>> names;  // (input column, name)
+  if (!criteria.empty()) {
+    for (int ic = in[0]; ic <= in[2]; ++ic) {
+      CellRecordView n;
+      StorePosition np;
+      if (!cells_.Find(ic, in[1], n, np) || !n.IsText()) continue;
+      names.emplace_back(ic, std::string());
+      cells_.ReadText(n, np, names.back().second);
+    }
+  }
+  std::map<int, int> fieldOf;  // criteria column -> its input column, or -1
+  auto fieldFor = [&](int col) {
+    auto known = fieldOf.find(col);
+    if (known != fieldOf.end()) return known->second;
+    // The field: the input column whose name equals the name above the criterion.
+    CellRecordView h;
+    StorePosition hp;
+    std::string header;
+    if (cells_.Find(col, cr[1], h, hp) && h.IsText()) cells_.ReadText(h, hp, header);
+    int field = -1;
+    for (const auto& [ic, name] : names)
+      if (CompareTexts(name, header) == 0) {
+        field = ic;
+        break;
+      }
+    fieldOf.emplace(col, field);
+    return field;
+  };
   std::vector<size_t> rowEnds;  // 473 distances to fill at the end of the row
   size_t lastOr = SIZE_MAX;
   std::vector<size_t> orJumps;
   bool anyRow = false;
-  for (int row = cr[1] + 1; row <= cr[3]; ++row) {
-    size_t rowStart = criteriaCode_.size();
+  for (size_t i = 0; i < criteria.size();) {
+    int row = criteria[i].first;
     int tests = 0;
     rowEnds.clear();
-    for (int col = cr[0]; col <= cr[2]; ++col) {
+    for (; i < criteria.size() && criteria[i].first == row; ++i) {
+      int col = criteria[i].second;
       CellRecordView r;
       StorePosition p;
       if (!cells_.Find(col, row, r, p) || r.State() == ValueState::Blank || r.IsRun()) continue;
-      // The field: the input column whose name equals the name above the criterion.
-      CellRecordView h;
-      StorePosition hp;
-      std::string header;
-      if (cells_.Find(col, cr[1], h, hp) && h.IsText()) cells_.ReadText(h, hp, header);
-      int field = -1;
-      for (int ic = in[0]; ic <= in[2] && field < 0; ++ic) {
-        CellRecordView n;
-        StorePosition np;
-        if (!cells_.Find(ic, in[1], n, np) || !n.IsText()) continue;
-        scratch_.clear();
-        cells_.ReadText(n, np, scratch_);
-        if (CompareTexts(scratch_, header) == 0) field = ic;
-      }
+      int field = fieldFor(col);
       if (tests > 0) {
         PutWord(criteriaCode_, op::NextTest);
         rowEnds.push_back(criteriaCode_.size());
@@ -688,12 +722,11 @@ bool Evaluator::CompileCriteria() {
         double v = r.State() != ValueState::Plain ? 0
                    : r.Kind() == CellKind::Number ? r.Number() : static_cast<double>(r.LongValue());
         uint64_t bits = std::bit_cast<uint64_t>(v);
-        for (int i = 0; i < 8; ++i) criteriaCode_.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        for (int b = 0; b < 8; ++b) criteriaCode_.push_back(static_cast<uint8_t>(bits >> (8 * b)));
         PutWord(criteriaCode_, op::Eq);
       }
       ++tests;
     }
-    (void)rowStart;
     if (tests == 0) continue;
     // The row ends here: its 473 jumps land on the 474 that follows (or on the end).
     for (size_t at : rowEnds) PutWordAt(criteriaCode_, at, static_cast<uint16_t>(criteriaCode_.size() - at - 2));
@@ -735,21 +768,38 @@ Evaluator::Fault Evaluator::CallDatabase(uint16_t f) {
   std::memcpy(in, inputRange_, sizeof in);
   std::memcpy(cr, criteriaRange_, sizeof cr);
   if (!RangeValid(in) || !RangeValid(cr) || offset > in[2] - in[0]) return err();
-  if (!CompileCriteria()) return err();
+  if (!RangeWorkLeft()) return Fault::Abandon;
+  if (!CompileCriteria()) return RangeWorkLeft() ? err() : Fault::Abandon;
   std::vector<uint8_t> code = criteriaCode_;
   static constexpr uint16_t kRoles[7] = {kSum, kSum, kCount, kMin, kMax, kVar, kVar};
   uint16_t role = kRoles[f - fn::DSUM];
   Accumulator a;
   a.active = true;
   int savedOffset = rowOffset_;
+  // Only a record of the selected field can add to the result, so the records of that column are
+  // the rows tested: the cost follows the records, not the height of the input range. Each step
+  // looks its row up afresh, since the criteria may walk ranges themselves.
+  int column = in[0] + offset;
   for (int row = in[1] + 1; row <= in[3]; ++row) {
+    CellRecordView r;
+    StorePosition p;
+    if (!cells_.Find(column, row, r, p)) {
+      bool ok = cells_.FirstInColumn(column, row, in[3], r, p);
+      while (ok && r.row < row) ok = cells_.NextInColumn(column, in[3], r, p);
+      if (!ok) break;
+      row = r.row;
+    }
+    if (!SpendRangeWork(1)) {
+      rowOffset_ = savedOffset;
+      return Fault::Abandon;
+    }
     rowOffset_ = row - (in[1] + 1);
     EvaluateExpression(code);
     ValueLevel& t = stack_.TopLevel();
     ToTruth(t);
     bool selected = t.type == ValueType::kInteger && t.word != 0;
     stack_.Pop();
-    if (selected) AccumulateCell(a, role, in[0] + offset, row);
+    if (selected) AccumulateCell(a, role, column, row);
   }
   rowOffset_ = savedOffset;
   static constexpr uint16_t kResults[7] = {fn::SUM, fn::AVG, fn::COUNT, fn::MIN, fn::MAX, fn::VAR, fn::STD};

@@ -275,5 +275,40 @@ TEST_F(Database, FormulaCriteriaFollowTheRecord) {
   EXPECT_FORMULAS(cases);
 }
 
+// A criteria range or an input range may reach to the worksheet's edges while holding a few
+// cells; the criteria are read from the cells that exist, in the same row-major order, and only
+// records of the selected field are tested.
+TEST_F(Database, RangesToTheWorksheetEdgesReadOnlyTheirCells) {
+  cells.SetNumber(5, 11, 30);       // E11: AGE = 30 (first criterion row)
+  cells.SetText(6, 11, "L*");       //  and CITY L*
+  cells.SetText(6, 40, "york");     // F40: or CITY = York, far below
+  cells.SetText(200, 10, "AGE");    // GR10 names AGE over a blank cell GR11 ...
+  cells.SetState(200, 11, ValueState::Blank);
+  cells.SetNumber(200, 41, 55);     // ... and GR41 is a third row: or AGE = 55
+  cells.SetText(256, 10, "NONE");   // IV10 names no field: its criterion never holds
+  cells.SetNumber(256, 8000, 1);
+  const Expect cases[] = {
+      {"@DCOUNT(A10..C14,0,E10..IV8192)", VT::kLong, 3},    // Lee (30 and L*), Ann, Cy
+      {"@DSUM(A10..C14,1,E10..IV8192)", VT::kReal, 127},
+      {"@DCOUNT(A10..C8192,0,E10..IV8192)", VT::kLong, 3},  // the input range to the bottom
+      {"@DSUM(A10..C8192,1,E10..IV8192)", VT::kReal, 127},
+      {"@DCOUNT(A10..C14,0,E10..IV39)", VT::kLong, 1},      // only the first criterion row
+      {"@DCOUNT(A10..C14,0,F10..GR41)", VT::kLong, 3},      // L*, York or 55: Lee, Cy, Ann
+      {"@DCOUNT(A10..C14,0,IV10..IV8192)", VT::kLong, 0},
+  };
+  EXPECT_FORMULAS(cases);
+  // A record in a lower row of the input range counts once reached; rows without a record of
+  // the field add nothing whatever the criteria say.
+  cells.SetText(1, 5000, "Zed");
+  cells.SetNumber(2, 5000, 30);
+  cells.SetText(3, 5000, "Leigh");
+  const Expect below[] = {
+      {"@DCOUNT(A10..C8192,0,E10..E11)", VT::kLong, 3},
+      {"@DSUM(A10..C8192,1,E10..E11)", VT::kReal, 90},
+      {"@DCOUNT(A10..C8192,2,G10..G11)", VT::kLong, 5},     // no criterion: every CITY record
+  };
+  EXPECT_FORMULAS(below);
+}
+
 }  // namespace
 }  // namespace sheetrun::formula::testing
