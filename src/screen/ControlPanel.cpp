@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cells/LabelPrefix.h"
+#include "entry/EntryRules.h"
 #include "screen/FormatWords.h"
 #include "screen/ScreenWrite.h"
 #include "screen/WorksheetFrame.h"
@@ -34,11 +35,19 @@ void ControlPanel::BuildCellLine() {
   const DecodedAttributes decoded =
       DecodeAttributes(cell.flags, {cell.entry_flags, cell.entry_format_a, cell.entry_format_b},
                        {window.global_flags, window.global_format_a, window.global_format_b});
-  // A missing cell counts as protected.
-  if (exists && decoded.unprotected) {
-    text_.AppendChar('U');
-  } else if (settings_.global_protection != 0) {
-    text_.AppendCString("PR");
+  // The same rule as cell entry's: a missing cell, or a constant one whatever its flag, counts
+  // as protected, so the line never shows "U" on a cell that refuses what is typed.
+  entry::EntryCell protection;
+  if (exists) protection = {true, cell.flags, cell.entry_flags};
+  switch (entry::CellLineProtectionOf(protection, settings_.global_protection)) {
+    case entry::CellLineProtection::kUnprotected:
+      text_.AppendChar('U');
+      break;
+    case entry::CellLineProtection::kProtected:
+      text_.AppendCString("PR");
+      break;
+    case entry::CellLineProtection::kNone:
+      break;
   }
   text_.AppendBlank();
   if (exists && !decoded.hidden) {

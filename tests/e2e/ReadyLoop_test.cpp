@@ -187,6 +187,14 @@ TEST_F(ReadyLoopRun, ATypedFormulaNamesARangeMadeByRangeName) {
   EXPECT_TRUE(HasLine(s.cells, "B4,integer,plain,13,      13"));
 }
 
+TEST_F(ReadyLoopRun, TheStatusLineShowsEndWhileEndWaitsForItsDirection) {
+  Session s = Run("{END}");
+  EXPECT_EQ(s.screen[24].substr(6, 4), "END ");
+  s = Run("{END}{DOWN}");
+  EXPECT_EQ(s.screen[24].substr(0, 75), std::string(75, ' '));
+  EXPECT_EQ(s.screen[24].substr(75), "READY");
+}
+
 TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   Session s = Run("/W");
   EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];

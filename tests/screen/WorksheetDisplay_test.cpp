@@ -255,7 +255,18 @@ TEST_F(RowTest, CellLineTellsAddressProtectionTypeAndContent) {
       {"missing", [](auto&) {}, 0, "A1:  "},
       {"missing, protection on", [](auto&) {}, -1, "A1: PR "},
       {"fixed label", [](auto& c) { c.Label(1, 1, "Hello"); }, 0, "A1:  (F) 'Hello"},
-      {"input label", [](auto& c) { c.EntryLabel(1, 1, "Hi", '"', false); }, -1, "A1: U (L) \"Hi"},
+      {"input label",
+       [](auto& c) { c.EntryLabel(1, 1, "Hi", '"', false).cell.entry_flags |= 0x2000; }, -1,
+       "A1: U (L) \"Hi"},
+      // Without an input field or a formula a cell is constant: its clear flag does not make it
+      // open to typing, so the line does not say "U".
+      {"unflagged constant label", [](auto& c) { c.EntryLabel(1, 1, "Hi", '"', false); }, -1,
+       "A1: PR (L) \"Hi"},
+      {"unflagged constant, protection off", [](auto& c) { c.EntryLabel(1, 1, "Hi", '"', false); },
+       0, "A1:  (L) \"Hi"},
+      {"unflagged formula",
+       [](auto& c) { c.Number(1, 1, 2, format_a::kGeneral, 0, false).cell.flags |= 0x8000; }, -1,
+       "A1: U F (V) 2"},
       {"overridden label", [](auto& c) { c.EntryLabel(1, 1, "x", '^').cell.flags |= 0x8100; }, 0,
        "A1:  F (LOV) ^x"},
       {"formula value", [](auto& c) { c.Number(1, 1, 1234.5).cell.flags |= 0x8000; }, 0,
@@ -264,8 +275,13 @@ TEST_F(RowTest, CellLineTellsAddressProtectionTypeAndContent) {
        "A1:  (VOV) 0.3"},
       {"ERR", [](auto& c) { c.Number(1, 1, 0).cell.flags |= 0x2000; }, 0, "A1:  (V) @ERR"},
       {"NA", [](auto& c) { c.Number(1, 1, 0).cell.flags |= 0x3000; }, 0, "A1:  (V) @NA"},
-      {"blank input cell", [](auto& c) { c.Number(1, 1, 0, 0, 0, false).cell.flags |= 0x1000; }, 0,
-       "A1: U (V) "},
+      {"blank input cell",
+       [](auto& c) {
+         testing::FakeCells::Stored& s = c.Number(1, 1, 0, 0, 0, false);
+         s.cell.flags |= 0x1000;
+         s.cell.entry_flags |= 0x4000;
+       },
+       0, "A1: U (V) "},
       {"hidden", [](auto& c) { c.EntryLabel(1, 1, "secret").cell.entry_flags |= 0x0200; }, 0,
        "A1:  "},
       {"long integer",
