@@ -91,6 +91,7 @@ int FileCommands::Combine(std::string_view range_name) {
 int FileCommands::Erase() {
   for (;;) {
     const int kind = ui_.ShowMenu(kMenuErase);
+    if (kind < 0) return -1;  // Ctrl+Break leaves the whole dialogue
     const char* kind_extension = KindExtension(kind);
     if (!kind_extension) return 0;
     // The worksheet files this program makes carry its own data-file extension.
@@ -129,6 +130,7 @@ std::vector<std::string> FileCommands::LinkedNames() {
 
 int FileCommands::List() {
   const int item = ui_.ShowMenu(kMenuList);
+  if (item < 0) return -1;  // Ctrl+Break
   if (const char* extension = KindExtension(item)) {
     // The name is only looked at: nothing opens it.
     return ui_.ListFiles(msg::kListDirectory, extension).empty() ? 0 : -1;

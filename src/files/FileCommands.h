@@ -109,10 +109,12 @@ class FileCommands {
   int Combine(std::string_view range_name);
   // File Erase: menu 98 for the kind of file, the name (empty: menu 98 again), "Delete " NAME
   // " Y to Confirm", and on "Y" the erase with its reservation checks. 1 when the erase ran (the
-  // command is done), 0 for Esc or another key (back to the File menu).
+  // command is done), 0 for Esc or another key (back to the File menu), -1 for Ctrl+Break in
+  // menu 98 (back to READY).
   int Erase();
   // File List: menu 99, the list of one kind of file or of the linked files, for looking.
-  // -1 when a name was chosen (back to READY), 0 for Esc (back to the File menu).
+  // -1 when a name was chosen or for Ctrl+Break in menu 99 (back to READY), 0 for Esc (back to
+  // the File menu).
   int List();
   // The names File List Linked shows: one per run of entries naming the same file, without the
   // directory when it is the current one.

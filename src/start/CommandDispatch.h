@@ -64,7 +64,7 @@ enum class Command {
   kImport,
   kDif,
   kFileList,   // -1 back to READY, 0 back to the File menu
-  kFileErase,  // 1 when the erase ran, 0 back to the File menu
+  kFileErase,  // 1 when the erase ran, -1 for Ctrl+Break, 0 back to the File menu
   kFileAdmin,
   kXtract,  // code 1 formulas, 2 values (menu 52)
   kDirectory,

@@ -143,6 +143,9 @@ TEST_F(FileCommandsTest, EraseAsksTheKindTheNameAndACapitalY) {
   // Esc in menu 98 goes back to the File menu.
   ui.menus = {0};
   EXPECT_EQ(commands.Erase(), 0);
+  // Ctrl+Break there leaves the whole dialogue, as in every menu of the tree.
+  ui.menus = {-1};
+  EXPECT_EQ(commands.Erase(), -1);
   // An empty name asks for the kind again; a small y keeps the file.
   ui.asked.clear();
   ui.menus = {1, 2};
@@ -215,6 +218,8 @@ TEST_F(FileCommandsTest, ListShowsOneKindOfFileForLooking) {
   }
   ui.menus = {0};
   EXPECT_EQ(commands.List(), 0);
+  ui.menus = {-1};
+  EXPECT_EQ(commands.List(), -1);
   EXPECT_TRUE(run.TakeMessages().empty());
 }
 
