@@ -27,12 +27,12 @@ start::MenuSection MakeSection(const std::vector<std::vector<ItemSpec>>& menus) 
   section.start.push_back(1);
   for (const auto& menu : menus) {
     section.start.push_back(static_cast<uint16_t>(section.items.size() + 1));
-    for (const ItemSpec& spec : menu) {
+    for (const ItemSpec& wanted : menu) {
       start::MenuItem item;
-      item.item_code = spec.code;
-      item.submenu = spec.submenu;
-      if (spec.submenu != start::MenuItem::kUnavailable) {
-        item.text = start::MenuItem::MakeText(spec.name, spec.description);
+      item.item_code = wanted.code;
+      item.submenu = wanted.submenu;
+      if (wanted.submenu != start::MenuItem::kUnavailable) {
+        item.text = start::MenuItem::MakeText(wanted.name, wanted.description);
       }
       section.items.push_back(item);
     }
