@@ -41,5 +41,33 @@ TEST(DemoApplication, IncomeAndExpensesGiveTheBalanceAndAreKept) {
             cells.end());
 }
 
+// The form's labels and formulas are fixed: typing over them is refused with the system's message
+// and leaves them as they were (the input cells take values, as the test above shows).
+TEST(DemoApplication, RefusesItsLabelsAndFormulas) {
+  if (!std::filesystem::exists(DemoProgram())) GTEST_SKIP() << "the demo is not built";
+  ScratchDirectory scratch;
+  std::filesystem::copy_file(DemoProgram(), scratch / "DEMO.OVR");
+  struct Case {
+    const char* keys;
+    const char* cell_unchanged;
+  };
+  const Case cases[] = {
+      {"{DOWN 3}x", "A4,fixed-label,plain,  Salary,  Salary"},  // a fixed label
+      {"{DOWN 5}{RIGHT}7", "B6,number,plain,0,      $0.00"},    // a formula
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = RunProgram(SHEETRUN_BINARY,
+                                {"--headless", "--keys", c.keys, "--screen-out", "screen.txt",
+                                 "--cells-out", "cells.csv", "DEMO"},
+                                scratch.Path());
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
+    ASSERT_GE(screen.size(), 25u);
+    EXPECT_EQ(screen[0], "Protected cell") << c.keys;
+    std::vector<std::string> cells = ReadLines(scratch / "cells.csv");
+    EXPECT_NE(std::find(cells.begin(), cells.end(), c.cell_unchanged), cells.end()) << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace sheetrun::e2e
