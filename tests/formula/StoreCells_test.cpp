@@ -18,8 +18,12 @@ using cells::CellRecord;
 // The engine over the real cell store.
 class OverStore : public ::testing::Test {
  protected:
-  OverStore() : adapter(harness.store), evaluator(harness.stack(), adapter, code), compiler(adapter, settings),
-                recalc(evaluator, code, adapter), typed(evaluator, compiler) {
+  OverStore()
+      : adapter(harness.store),
+        evaluator(harness.stack(), adapter, code),
+        compiler(adapter, settings),
+        recalc(evaluator, code, adapter),
+        typed(evaluator, compiler) {
     adapter.SetEvaluator(&evaluator);
   }
 
@@ -30,7 +34,8 @@ class OverStore : public ::testing::Test {
       ASSERT_TRUE(s.FindCell(column, row));
     }
     CellRecord r = s.FoundRecord();
-    r.flags = cells::WithKind(cells::WithState(r.flags, cells::ValueState::kPlain), cells::CellKind::kNumber);
+    r.flags = cells::WithKind(cells::WithState(r.flags, cells::ValueState::kPlain),
+                              cells::CellKind::kNumber);
     r.SetNumber(v);
     s.WriteRecordAt(s.Found().Position(), r);
   }
@@ -168,16 +173,24 @@ TEST_F(OverStore, TypedFormulasFindTheWorksheetsRangeNames) {
 namespace sheetrun::formula {
 namespace {
 
-TEST(FormulaEngine, LoadsStoredFormulasIntoTheirRecords) {
+// A1 a number, B1 = A1+1 and B2 = B1*3 with their formula records, compiled but not loaded.
+class TwoFormulas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.FillRange(0, 1, 1, 1, 1));
+    ASSERT_TRUE(s.FillRange(cells::cell_flags::kFormula, 2, 2, 1, 2));
+    ASSERT_TRUE(s.FillRange(0x0400, 2 + 536, 2 + 536, 1, 2));
+    ASSERT_EQ(engine.Compile().CompileFormula("A1+1", 2, 1, false, first), 0);
+    ASSERT_EQ(engine.Compile().CompileFormula("B1*3", 2, 2, false, second), 0);
+  }
+
   cells::testing::StoreHarness harness;
-  FormulaEngine engine(harness.store);
-  auto& s = harness.store;
-  ASSERT_TRUE(s.FillRange(0, 1, 1, 1, 1));
-  ASSERT_TRUE(s.FillRange(cells::cell_flags::kFormula, 2, 2, 1, 2));
-  ASSERT_TRUE(s.FillRange(0x0400, 2 + 536, 2 + 536, 1, 2));
+  FormulaEngine engine{harness.store};
+  cells::CellStore& s = harness.store;
   std::vector<uint8_t> first, second;
-  ASSERT_EQ(engine.Compile().CompileFormula("A1+1", 2, 1, false, first), 0);
-  ASSERT_EQ(engine.Compile().CompileFormula("B1*3", 2, 2, false, second), 0);
+};
+
+TEST_F(TwoFormulas, LoadIntoTheirRecords) {
   std::vector<LoadedFormula> formulas = {{538, 1, first}, {538, 2, second}};
   ASSERT_TRUE(engine.LoadFormulas(formulas));
   ASSERT_TRUE(s.FindCell(538, 2));
@@ -196,18 +209,9 @@ TEST(FormulaEngine, LoadsStoredFormulasIntoTheirRecords) {
   EXPECT_TRUE(engine.Code().Empty());
 }
 
-TEST(FormulaEngine, FormulasLoadedAgainKeepNothingOfTheOldBinding) {
+TEST_F(TwoFormulas, LoadedAgainKeepNothingOfTheOldBinding) {
   // A program loaded in place of another (File Retr): the old code was bound by its
   // recalculation, the new code lies at other places.
-  cells::testing::StoreHarness harness;
-  FormulaEngine engine(harness.store);
-  auto& s = harness.store;
-  ASSERT_TRUE(s.FillRange(0, 1, 1, 1, 1));
-  ASSERT_TRUE(s.FillRange(cells::cell_flags::kFormula, 2, 2, 1, 2));
-  ASSERT_TRUE(s.FillRange(0x0400, 2 + 536, 2 + 536, 1, 2));
-  std::vector<uint8_t> first, second;
-  ASSERT_EQ(engine.Compile().CompileFormula("A1+1", 2, 1, false, first), 0);
-  ASSERT_EQ(engine.Compile().CompileFormula("B1*3", 2, 2, false, second), 0);
   std::vector<LoadedFormula> old_formulas = {{538, 1, first}, {538, 2, second}};
   ASSERT_TRUE(engine.LoadFormulas(old_formulas));
   engine.Recalc().Recalculate();
