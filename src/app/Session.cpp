@@ -85,6 +85,7 @@ Session::Session(SessionServices services)
              [this](std::string_view text, files::CellBlock& block) {
                return worksheet_cells_.ParseAddress(text, block);
              }),
+      link_table_(engine_.Cells(), [this](std::string_view file) { return LinkFileName(file); }),
       program_messages_(s_.text, s_.video, messages_, display_),
       parameters_(store_, loaded_),
       parameter_saver_(s_.host.Files(), s_.program_file, program_messages_),
@@ -152,6 +153,7 @@ void Session::WireLoader() {
   };
   h.opening_pause = [this](int column, int row, int width) { OpeningPause(column, row, width); };
   h.load_data_file = [this](const std::string& name) { return LoadDataFile(name); };
+  h.refresh_links = [this] { RefreshLinks(); };
   h.ask_data_file_name = [this](const std::string& extension) {
     return file_ui_.ChooseFile(kDataFileMsg, "", extension);
   };
@@ -167,8 +169,10 @@ void Session::LoadFormulas() {
   formulas.reserve(loaded_.formulas.size());
   for (const start::StoredFormula& f : loaded_.formulas)
     formulas.push_back({f.column, f.row, std::span<const uint8_t>(f.bytes)});
-  if (!engine_.LoadFormulas(formulas)) {
-    // The code does not belong to the cells it was stored with: the file is not what it says.
+  link_table_.count = loaded_.state.Word(st::kFileLinkCount);
+  if (!engine_.LoadFormulas(formulas) || !link_table_.Check()) {
+    // The code or the link entries do not belong to the cells they were stored with: the file is
+    // not what it says.
     s_.program_file.Report(start::OvrResult::Improper(), s_.program_file.Path());
     s_.end.End();
   }
@@ -545,6 +549,8 @@ void Session::WireFiles() {
     display_.DrawStatusLine();
   };
   h.close_program_file = [this] { s_.program_file.Close(); };
+  h.link_refresh = [this] { RefreshLinks(); };
+  h.link_entries = [this] { return link_table_.Entries(); };
   h.current_directory = [this] { return s_.path_services.CurrentDirectory().value_or(""); };
   h.change_directory = [this](std::string_view path) {
     host::DosFileSystem& fs = s_.host.Files();
@@ -583,12 +589,23 @@ bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& re
   return result >= 0;
 }
 
-bool Session::PushLinkValue(std::string_view file, std::string_view reference) {
+std::string Session::LinkFileName(std::string_view file) {
   // A file named without an extension is a data file of this program's kind.
   std::string extension = loaded_.settings.DataExtension();
   extension.resize(std::min(extension.size(), extension.find('\0')));
-  const files::LinkValue link = links_.TypedLinkValue(
-      {files::FileChooser::WithExtension(file, extension), std::string(reference)});
+  const std::string name = files::FileChooser::WithExtension(file, extension);
+  return s_.path_services.FullPath(name).value_or(name);
+}
+
+void Session::RefreshLinks() {
+  if (links_.Refresh(link_table_)) change_state_.Changed();
+  // Without links nothing was read, and only a pending recalculation runs.
+  if (engine_.Recalc().CalcPending() || link_table_.count > 0) engine_.Recalc().RecalcIfAutomatic();
+  if (screen_set_up_) RedrawWindows();
+}
+
+bool Session::PushLinkValue(std::string_view file, std::string_view reference) {
+  const files::LinkValue link = links_.TypedLinkValue({LinkFileName(file), std::string(reference)});
   const files::LoadValue& v = link.value;
   if (v.kind == files::LoadValue::Kind::kText) {
     s_.text.PushText(v.text);

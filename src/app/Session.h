@@ -18,6 +18,7 @@
 #include "files/FileCommands.h"
 #include "files/FileLinks.h"
 #include "files/Reservation.h"
+#include "files/StoreLinkTable.h"
 #include "files/StoreWorksheetCells.h"
 #include "files/WorksheetFiles.h"
 #include "formula/FormulaEngine.h"
@@ -118,6 +119,11 @@ class Session {
   bool Retrieve(const std::string& name, const start::RetrieveRequest& request);
   // A typed link's value (+<<FILE>>A1) onto the value stack.
   bool PushLinkValue(std::string_view file, std::string_view reference);
+  // The name of a file an application names (a typed link or a link entry), with the data
+  // extension when it has none and the current directory in front when it has no path.
+  std::string LinkFileName(std::string_view file);
+  // Link-Refresh: after start-up loading and from File Admin.
+  void RefreshLinks();
   // The words of the other parts from the loaded settings and state.
   void ResetRunState();
   void LoadFormulas();
@@ -172,6 +178,7 @@ class Session {
   PanelFileCommandUi file_ui_;
   files::FileCommands file_commands_;
   files::LinkFiles links_;
+  files::StoreLinkTable link_table_;
 
   PanelOvrMessages program_messages_;
   start::ProgramParameters parameters_;

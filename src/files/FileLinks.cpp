@@ -1,6 +1,7 @@
 #include "files/FileLinks.h"
 
 #include "files/BorrowedFile.h"
+#include "files/Reservation.h"
 #include "files/WorksheetFormat.h"
 #include "files/WorksheetRecordReader.h"
 #include "start/CodecFile.h"
@@ -75,6 +76,18 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
   };
   std::vector<Target> targets(references.size());
   bool addresses_read = false;
+  // The names come before the cells: what no name resolved may be an address.
+  const auto read_addresses = [&] {
+    if (addresses_read) return;
+    addresses_read = true;
+    for (size_t i = 0; i < references.size(); ++i) {
+      CellBlock block;
+      if (!targets[i].known && read_address(references[i], block)) {
+        targets[i] = {false, true, block.first_column - 1 - file_range.first_column,
+                      block.first_row - 1 - file_range.first_row};
+      }
+    }
+  };
   for (;;) {
     WorksheetRecordReader::Result r = reader.Next(record);
     if (r == WorksheetRecordReader::Result::kIoError) return LoadResult::kIoError;
@@ -94,17 +107,7 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
       continue;
     }
     if (!IsCellKind(record.kind)) continue;
-    if (!addresses_read) {
-      // The names come before the cells: what no name resolved may be an address.
-      addresses_read = true;
-      for (size_t i = 0; i < references.size(); ++i) {
-        CellBlock block;
-        if (!targets[i].known && read_address(references[i], block)) {
-          targets[i] = {false, true, block.first_column - 1 - file_range.first_column,
-                        block.first_row - 1 - file_range.first_row};
-        }
-      }
-    }
+    read_addresses();
     LoadValue value;
     if (!ValueOf(record, value)) continue;
     for (size_t i = 0; i < references.size(); ++i) {
@@ -114,7 +117,9 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
       }
     }
   }
+  read_addresses();
   input.End();
+  for (size_t i = 0; i < references.size(); ++i) values[i].resolved = targets[i].known;
   return LoadResult::kOk;
 }
 
@@ -151,7 +156,7 @@ bool LinkFiles::Refresh(LinkTable& table) {
   size_t first = 0;
   while (first < entries.size()) {
     size_t end = first + 1;
-    while (end < entries.size() && entries[end].file == entries[first].file) ++end;
+    while (end < entries.size() && Reservation::SameFile(entries[end].file, entries[first].file)) ++end;
     std::vector<std::string> references;
     for (size_t i = first; i < end; ++i) references.push_back(entries[i].reference);
     std::vector<LinkValue> values;
@@ -170,7 +175,7 @@ LinkValue LinkFiles::TypedLinkValue(const FileLinkText& link) {
   LinkValue err;
   err.found = true;
   err.value.kind = LoadValue::Kind::kErr;
-  if (!ReadFile(link.file, {link.reference}, values, true)) return err;
+  if (!ReadFile(link.file, {link.reference}, values, true) || !values[0].resolved) return err;
   return values[0];
 }
 

@@ -26,7 +26,8 @@ struct FileLinkText {
 bool ParseFileLink(std::string_view text, FileLinkText& link);
 
 struct LinkValue {
-  bool found = false;  // the file had a cell there
+  bool resolved = false;  // the reference named a cell of the file
+  bool found = false;     // the file had a cell there (an empty one counts as 0)
   LoadValue value;
 };
 
@@ -35,7 +36,7 @@ using AddressReader = std::function<bool(std::string_view, CellBlock&)>;
 
 // One pass over a worksheet file: the NAME records resolve references that are range names, and
 // the values of the referenced cells (the first cell of a range) are collected. A reference that
-// is neither a name of the file nor an address stays not found.
+// is neither a name of the file nor an address stays unresolved.
 LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string>& references,
                             const AddressReader& read_address, std::vector<LinkValue>& values);
 
@@ -68,7 +69,8 @@ class LinkFiles {
   // is no worksheet file says so. False when there were no entries.
   bool Refresh(LinkTable& table);
 
-  // The typed link's value: ERR (kind kErr) when the file does not exist or cannot be read.
+  // The typed link's value: ERR (kind kErr) when the file does not exist or cannot be read, or
+  // the reference names no cell of it; Integer 0 for a cell the file does not have.
   LinkValue TypedLinkValue(const FileLinkText& link);
 
  private:

@@ -6,6 +6,7 @@
 
 #include "cells/LabelPrefix.h"
 #include "formula/Decompiler.h"
+#include "formula/LinkEntry.h"
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
 #include "maker/ProgramBuilder.h"
@@ -168,12 +169,16 @@ class Listing {
     std::map<std::pair<int, int>, uint16_t> formula_records;
     for (const start::ProgramCell& c : cells)
       if (c.column >= 537 && c.column <= 792) formula_records[{c.column, c.row}] = c.flags;
+    const bool links = ReadLinks(cells, formula_records);
     int name_row = 0;
     for (const start::ProgramCell& c : cells) {
       if (c.column >= 1 && c.column <= 256) {
         Cell(c, formulas, formula_records);
       } else if (c.column >= 537 && c.column <= 792 && formulas.count({c.column, c.row})) {
         // Listed with its cell.
+      } else if (links && c.column == formula::kLinkEntryColumn && c.row >= formula::kFirstLinkRow &&
+                 c.row < formula::kFirstLinkRow + static_cast<int>(links_.size())) {
+        // Listed as its linked cell's formula.
       } else if (c.column == 798 && c.row == ++name_row && Name(c)) {
       } else {
         out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " " << c.run_count;
@@ -181,6 +186,36 @@ class Listing {
         out_ << "\n";
       }
     }
+  }
+
+  // The link entries, when they are as the maker makes them from the linked cells' formulas:
+  // every row of the count an entry, in the maker's order, each naming its own calculated cell
+  // without code. Otherwise they are listed as the records they are.
+  bool ReadLinks(const std::vector<start::ProgramCell>& cells,
+                 const std::map<std::pair<int, int>, uint16_t>& formula_records) {
+    links_.clear();
+    const int count = p_.state.Word(st::kFileLinkCount);
+    if (count <= 0) return false;
+    std::map<std::pair<int, int>, const start::ProgramCell*> at;
+    for (const start::ProgramCell& c : cells) at[{c.column, c.row}] = &c;
+    std::vector<formula::LinkEntryText> entries;
+    for (int i = 0; i < count; ++i) {
+      auto e = at.find({formula::kLinkEntryColumn, formula::kFirstLinkRow + i});
+      formula::LinkEntryText entry;
+      if (e == at.end() || e->second->flags != kLabelFlags || e->second->run_count != 0 ||
+          !formula::DecodeLinkEntry(e->second->text, entry) || !Plain(entry.file) ||
+          !Plain(entry.reference) || !LinkProblem(entry.file, entry.reference).empty())
+        return false;
+      auto target = at.find({entry.column, entry.row});
+      if (target == at.end() || !(target->second->flags & kFormulaFlag) ||
+          (target->second->flags & 0x0600) == 0x0600 || !target->second->text.empty() ||
+          formula_records.count({entry.column + 536, entry.row}))
+        return false;
+      if (!entries.empty() && !formula::LinkEntryBefore(entries.back(), entry)) return false;
+      entries.push_back(entry);
+    }
+    for (const formula::LinkEntryText& e : entries) links_[{e.column, e.row}] = e;
+    return true;
   }
 
   bool Name(const start::ProgramCell& c) {
@@ -229,6 +264,10 @@ class Listing {
       auto fr = formula_records.find({c.column + 536, c.row});
       if (fr != formula_records.end() && fr->second != kFormulaRecordFlags)
         out_ << "flags " << c.column + 536 << ":" << c.row << " 0x" << Hex(fr->second, 4) << "\n";
+    } else if (auto link = links_.find({c.column, c.row}); link != links_.end()) {
+      out_ << at << ": +<<" << link->second.file << ">>" << link->second.reference << "\n";
+      derived = kProtectedFlag | kFormulaFlag | kErrState | (c.flags & 0xFF);
+      Attributes(at, c.flags, false, derived);
     } else if ((c.flags & 0x0600) != 0x0600 && c.text.empty()) {
       // A value cell of the skeleton: its value comes from the data file; listed as an input.
       std::array<uint16_t, 3> w = Words(c.flags);
@@ -290,6 +329,7 @@ class Listing {
 
   const start::ProgramSection& p_;
   const start::MenuSection* menus_;
+  std::map<std::pair<int, int>, formula::LinkEntryText> links_;
   std::ostringstream out_;
 };
 

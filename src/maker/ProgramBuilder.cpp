@@ -9,7 +9,9 @@
 #include "cells/LabelPrefix.h"
 #include "formula/Compiler.h"
 #include "formula/Decompiler.h"
+#include "formula/LinkEntry.h"
 #include "formula/MapCells.h"
+#include "formula/TextEvaluator.h"
 #include "maker/DefaultMenus.h"
 #include "start/ByteIo.h"
 #include "start/ProgramCells.h"
@@ -31,6 +33,7 @@ struct Cell {
   std::string formula;  // the entry of a value cell
   std::vector<uint8_t> code;
   bool has_code = false;
+  bool link = false;  // +<<FILE>>reference: a link entry gives the value
   int line = 0;
   bool Label() const { return (flags & 0x0600) == 0x0600; }
 };
@@ -227,6 +230,18 @@ bool ApplyFormatWord(std::string_view word, uint16_t& w0, uint16_t& w1, uint16_t
   return true;
 }
 
+std::string LinkProblem(std::string_view file, std::string_view reference) {
+  if (file.size() > formula::kMaxLinkFileName) return "names a file of more than 127 characters";
+  for (char ch : file)
+    if (static_cast<unsigned char>(ch) < ' ' || ch == '*' || ch == '?' || ch == '"' || ch == '<' || ch == '>' || ch == '|')
+      return "names a file with a character a file name cannot hold";
+  if (reference.size() > formula::kMaxLinkReference) return "has a reference of more than 40 characters";
+  for (char ch : reference)
+    if (std::string_view(" +-*/^&=<>#,;()\"@").find(ch) != std::string_view::npos || static_cast<unsigned char>(ch) < ' ')
+      return "is not a formula of its own: +<<FILE>>address or +<<FILE>>range name";
+  return {};
+}
+
 bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, SourceError& error) {
   out = {};
   start::ProgramSection& p = out.section;
@@ -340,8 +355,20 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   for (const SourceName& n : source.names)
     map.SetName(n.name, n.range.first_column, n.range.first_row, n.range.last_column, n.range.last_row);
   formula::ReaderSettings reader = ReaderSettingsOf(p.settings);
+  std::vector<formula::LinkEntryText> links;
   for (auto& [k, c] : cells) {
     if (c.formula.empty()) continue;
+    std::string_view file, reference;
+    if (formula::TextEvaluator::IsLinkForm(c.formula, file, reference)) {
+      std::string problem = LinkProblem(file, reference);
+      if (!problem.empty())
+        return fail(c.line, "the file link of " + ColumnLetters(k.first) + std::to_string(k.second) + " " + problem);
+      c.link = true;
+      // Its value is ERR until the linked file is read.
+      c.flags |= kErrState;
+      links.push_back({k.first, k.second, std::string(file), std::string(reference)});
+      continue;
+    }
     formula::Compiler compiler(map, reader);
     int at = compiler.CompileFormula(c.formula, k.first, k.second, false, c.code);
     if (at != 0)
@@ -418,6 +445,13 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     records[{798, row}] = {798, static_cast<int16_t>(row), kLabelFlags, 0, text};
   }
   state.SetWord(st::kNameCount, static_cast<int16_t>(names.size()));
+  std::stable_sort(links.begin(), links.end(), formula::LinkEntryBefore);
+  for (size_t i = 0; i < links.size(); ++i) {
+    int row = formula::kFirstLinkRow + static_cast<int>(i);
+    records[{formula::kLinkEntryColumn, row}] = {formula::kLinkEntryColumn, static_cast<int16_t>(row), kLabelFlags, 0,
+                                                 formula::EncodeLinkEntry(links[i])};
+  }
+  state.SetWord(st::kFileLinkCount, static_cast<int16_t>(links.size()));
   for (const SourceRecord& r : source.records) {
     if (!records.emplace(Key{r.column, r.row}, start::ProgramCell{r.column, r.row, r.flags, r.run_count, r.text}).second)
       return fail(r.line, "that record is given twice");

@@ -44,7 +44,9 @@ struct Table : LinkTable {
   std::vector<std::string> seen;
   std::vector<LinkEntry> Entries() override { return entries; }
   void Resolve(size_t i, const LinkValue& v) override {
-    if (!v.found) {
+    if (!v.resolved) {
+      seen[i] = "unresolved";
+    } else if (!v.found) {
       seen[i] = "empty";
     } else if (v.value.kind == LoadValue::Kind::kText) {
       seen[i] = "t:" + v.value.text;
@@ -78,13 +80,18 @@ TEST(FileLinks, RefreshReadsEachFileOnceForItsEntries) {
   table.seen.assign(table.entries.size(), "");
   ASSERT_TRUE(links.Refresh(table));
   EXPECT_EQ(table.seen,
-            (std::vector<std::string>{"n:7", "t:named text", "empty", "not found", "empty"}));
+            (std::vector<std::string>{"n:7", "t:named text", "empty", "not found", "unresolved"}));
   EXPECT_TRUE(run.messages.shown.empty());
 
   LinkValue typed = links.TypedLinkValue({"C:\\PART.QSF", "TOTAL"});
   EXPECT_TRUE(typed.found);
   EXPECT_EQ(typed.value.text, "named text");
   EXPECT_EQ(links.TypedLinkValue({"C:\\NONE.QSF", "A1"}).value.kind, LoadValue::Kind::kErr);
+  // A reference the file has no name or address for is ERR; an empty cell of it is 0.
+  EXPECT_EQ(links.TypedLinkValue({"C:\\PART.QSF", "NOSUCH"}).value.kind, LoadValue::Kind::kErr);
+  LinkValue empty_cell = links.TypedLinkValue({"C:\\PART.QSF", "C4"});
+  EXPECT_EQ(empty_cell.value.kind, LoadValue::Kind::kNumber);
+  EXPECT_EQ(empty_cell.value.number, 0);
 
   Table empty;
   EXPECT_FALSE(links.Refresh(empty));

@@ -10,6 +10,7 @@
 #include "maker/Lister.h"
 #include "maker/Maker.h"
 #include "maker/ProgramBuilder.h"
+#include "formula/LinkEntry.h"
 #include "start/BuildSettings.h"
 #include "start/CodecFile.h"
 #include "start/CodecMemoryFile.h"
@@ -165,6 +166,8 @@ TEST(Maker, ErrorsNameTheLine) {
            {"hello\n", 1, "unknown line"},
            {"set printer = \"a very long printer device name here\"\n", 1, "at most 30"},
            {"A1:\n", 1, "no entry"},
+           {"A1: 'x\nB1: +<<PRICES>>A1*2\n", 2, "not a formula of its own"},
+           {"B1: +<<PR?CES>>A1\n", 1, "cannot hold"},
        }) {
     AppSource source;
     SourceError error;
@@ -195,6 +198,57 @@ TEST(Maker, ListingMakesTheSameProgramSection) {
   Bytes again;
   MakeAndRead(listing, false, &again);
   EXPECT_EQ(again, original) << listing;
+}
+
+// A formula that links another file becomes an entry of the link column and a calculated cell
+// without code; the entries of one file lie together, and the listing gives the formulas back.
+TEST(Maker, FileLinksBecomeEntriesAndListAsTheirFormulas) {
+  constexpr const char* kLinks = "C1: +<<prices>>B3\nB1: +<<PRICES>>TOTAL\nB2: +<<C:\\D\\OTHER.WK1>>$A$1\n"
+                                 "B3: +B1*2\nformat B1 F2\ntypeover B1\n";
+  Bytes first;
+  start::ProgramSection p = MakeAndRead(kLinks, false, &first);
+  EXPECT_EQ(p.state.Word(st::kFileLinkCount), 3);
+  std::vector<start::ProgramCell> cells = start::ListProgramCells(p.state, p.cells, p.texts);
+  std::vector<formula::LinkEntryText> entries;
+  for (int row = 100; row <= 102; ++row) {
+    const start::ProgramCell* e = CellAt(cells, 536, row);
+    ASSERT_NE(e, nullptr) << row;
+    EXPECT_EQ(e->flags, kLabelFlags);
+    formula::LinkEntryText entry;
+    ASSERT_TRUE(formula::DecodeLinkEntry(e->text, entry)) << row;
+    entries.push_back(entry);
+  }
+  EXPECT_EQ(entries, (std::vector<formula::LinkEntryText>{{2, 2, "C:\\D\\OTHER.WK1", "$A$1"},
+                                                          {2, 1, "PRICES", "TOTAL"},
+                                                          {3, 1, "prices", "B3"}}));
+  EXPECT_EQ(CellAt(cells, 536, 103), nullptr);
+  // The linked cells: calculated, protected, ERR until read, and without a formula record.
+  ASSERT_NE(CellAt(cells, 2, 1), nullptr);
+  EXPECT_EQ(CellAt(cells, 2, 1)->flags & 0xFF00, kFormulaFlag | kProtectedFlag | kErrState);
+  EXPECT_EQ(CellAt(cells, 2 + 536, 1), nullptr);
+  EXPECT_NE(CellAt(cells, 2 + 536, 3), nullptr);
+  EXPECT_EQ(p.formulas.size(), 1u);
+
+  std::string listing = ListProgram(p, nullptr);
+  EXPECT_NE(listing.find("B1: +<<PRICES>>TOTAL\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("C1: +<<prices>>B3\n"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("record"), std::string::npos) << listing;
+  Bytes again;
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, first) << listing;
+
+  // Entries in an order the maker does not give are kept as the records they are.
+  for (start::ProgramCell& c : cells)
+    if (c.column == 536 && c.row == 100) c.text = formula::EncodeLinkEntry({3, 1, "prices", "B3"});
+    else if (c.column == 536 && c.row == 102) c.text = formula::EncodeLinkEntry({2, 2, "C:\\D\\OTHER.WK1", "$A$1"});
+  start::BuildProgramCells(cells, p.state, p.cells, p.texts);
+  Memory m;
+  start::WriteProgramSection(m.file, p);
+  m.file.Flush();
+  listing = ListProgram(p, nullptr);
+  EXPECT_NE(listing.find("record 536:100"), std::string::npos) << listing;
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, *m.bytes) << listing;
 }
 
 // Every attribute statement, and the odd flags and words only exact lines give, lists as lines
