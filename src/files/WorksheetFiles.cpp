@@ -154,6 +154,7 @@ void WorksheetFiles::ShowLoadFailure(LoadResult result, std::string_view name,
   switch (result) {
     case LoadResult::kOk:
     case LoadResult::kOutOfRoom:
+    case LoadResult::kIoError:  // shown with the read's own error
       return;
     case LoadResult::kWrongForm:
       messages_.ShowError(err::kCompatibility, name);
@@ -163,9 +164,6 @@ void WorksheetFiles::ShowLoadFailure(LoadResult result, std::string_view name,
       return;
     case LoadResult::kRangeNotFound:
       messages_.ShowMessage(msg::kRangeNotFound, range_name);
-      return;
-    case LoadResult::kIoError:
-      messages_.ShowFileErrorText();
       return;
   }
 }
@@ -211,10 +209,14 @@ int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& requ
     if (result == LoadResult::kIoError) read_error = file.LastError();
     stored = loader.CellsStored();
   }
-  if (result == LoadResult::kIoError) {
-    ShowFileError(read_error);
-  } else if (result != LoadResult::kOk) {
-    ShowLoadFailure(result, full_path, request.range_name);
+  if (result != LoadResult::kOk) {
+    // A read that broke off part way is a failed load like any other: the records read so far
+    // stay, but the file neither becomes the data file nor its reservation.
+    if (result == LoadResult::kIoError) {
+      ShowFileError(read_error);
+    } else {
+      ShowLoadFailure(result, full_path, request.range_name);
+    }
     if (stored > 0) change_.Changed();
     return -1;
   }

@@ -8,6 +8,7 @@
 
 #include "files/FileRun.h"
 #include "host/memory/MemoryHost.h"
+#include "start/CodecFile.h"
 
 namespace sheetrun::files {
 namespace {
@@ -171,6 +172,81 @@ TEST_F(WorksheetFilesTest, RetrieveFailures) {
   LoadRequest named{true, CombineMode::kCopy, 1, 1, "NOPE"};
   EXPECT_EQ(run.files.Retrieve("C:\\P.WK1", named), -1);
   EXPECT_EQ(run.TakeMessages(), V{"M245:NOPE"});
+}
+
+// A device that fails while the file is read: at the first read, or after the first buffer of a
+// file several buffers long. Either way the retrieve fails with the one file-error text; what was
+// read stays in the worksheet, and a Get leaves the data file and its reservation as they were.
+TEST(WorksheetFilesReadError, FailsTheRetrieveAndKeepsWhatWasRead) {
+  struct Case {
+    const char* name;
+    bool combine;
+    bool packed;
+    int good_reads;  // reads that work before the failing one
+  };
+  const Case cases[] = {
+      {"Get, first read", false, false, 0},
+      {"Get, part way", false, false, 1},
+      {"Get, packed, part way", false, true, 1},
+      {"Combine, first read", true, false, 0},
+      {"Combine, packed, part way", true, true, 1},
+  };
+  constexpr int kRows = 200, kColumns = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::MemoryHost host;
+    host::MemoryFileSystem& fs = host.Files();
+    const int16_t compatible = c.packed ? -1 : 0;
+    {
+      FileRun writer(fs);
+      writer.settings.SetWord(start::settings_offset::kCompatibleFiles, compatible);
+      for (int column = 1; column <= kColumns; ++column)
+        for (int row = 1; row <= kRows; ++row)
+          writer.sheet.Number(column, row, row * 3.14159 + column / 7.0);
+      ASSERT_TRUE(
+          writer.files.SaveFile("C:\\BIG.QSF", false, writer.Whole(), SaveMode::kInput));
+    }
+    ASSERT_GT(fs.FileText("C:\\BIG.QSF")->size(), 2u * start::CodecFile::kBufferSize);
+
+    FileRun run(fs);
+    run.settings.SetWord(start::settings_offset::kCompatibleFiles, compatible);
+    run.sheet.Number(10, 10, 5);
+    ASSERT_TRUE(run.Save("C:\\OLD.QSF"));
+    run.sheet.cells.clear();
+    run.change.state = 0;
+    LoadRequest combine;
+    combine.combine = true;
+    auto retrieve = [&] {
+      return c.combine ? run.files.Retrieve("C:\\BIG.QSF", combine)
+                       : run.Get("C:\\BIG.QSF");
+    };
+
+    fs.FailNext(host::MemoryOperation::kRead, host::CriticalCode::kReadFault, 1, c.good_reads);
+    EXPECT_EQ(retrieve(), -1);
+    EXPECT_EQ(run.TakeMessages(),
+              V{"F:" + std::string(start::FileErrors::TextOf(
+                           host::CriticalToDosError(host::CriticalCode::kReadFault)))});
+    EXPECT_EQ(run.data_file, "C:\\OLD.QSF");
+    EXPECT_TRUE(run.reservation.Held());
+    EXPECT_EQ(fs.OpenCount("C:\\BIG.QSF"), 0);
+    EXPECT_EQ(fs.OpenCount("C:\\OLD.QSF"), 1);
+    EXPECT_EQ(run.sheet.protection, 1);
+    if (c.good_reads == 0) {
+      EXPECT_TRUE(run.sheet.cells.empty());
+      EXPECT_EQ(run.change.state, 0);
+    } else {
+      ASSERT_NE(run.sheet.At(1, 1), nullptr);
+      EXPECT_DOUBLE_EQ(run.sheet.At(1, 1)->number, 3.14159 + 1 / 7.0);
+      EXPECT_LT(run.sheet.cells.size(), static_cast<size_t>(kRows * kColumns));
+      EXPECT_EQ(run.change.state, 99);
+    }
+
+    // The device works again: the same file loads whole.
+    EXPECT_EQ(retrieve(), c.combine ? 1 : 0);
+    EXPECT_EQ(run.TakeMessages(), V{});
+    EXPECT_EQ(run.sheet.cells.size(), static_cast<size_t>(kRows * kColumns));
+    EXPECT_EQ(run.data_file, c.combine ? "C:\\OLD.QSF" : "C:\\BIG.QSF");
+  }
 }
 
 TEST_F(WorksheetFilesTest, EraseNeedsTheReservationOfTheDataFile) {

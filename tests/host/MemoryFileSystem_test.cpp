@@ -161,13 +161,20 @@ TEST_F(MemoryFileSystemTest, InjectedFailuresAndWriteProtection) {
   uint8_t buffer[8];
   EXPECT_EQ(file.file->Read(buffer).error, DosError::kReadFault);
   EXPECT_EQ(file.file->Read(buffer).count, 3);
+  // A failure part way: the first two reads work, the next one fails, then they work again.
+  files.FailNext(MemoryOperation::kRead, CriticalCode::kSectorNotFound, 1, 2);
+  EXPECT_EQ(file.file->Read(buffer).error, DosError::kNone);
+  EXPECT_EQ(file.file->Read(buffer).error, DosError::kNone);
+  EXPECT_EQ(file.file->Read(buffer).error, CriticalToDosError(CriticalCode::kSectorNotFound));
+  EXPECT_EQ(file.file->Read(buffer).error, DosError::kNone);
   files.SetWriteProtected(3, true);
   EXPECT_EQ(file.file->Write(Bytes("x")).error, DosError::kWriteProtected);
   EXPECT_EQ(Open("C:\\B", DosAccess::kWrite, DosShare::kDenyNone, DosDisposition::kCreateTruncate).error,
             DosError::kWriteProtected);
-  ASSERT_EQ(handler.calls.size(), 3u);
+  ASSERT_EQ(handler.calls.size(), 4u);
   EXPECT_EQ(handler.calls[0].code, CriticalCode::kReadFault);
-  EXPECT_EQ(handler.calls[1].code, CriticalCode::kWriteProtected);
+  EXPECT_EQ(handler.calls[1].code, CriticalCode::kSectorNotFound);
+  EXPECT_EQ(handler.calls[2].code, CriticalCode::kWriteProtected);
 }
 
 TEST_F(MemoryFileSystemTest, ByteRangeLocksKeepOtherHandlesOut) {

@@ -26,6 +26,10 @@ DosError MemoryFileSystem::Critical(CriticalCode code, DosError extended) {
 bool MemoryFileSystem::TakeFailure(MemoryOperation operation, CriticalCode& code) {
   for (auto it = failures_.begin(); it != failures_.end(); ++it) {
     if (it->operation == operation || it->operation == MemoryOperation::kAny) {
+      if (it->after > 0) {
+        --it->after;
+        return false;
+      }
       code = it->code;
       if (--it->times <= 0) failures_.erase(it);
       return true;
@@ -34,8 +38,9 @@ bool MemoryFileSystem::TakeFailure(MemoryOperation operation, CriticalCode& code
   return false;
 }
 
-void MemoryFileSystem::FailNext(MemoryOperation operation, CriticalCode code, int times) {
-  if (times > 0) failures_.push_back(Failure{operation, code, times});
+void MemoryFileSystem::FailNext(MemoryOperation operation, CriticalCode code, int times,
+                                int after) {
+  if (times > 0) failures_.push_back(Failure{operation, code, times, after > 0 ? after : 0});
 }
 
 uint64_t MemoryFileSystem::Grow(int drive, uint64_t bytes) {

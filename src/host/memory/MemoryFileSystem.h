@@ -51,8 +51,9 @@ class MemoryFileSystem : public DosFileSystem {
   int OpenCount(std::string_view path) const;
   void SetFreeSpace(int drive, uint64_t free_bytes, uint64_t total_bytes);
   void SetWriteProtected(int drive, bool write_protected);
-  // The next `times` operations of the kind fail with the critical error `code`.
-  void FailNext(MemoryOperation operation, CriticalCode code, int times = 1);
+  // The next `times` operations of the kind fail with the critical error `code`, once `after`
+  // more of them have worked (a device that fails part way through a file).
+  void FailNext(MemoryOperation operation, CriticalCode code, int times = 1, int after = 0);
   int CriticalErrorCount() const { return critical_errors_; }
 
   // Used by the open files.
@@ -72,6 +73,7 @@ class MemoryFileSystem : public DosFileSystem {
     MemoryOperation operation;
     CriticalCode code;
     int times;
+    int after;
   };
 
   // Resolves and checks the drive: kNone, the resolve error, or the not-ready critical error.
