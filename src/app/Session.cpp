@@ -231,6 +231,9 @@ void Session::FinishLoading() {
   engine_.Recalc().SetStartupFinished(false);
   if (engine_.Recalc().RecalcMode()) engine_.Recalc().Recalculate();
   engine_.Recalc().SetStartupFinished(true);
+  // A fresh start has nothing unsaved: the data file, the values read for the file links and
+  // this first computation leave the worksheet as its files hold it.
+  engine_.Recalc().SetChangedCellCount(formula::Recalculation::kLoaded);
   inputs_.worksheet_loaded = true;
   screen_set_up_ = true;
   s_.end.screen_drawn = true;

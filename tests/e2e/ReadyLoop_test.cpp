@@ -224,19 +224,41 @@ TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
 }
 
 TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
-  { std::ofstream(scratch / "manual.src") << "set recalculation = manual\n" << kLoanSource; }
+  // C3 links the application's own data file, so that a start with data reads a linked value too.
+  {
+    std::ofstream(scratch / "manual.src")
+        << "set recalculation = manual\n" << kLoanSource << "C3: +<<MANUAL>>B3\n";
+  }
   ASSERT_EQ(
       RunProgram(SHEETMK_BINARY, {"manual.src", "-o", "MANUAL.OVR"}, scratch.Path()).exit_code, 0);
-  auto run = [&](const std::string& keys) {
-    RunProgram(SHEETRUN_BINARY,
-               {"--headless", "--keys", keys, "--cells-out", "cells.csv", "MANUAL"},
-               scratch.Path());
-    return ReadLines(scratch / "cells.csv");
+  struct Case {
+    const char* keys;
+    bool asks;  // Quit asks whether to end with the changes not saved
   };
-  run("{DOWN 2}{RIGHT}8~/FS~");
-  // Quit asks once, and the keys after the answer are never typed.
-  std::vector<std::string> cells = run("/QY{DOWN 2}{RIGHT}9~");
+  // One after the other: the third saves the data file that the later ones start with.
+  const Case cases[] = {
+      {"/QY", false},                       // no data file yet
+      {"{DOWN 2}{RIGHT}8~/QY", true},       // an entry since the start
+      {"{DOWN 2}{RIGHT}8~/FS~/QY", false},  // saved since
+      {"/QY", false},                       // the data file and the link read at start
+      // The keys after the answer are never typed.
+      {"/QY{DOWN 2}{RIGHT}9~", false},
+  };
+  std::vector<std::string> cells;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ProgramRun run = RunProgram(SHEETRUN_BINARY,
+                                {"--headless", "--keys", c.keys, "--screen-out", "screen.txt",
+                                 "--cells-out", "cells.csv", "MANUAL"},
+                                scratch.Path());
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    const std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_EQ(screen[1].starts_with("Changes not saved! End program anyway"), c.asks) << screen[1];
+    cells = ReadLines(scratch / "cells.csv");
+  }
   EXPECT_TRUE(HasLine(cells, "B3,number,plain,8,       8"));
+  EXPECT_TRUE(HasLine(cells, "C3,number,plain,8,       8"));  // read from the data file at start
 }
 
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
