@@ -548,6 +548,11 @@ void Session::WireFiles() {
     engine_.Recalc().SetCalcPending(true);
     display_.DrawStatusLine();
   };
+  // A stand-alone program file is this running executable, which Linux never opens for writing;
+  // its parameters are saved beside it, so only a runner's program file is reopened for update.
+  h.reserve_program_file = [this] {
+    if (s_.build.runner_mode) s_.program_file.OpenForUpdate();
+  };
   h.close_program_file = [this] { s_.program_file.Close(); };
   h.link_refresh = [this] { RefreshLinks(); };
   h.link_entries = [this] { return link_table_.Entries(); };

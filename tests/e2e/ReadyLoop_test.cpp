@@ -134,6 +134,14 @@ TEST_F(ReadyLoopRun, ParametersSavedWithTheWorksheetComeBackAtTheNextStart) {
   screen = run("");
   EXPECT_EQ(screen.at(0), "A1: PR (F) 'Settings");
   EXPECT_EQ(screen.at(5), "2                   5");
+  // The program file open for reading is not this run's to erase; Reservation Get (after a
+  // Release, as start-up reserved the data file) holds it for update, and then it is.
+  screen = run("/FEOPAR.OVR~Y");
+  EXPECT_EQ(screen.at(0), "You have no reservation for this file");
+  ASSERT_TRUE(std::filesystem::exists(scratch / "PAR.OVR"));
+  screen = run("/FARRG{ESC}{ESC}{ESC}/FEOPAR.OVR~Y");
+  EXPECT_EQ(screen.at(1), "");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "PAR.OVR"));
 }
 
 TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
@@ -178,6 +186,11 @@ TEST_F(ReadyLoopRun, FileEraseAsksAboutTheDataFileAndFileListOnlyLooks) {
   s = Run("/FEW~Y");
   EXPECT_EQ(s.screen[1], "");
   EXPECT_FALSE(std::filesystem::exists(scratch / "loan.qsf"));
+  // Without parameter saving the program file is closed after loading, and still not this
+  // run's to erase.
+  s = Run("/FEOLOAN.OVR~Y");
+  EXPECT_EQ(s.screen[0], "You have no reservation for this file");
+  EXPECT_TRUE(std::filesystem::exists(scratch / "LOAN.OVR"));
 }
 
 TEST_F(ReadyLoopRun, ATypedFormulaNamesARangeMadeByRangeName) {

@@ -1,6 +1,6 @@
 // The File commands driven by a script of prompts and menus: Save and Get by name, Xtract with a
-// range, Erase with its confirmation, List of files and of links, the reservation menu's messages,
-// DIF both ways, Import and the directory.
+// range, Erase with its confirmation, List of files and of links, the reservation menu's messages
+// and the program file it reserves, DIF both ways, Import and the directory.
 #include "files/FileCommands.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "files/FileRun.h"
 #include "host/memory/MemoryHost.h"
+#include "start/SampleProgram.h"
 
 namespace sheetrun::files {
 namespace {
@@ -95,6 +96,17 @@ struct Entries : EntryTarget {
     return sheet.StoreLoaded(c, r, v) ? 0 : -1;
   }
 };
+
+constexpr const char* kProgramFile = "C:\\APP\\BUDGET.OVR";
+
+// The bytes of a loadable program file.
+std::string ProgramFileBytes() {
+  start::testing::MemoryStream m;
+  start::ProgramSection section = start::testing::SampleSection();
+  start::WriteProgramSection(m.file, section);
+  m.file.Flush();
+  return std::string(m.bytes->begin(), m.bytes->end());
+}
 
 class FileCommandsTest : public ::testing::Test {
  protected:
@@ -328,6 +340,98 @@ TEST_F(FileCommandsTest, TheDirectory) {
   EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"E36"});
   commands.Directory();  // Esc keeps it
   EXPECT_EQ(current, "C:\\WORK");
+}
+
+TEST_F(FileCommandsTest, TheProgramFileChangesOnlyWhileOpenForUpdate) {
+  enum class Held { kClosed, kReading, kUpdate };
+  struct Operation {
+    const char* name;
+    int code;      // 0 Erase, 2 Save, 10 Xtract
+    int existing;  // menu 75: 2 Replace, 3 Backup
+  };
+  const std::string program = ProgramFileBytes();
+  const std::string backup = "C:\\APP\\BUDGET.BAK";
+  run.sheet.Number(1, 1, 5);
+  for (Held held : {Held::kClosed, Held::kReading, Held::kUpdate}) {
+    for (const Operation& op : {Operation{"erase", 0, 0}, Operation{"save replace", 2, 2},
+                                Operation{"save backup", 2, 3}, Operation{"xtract replace", 10, 2},
+                                Operation{"xtract backup", 10, 3}}) {
+      SCOPED_TRACE(std::string(op.name) + " with the program file in state " +
+                   std::to_string(static_cast<int>(held)));
+      host.Files().Delete(backup);
+      ASSERT_TRUE(host.Files().AddFile(kProgramFile, program));
+      run.reservation.Release();
+      run.data_file = "C:\\APP\\BUDGET.QSF";
+      // Closed is how {SAVEOVROFF} and Reservation Release leave it.
+      ASSERT_TRUE(run.program.Open(kProgramFile, held == Held::kUpdate ? 1 : 0));
+      if (held == Held::kClosed) run.program.Close();
+      const start::ProgramFileState before = run.program.State();
+
+      ui.names = {kProgramFile};
+      if (op.code == 0) {
+        ui.menus = {4};
+        ui.keys = {'Y'};
+        EXPECT_EQ(commands.Erase(), 1);
+      } else {
+        ui.menus = {op.existing};
+        ui.ranges = {{1, 1, 1, 1}};
+        commands.Save(op.code);
+      }
+
+      const std::optional<std::string> now = host.Files().FileText(kProgramFile);
+      if (held != Held::kUpdate) {
+        EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"M51"});
+        EXPECT_EQ(now, program);
+        EXPECT_FALSE(host.Files().Exists(backup));
+        EXPECT_EQ(run.program.State(), before);
+        continue;
+      }
+      EXPECT_TRUE(run.TakeMessages().empty());
+      if (op.code == 0) {
+        EXPECT_FALSE(now.has_value());
+      } else {
+        EXPECT_TRUE(now.has_value() && *now != program) << "the worksheet took its place";
+      }
+      EXPECT_EQ(host.Files().FileText(backup),
+                op.existing == 3 ? std::optional<std::string>(program) : std::nullopt);
+      EXPECT_EQ(run.program.State(), start::ProgramFileState::kClosed);
+    }
+  }
+}
+
+TEST_F(FileCommandsTest, ReservationGetWithParametersSavedReopensTheProgramFileForUpdate) {
+  ASSERT_TRUE(host.Files().AddFile(kProgramFile, ProgramFileBytes()));
+  ASSERT_TRUE(run.program.Open(kProgramFile, 0));
+  run.sheet.Number(1, 1, 1);
+  ASSERT_TRUE(run.Save("C:\\APP\\BUDGET.QSF"));
+  int reopened = 0;
+  commands.GetHooks().reserve_program_file = [&] {
+    ++reopened;
+    run.program.OpenForUpdate();
+  };
+  commands.GetHooks().close_program_file = [&] { run.program.Close(); };
+  // {SAVEOVROFF}: the data file alone is reserved.
+  run.settings.SetWord(start::settings_offset::kSaveParametersOff, -1);
+  ui.menus = {1, 2, 1, 0};  // Reservation, Release, Get, Esc
+  commands.ReservationMenu();
+  EXPECT_TRUE(run.reservation.Held());
+  EXPECT_EQ(reopened, 0);
+  EXPECT_EQ(run.program.State(), start::ProgramFileState::kClosed);
+  // {SAVEOVRON}: Get holds the program file too, and Release lets it go.
+  run.settings.SetWord(start::settings_offset::kSaveParametersOff, 0);
+  ui.menus = {1, 2, 1, 0};
+  commands.ReservationMenu();
+  EXPECT_EQ(reopened, 1);
+  EXPECT_EQ(run.program.State(), start::ProgramFileState::kUpdate);
+  ui.menus = {1, 2, 0};
+  commands.ReservationMenu();
+  EXPECT_EQ(run.program.State(), start::ProgramFileState::kClosed);
+  EXPECT_TRUE(run.TakeMessages().empty());
+  // Get again while holding both only says so.
+  ui.menus = {1, 1, 1, 0};
+  commands.ReservationMenu();
+  EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"M114"});
+  EXPECT_EQ(reopened, 2);
 }
 
 }  // namespace
