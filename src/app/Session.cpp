@@ -388,14 +388,12 @@ int16_t Session::RunCommand(start::Command command, int) {
       file_commands_.Directory();
       return 1;
     case Command::kFileAdmin:
-      file_commands_.ReservationMenu();
-      return 1;
+      return static_cast<int16_t>(file_commands_.ReservationMenu());
     case Command::kDirectory:
       file_commands_.Directory();
       return 1;
     case Command::kDif:
-      file_commands_.Dif();
-      return 1;
+      return static_cast<int16_t>(file_commands_.Dif());
     case Command::kFileList:
       return static_cast<int16_t>(file_commands_.List());
     case Command::kFileErase:

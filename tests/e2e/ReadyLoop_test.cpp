@@ -205,6 +205,38 @@ TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   EXPECT_EQ(s.screen[24].substr(75), "READY");
 }
 
+TEST_F(ReadyLoopRun, EscapeInTheFileCommandsMenusClimbsOneLevel) {
+  struct Case {
+    const char* keys;
+    const char* menu_line;  // the start of panel line 2 afterwards
+  };
+  const Case cases[] = {
+      {"/FA{ESC}", "/F: Get Save"},       {"/FAR{ESC}", "/FA: Reservation"},
+      {"/FAR{ESC}{ESC}", "/F: Get Save"}, {"/F#{ESC}", "/F: Get Save"},
+      {"/F#S{ESC}{ESC}", "/F: Get Save"},  // the file name given up (the first Esc clears it)
+  };
+  for (const Case& c : cases) {
+    Session s = Run(c.keys);
+    EXPECT_TRUE(s.screen[1].starts_with(c.menu_line)) << c.keys << ": " << s.screen[1];
+  }
+}
+
+TEST_F(ReadyLoopRun, XtractAndDifSavePointFromTheCellUnderThePointer) {
+  struct Case {
+    const char* keys;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"{DOWN 4}{RIGHT 2}/FXFpart~", "Enter Range to Xtract: C5..C5"},
+      {"{DOWN 4}{RIGHT 2}/F#Spart~", "DIF Files: Enter Range: C5..C5"},
+  };
+  for (const Case& c : cases) {
+    Session s = Run(c.keys);
+    EXPECT_EQ(s.screen[0], "C5:") << c.keys;  // the pointer has not been moved away
+    EXPECT_EQ(s.screen[1], c.prompt) << c.keys;
+  }
+}
+
 TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
   // Column Hide: the column takes no room and the pointer steps past it.
   Session s = Run("{RIGHT}/WCH~");
