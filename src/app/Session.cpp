@@ -584,6 +584,8 @@ bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& re
   file_ui_.ShowWait();
   const int result = worksheet_files_.Retrieve(name, load);
   if (!request.combine && result == 0) data_file_in_use_ = true;
+  // A combined file is not recalculated by the command: CALC says that it needs to be.
+  if (request.combine && result >= 0) engine_.Recalc().SetCalcPending(true);
   file_ui_.RestoreMode();
   RedrawWindows();
   return result >= 0;

@@ -239,6 +239,21 @@ TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
   EXPECT_TRUE(HasLine(cells, "B3,number,plain,8,       8"));
 }
 
+TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending) {
+  Run("{DOWN 2}{RIGHT}900~{DOWN}3~/FS~");
+  // With the pointer on A1 the file's cells fall on themselves: added, then subtracted. The
+  // formula waits for F9.
+  Session s = Run("/FCAE~");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC") << s.screen[24];
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,1800,\"   1,800\""));
+  s = Run("/FCSE~");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC") << s.screen[24];
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,0,"));
+  EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,300,  300.00"));
+  s = Run("/FCSE~{F9}");
+  EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
+}
+
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
   Session s = Run("/P");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
