@@ -63,7 +63,7 @@ class DenseSheet : public files::WorksheetCells {
   files::TargetCell Target(int, int) override { return {}; }
   void EraseEntry(int, int) override {}
   void MarkOverridden(int, int) override {}
-  bool StoreLoaded(int c, int r, const LoadValue& v) override {
+  bool StoreLoaded(int c, int r, const LoadValue& v, bool) override {
     if (c <= kColumns && r <= kRows) values_[Index(c, r)] = v.number;
     return true;
   }

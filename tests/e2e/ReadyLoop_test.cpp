@@ -254,6 +254,18 @@ TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending
   EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
 }
 
+TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
+  { std::ofstream(scratch / "both.src") << "set save-mode = both\n" << kLoanSource; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"both.src", "-o", "BOTH.OVR"}, scratch.Path()).exit_code, 0);
+  auto run = [&](const std::string& keys) {
+    RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", keys, "--cells-out", "cells.csv", "BOTH"},
+               scratch.Path());
+    return ReadLines(scratch / "cells.csv");
+  };
+  run("{DOWN 2}{RIGHT}900~{DOWN}3~/FS~");
+  EXPECT_TRUE(HasLine(run("{DOWN 2}{RIGHT}1200~"), "B6,number,plain,400,  400.00"));
+}
+
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
   Session s = Run("/P");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
