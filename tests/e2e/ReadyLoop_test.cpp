@@ -266,6 +266,22 @@ TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
   EXPECT_TRUE(HasLine(run("{DOWN 2}{RIGHT}1200~"), "B6,number,plain,400,  400.00"));
 }
 
+TEST_F(ReadyLoopRun, CellFunctionsReadTheColumnsThePointerAndTheDataFile) {
+  { std::ofstream(scratch / "facts.src") << "width B 14\nhide-column D\ninput C5\n"
+                                           "A1: @CELL(\"width\",B1)\nA2: @CELL(\"width\",D1)\n"
+                                           "A3: @CELLPOINTER(\"row\")\nA4: @CELL(\"filename\",A1)\n"; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"facts.src", "-o", "FACTS.OVR"}, scratch.Path()).exit_code, 0);
+  RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", "{GOTO}C5~1~", "--cells-out", "cells.csv", "FACTS"},
+             scratch.Path());
+  const std::vector<std::string> cells = ReadLines(scratch / "cells.csv");
+  EXPECT_TRUE(HasLine(cells, "A1,integer,plain,14,      14"));
+  EXPECT_TRUE(HasLine(cells, "A2,integer,plain,0,"));  // hidden
+  EXPECT_TRUE(HasLine(cells, "A3,integer,plain,5,       5"));
+  bool file_named = false;
+  for (const std::string& line : cells) file_named |= line.starts_with("A4,") && line.ends_with("\\FACTS.QSF");
+  EXPECT_TRUE(file_named);
+}
+
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
   Session s = Run("/P");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
