@@ -93,7 +93,7 @@ struct Entries : EntryTarget {
   int LastColumn() const override { return sheet.last_column; }
   int LastRow() const override { return sheet.last_row; }
   int StoreEntry(int c, int r, const LoadValue& v) override {
-    return sheet.StoreLoaded(c, r, v) ? 0 : -1;
+    return sheet.StoreLoaded(c, r, v, true) ? 0 : -1;
   }
 };
 
