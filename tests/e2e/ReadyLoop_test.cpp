@@ -218,6 +218,38 @@ TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   EXPECT_EQ(s.screen[24].substr(75), "READY");
 }
 
+TEST_F(ReadyLoopRun, EscapeInTheFileCommandsMenusClimbsOneLevel) {
+  struct Case {
+    const char* keys;
+    const char* menu_line;  // the start of panel line 2 afterwards
+  };
+  const Case cases[] = {
+      {"/FA{ESC}", "/F: Get Save"},       {"/FAR{ESC}", "/FA: Reservation"},
+      {"/FAR{ESC}{ESC}", "/F: Get Save"}, {"/F#{ESC}", "/F: Get Save"},
+      {"/F#S{ESC}{ESC}", "/F: Get Save"},  // the file name given up (the first Esc clears it)
+  };
+  for (const Case& c : cases) {
+    Session s = Run(c.keys);
+    EXPECT_TRUE(s.screen[1].starts_with(c.menu_line)) << c.keys << ": " << s.screen[1];
+  }
+}
+
+TEST_F(ReadyLoopRun, XtractAndDifSavePointFromTheCellUnderThePointer) {
+  struct Case {
+    const char* keys;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"{DOWN 4}{RIGHT 2}/FXFpart~", "Enter Range to Xtract: C5..C5"},
+      {"{DOWN 4}{RIGHT 2}/F#Spart~", "DIF Files: Enter Range: C5..C5"},
+  };
+  for (const Case& c : cases) {
+    Session s = Run(c.keys);
+    EXPECT_EQ(s.screen[0], "C5:") << c.keys;  // the pointer has not been moved away
+    EXPECT_EQ(s.screen[1], c.prompt) << c.keys;
+  }
+}
+
 TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
   // Column Hide: the column takes no room and the pointer steps past it.
   Session s = Run("{RIGHT}/WCH~");
@@ -250,6 +282,49 @@ TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
   // Quit asks once, and the keys after the answer are never typed.
   std::vector<std::string> cells = run("/QY{DOWN 2}{RIGHT}9~");
   EXPECT_TRUE(HasLine(cells, "B3,number,plain,8,       8"));
+}
+
+TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending) {
+  Run("{DOWN 2}{RIGHT}900~{DOWN}3~/FS~");
+  // With the pointer on A1 the file's cells fall on themselves: added, then subtracted. The
+  // formula waits for F9.
+  Session s = Run("/FCAE~");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC") << s.screen[24];
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,1800,\"   1,800\""));
+  s = Run("/FCSE~");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC") << s.screen[24];
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,0,"));
+  EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,300,  300.00"));
+  s = Run("/FCSE~{F9}");
+  EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
+}
+
+TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
+  { std::ofstream(scratch / "both.src") << "set save-mode = both\n" << kLoanSource; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"both.src", "-o", "BOTH.OVR"}, scratch.Path()).exit_code, 0);
+  auto run = [&](const std::string& keys) {
+    RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", keys, "--cells-out", "cells.csv", "BOTH"},
+               scratch.Path());
+    return ReadLines(scratch / "cells.csv");
+  };
+  run("{DOWN 2}{RIGHT}900~{DOWN}3~/FS~");
+  EXPECT_TRUE(HasLine(run("{DOWN 2}{RIGHT}1200~"), "B6,number,plain,400,  400.00"));
+}
+
+TEST_F(ReadyLoopRun, CellFunctionsReadTheColumnsThePointerAndTheDataFile) {
+  { std::ofstream(scratch / "facts.src") << "width B 14\nhide-column D\ninput C5\n"
+                                           "A1: @CELL(\"width\",B1)\nA2: @CELL(\"width\",D1)\n"
+                                           "A3: @CELLPOINTER(\"row\")\nA4: @CELL(\"filename\",A1)\n"; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"facts.src", "-o", "FACTS.OVR"}, scratch.Path()).exit_code, 0);
+  RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", "{GOTO}C5~1~", "--cells-out", "cells.csv", "FACTS"},
+             scratch.Path());
+  const std::vector<std::string> cells = ReadLines(scratch / "cells.csv");
+  EXPECT_TRUE(HasLine(cells, "A1,integer,plain,14,      14"));
+  EXPECT_TRUE(HasLine(cells, "A2,integer,plain,0,"));  // hidden
+  EXPECT_TRUE(HasLine(cells, "A3,integer,plain,5,       5"));
+  bool file_named = false;
+  for (const std::string& line : cells) file_named |= line.starts_with("A4,") && line.ends_with("\\FACTS.QSF");
+  EXPECT_TRUE(file_named);
 }
 
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {

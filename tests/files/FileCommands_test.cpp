@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -93,7 +94,7 @@ struct Entries : EntryTarget {
   int LastColumn() const override { return sheet.last_column; }
   int LastRow() const override { return sheet.last_row; }
   int StoreEntry(int c, int r, const LoadValue& v) override {
-    return sheet.StoreLoaded(c, r, v) ? 0 : -1;
+    return sheet.StoreLoaded(c, r, v, true) ? 0 : -1;
   }
 };
 
@@ -323,6 +324,67 @@ TEST_F(FileCommandsTest, DifBothWaysAndImport) {
   EXPECT_EQ(run.sheet.At(2, 11)->number, 30);
   ui.menus = {0};
   EXPECT_FALSE(commands.Import());
+}
+
+TEST_F(FileCommandsTest, DifAndAdminTellTheFileMenuWhereToGoOn) {
+  int refreshed = 0;
+  commands.GetHooks().link_refresh = [&] { ++refreshed; };
+  struct Case {
+    bool admin;  // File Admin, else File #
+    std::deque<int> menus;
+    int choice;  // 0: the File menu again, -1: READY, 1: done
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {true, {0}, 0, {"menu 96"}},
+      {true, {-1}, -1, {"menu 96"}},
+      {true, {1, 0, 0}, 0, {"menu 96", "menu 97", "menu 96"}},  // Esc in 97: menu 96 again
+      {true, {1, 2, -1}, -1, {"menu 96", "menu 97", "menu 97"}},
+      {true, {2}, 1, {"menu 96"}},
+      {false, {0}, 0, {"menu 12"}},
+      {false, {-1}, -1, {"menu 12"}},
+      {false, {1}, 0, {"menu 12", "file 154  .DIF"}},  // the file name given up
+      {false, {2}, 0, {"menu 12", "file 157  .DIF"}},
+  };
+  for (const Case& c : cases) {
+    ui.asked.clear();
+    ui.menus = c.menus;
+    const int choice = c.admin ? commands.ReservationMenu() : commands.Dif();
+    EXPECT_EQ(choice, c.choice) << c.asked.back();
+    EXPECT_EQ(ui.asked, c.asked);
+  }
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"M51"});  // Release without one
+}
+
+TEST_F(FileCommandsTest, DifLoadLooksAtTheHeaderBeforeAskingTheOrder) {
+  const std::string header =
+      "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool order_asked;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"empty", "", false, {"M144"}},
+      {"inside the header", "TABLE\n0,1\n\"\"\nVECTORS\n", false, {"M144"}},
+      {"no EOD", header + "-1,0\nBOT\n0,5\nV\n", true, {"M144"}},
+      {"not V", header + "-1,0\nBOT\n0,5\nX\n", true, {"M160"}},
+      {"whole", header + "-1,0\nBOT\n0,5\nV\n-1,0\nEOD\n", true, {}},
+  };
+  for (const Case& c : cases) {
+    host.Files().AddFile("C:\\IN.DIF", c.text);
+    ui.asked.clear();
+    ui.menus = {2};
+    ui.names = {"C:\\IN.DIF"};
+    ui.keys = {'R'};
+    EXPECT_EQ(commands.Dif(), 1) << c.what;
+    const bool asked = std::find(ui.asked.begin(), ui.asked.end(), "key 158") != ui.asked.end();
+    EXPECT_EQ(asked, c.order_asked) << c.what;
+    EXPECT_EQ(run.TakeMessages(), c.messages) << c.what;
+  }
+  EXPECT_EQ(run.sheet.At(1, 1)->number, 5);
 }
 
 TEST_F(FileCommandsTest, TheDirectory) {
