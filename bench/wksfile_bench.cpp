@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileLinks.h"
 #include "files/Reservation.h"
 #include "files/WorksheetFiles.h"
 #include "files/WorksheetLoader.h"
@@ -63,7 +64,7 @@ class DenseSheet : public files::WorksheetCells {
   files::TargetCell Target(int, int) override { return {}; }
   void EraseEntry(int, int) override {}
   void MarkOverridden(int, int) override {}
-  bool StoreLoaded(int c, int r, const LoadValue& v) override {
+  bool StoreLoaded(int c, int r, const LoadValue& v, bool) override {
     if (c <= kColumns && r <= kRows) values_[Index(c, r)] = v.number;
     return true;
   }
@@ -192,6 +193,30 @@ void GetFile(benchmark::State& state, bool packed) {
 }
 
 // ssconvert reading the same plain file to CSV, timed once per iteration.
+// Link-Refresh's reading of one linked file: the 1,000,000-value plain file read for as many
+// links as the argument says, each naming another cell.
+void LinkedValues(benchmark::State& state) {
+  DenseSheet sheet;
+  auto bytes = SaveToMemory(sheet, false);
+  const int links = static_cast<int>(state.range(0));
+  std::vector<std::string> references;
+  for (int i = 0; i < links; ++i) references.push_back(std::to_string(i));
+  const files::AddressReader read = [](std::string_view text, CellBlock& block) {
+    const int i = std::stoi(std::string(text));
+    const int column = 1 + i % kColumns, row = 1 + (i * 97) % kRows;
+    block = {column, row, column, row};
+    return true;
+  };
+  std::vector<files::LinkValue> values;
+  for (auto _ : state) {
+    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    files::WorksheetInput in(file, false);
+    if (files::ReadLinkedValues(in, references, read, values) != files::LoadResult::kOk)
+      state.SkipWithError("read failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes->size()) * state.iterations());
+}
+
 void SsconvertReadsPlainFile(benchmark::State& state) {
   if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
     state.SkipWithError("ssconvert is not installed");
@@ -217,6 +242,7 @@ BENCHMARK_CAPTURE(SaveFile, plain, false)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK_CAPTURE(SaveFile, packed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GetFile, plain, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GetFile, packed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(LinkedValues)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SsconvertReadsPlainFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

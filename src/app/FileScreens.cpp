@@ -194,10 +194,8 @@ int PanelFileCommandUi::ShowMenu(int menu_no) {
 }
 
 bool PanelFileCommandUi::PointRange(int msg_no, files::CellBlock& block) {
-  const cells::CellRange start{
-      static_cast<int16_t>(block.first_column), static_cast<int16_t>(block.first_row),
-      static_cast<int16_t>(block.last_column), static_cast<int16_t>(block.last_row)};
-  if (!data_.PointRange(msg_no, &start)) return false;
+  // No range is offered: Xtract and DIF Save start at the pointer, and it stays where it is.
+  if (!data_.PointRange(msg_no)) return false;
   const cells::CellRange& r = store_.CurrentRange();
   block = {r.first_column, r.first_row, r.last_column, r.last_row};
   return true;

@@ -96,6 +96,17 @@ Session::Session(SessionServices services)
   menus_.SetCells(display_cells_);
   inputs_.Link(data_.mover, commands_, engine_.Recalc());
   engine_.SetNameLookup(&data_.names);
+  formula::StoreCells::SheetFacts facts;
+  facts.column_width = [this](int column) {
+    return display_.columns.Width(column, display_.windows.Current().default_column_width);
+  };
+  facts.column_hidden = [this](int column) { return display_.columns.HiddenBit(column); };
+  facts.cell_pointer = [this](int& column, int& row) {
+    column = display_.windows.pointer.column;
+    row = display_.windows.pointer.row;
+  };
+  facts.file_name = [this] { return s_.paths.data_file; };
+  engine_.SetSheetFacts(std::move(facts));
   // @STRING writes its number as the display would, with the worksheet's decimal point.
   engine_.Eval().Environment().formatFixed = [this](double x, int decimals, std::string& out) {
     fixed_text_.Format(x, decimals, out);
@@ -391,14 +402,12 @@ int16_t Session::RunCommand(start::Command command, int) {
       file_commands_.Directory();
       return 1;
     case Command::kFileAdmin:
-      file_commands_.ReservationMenu();
-      return 1;
+      return static_cast<int16_t>(file_commands_.ReservationMenu());
     case Command::kDirectory:
       file_commands_.Directory();
       return 1;
     case Command::kDif:
-      file_commands_.Dif();
-      return 1;
+      return static_cast<int16_t>(file_commands_.Dif());
     case Command::kFileList:
       return static_cast<int16_t>(file_commands_.List());
     case Command::kFileErase:
@@ -551,6 +560,11 @@ void Session::WireFiles() {
     engine_.Recalc().SetCalcPending(true);
     display_.DrawStatusLine();
   };
+  // A stand-alone program file is this running executable, which Linux never opens for writing;
+  // its parameters are saved beside it, so only a runner's program file is reopened for update.
+  h.reserve_program_file = [this] {
+    if (s_.build.runner_mode) s_.program_file.OpenForUpdate();
+  };
   h.close_program_file = [this] { s_.program_file.Close(); };
   h.link_refresh = [this] { RefreshLinks(); };
   h.link_entries = [this] { return link_table_.Entries(); };
@@ -587,6 +601,8 @@ bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& re
   file_ui_.ShowWait();
   const int result = worksheet_files_.Retrieve(name, load);
   if (!request.combine && result == 0) data_file_in_use_ = true;
+  // A combined file is not recalculated by the command: CALC says that it needs to be.
+  if (request.combine && result >= 0) engine_.Recalc().SetCalcPending(true);
   file_ui_.RestoreMode();
   RedrawWindows();
   return result >= 0;

@@ -52,16 +52,14 @@ bool DifTransfer::Save(start::CodecFile& file, WorksheetCells& cells, const Cell
   return file.Flush() && !file.Failed();
 }
 
-DifLoadResult DifTransfer::Load(start::CodecFile& file, EntryTarget& target, int pointer_column,
+DifLoadResult::End DifTransfer::SkipHeader(DifReader& reader) {
+  if (reader.SkipHeader()) return DifLoadResult::End::kDone;
+  return reader.HadIoError() ? DifLoadResult::End::kReadError : DifLoadResult::End::kHeaderShort;
+}
+
+DifLoadResult DifTransfer::Load(DifReader& reader, EntryTarget& target, int pointer_column,
                                 int pointer_row, TupleOrder order) {
   DifLoadResult result;
-  TextLines lines(file);
-  DifReader reader(lines);
-  if (!reader.SkipHeader()) {
-    result.end =
-        reader.HadIoError() ? DifLoadResult::End::kReadError : DifLoadResult::End::kHeaderShort;
-    return result;
-  }
   const bool by_column = order == TupleOrder::kRows;
   int column = by_column ? pointer_column - 1 : pointer_column;
   int row = by_column ? pointer_row : pointer_row - 1;

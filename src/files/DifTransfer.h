@@ -31,7 +31,11 @@ class DifTransfer {
   // False after a write error (the file's error state holds it).
   static bool Save(start::CodecFile& file, WorksheetCells& cells, const CellBlock& block,
                    TupleOrder order);
-  static DifLoadResult Load(start::CodecFile& file, EntryTarget& target, int pointer_column,
+  // The twelve header lines, skipped before the order is asked for: kDone, or how the file ended
+  // inside them (kHeaderShort, kReadError).
+  static DifLoadResult::End SkipHeader(DifReader& reader);
+  // The data part after the header, into the worksheet from the cell pointer.
+  static DifLoadResult Load(DifReader& reader, EntryTarget& target, int pointer_column,
                             int pointer_row, TupleOrder order);
 };
 

@@ -30,6 +30,11 @@ std::optional<std::string> ParentOf(std::string_view directory) {
   return separator <= 2 ? d.substr(0, 3) : d.substr(0, separator);
 }
 
+// A subdirectory as the list shows it: "\NAME\".
+bool IsDirectoryEntry(std::string_view entry) {
+  return entry.size() > 2 && entry.front() == '\\' && entry.back() == '\\';
+}
+
 }  // namespace
 
 std::string FileChooser::Upper(std::string_view text) {
@@ -138,7 +143,9 @@ FileChooser::ListExit FileChooser::MoveThroughList(int msg_no,
 FileChooser::Step FileChooser::RunList(int msg_no, std::string& directory, std::string& pattern,
                                        std::string& text, std::string& result) {
   std::vector<std::string> entries = ListEntries(directory, pattern, true);
-  if (entries.empty()) {
+  // The files come first: without a matching file there is nothing to choose, whatever
+  // subdirectories there are, and the name is typed.
+  if (entries.empty() || IsDirectoryEntry(entries.front())) {
     text = WithSeparator(directory);
     return Step::kType;
   }
@@ -148,7 +155,7 @@ FileChooser::Step FileChooser::RunList(int msg_no, std::string& directory, std::
     switch (MoveThroughList(msg_no, entries, highlight, k)) {
       case ListExit::kChosen: {
         const std::string& chosen = entries[static_cast<size_t>(highlight)];
-        if (chosen.size() > 2 && chosen.front() == '\\' && chosen.back() == '\\') {
+        if (IsDirectoryEntry(chosen)) {
           directory = WithSeparator(directory) + chosen.substr(1, chosen.size() - 2);
           return Step::kList;
         }

@@ -1,7 +1,9 @@
 #include "files/FileCommands.h"
 
 #include "files/BorrowedFile.h"
+#include "files/DifReader.h"
 #include "files/FileChooser.h"
+#include "files/TextLines.h"
 #include "start/CodecFile.h"
 
 namespace sheetrun::files {
@@ -139,48 +141,55 @@ int FileCommands::List() {
   return 0;
 }
 
-void FileCommands::ReservationMenu() {
-  int choice = ui_.ShowMenu(kMenuAdmin);
-  if (choice == 2) {
-    if (hooks_.link_refresh) hooks_.link_refresh();
+int FileCommands::ReservationMenu() {
+  for (;;) {
+    const int choice = ui_.ShowMenu(kMenuAdmin);
+    if (choice < 0) return -1;  // Ctrl+Break leaves the whole dialogue
+    if (choice == 2) {
+      if (hooks_.link_refresh) hooks_.link_refresh();
+      return 1;
+    }
+    if (choice != 1) return 0;
+    for (;;) {
+      const int item = ui_.ShowMenu(kMenuReservation);
+      if (item < 0) return -1;
+      if (item != 1 && item != 2) break;  // Esc: menu 96 again, one level up
+      ReservationItem(item);
+      ui_.Redraw();
+    }
+  }
+}
+
+void FileCommands::ReservationItem(int item) {
+  if (item == 2) {
+    if (!reservation_.Held()) {
+      messages_.ShowMessage(msg::kNoReservation);
+    } else {
+      reservation_.Release();
+      if (hooks_.close_program_file) hooks_.close_program_file();
+    }
     return;
   }
-  if (choice != 1) return;
-  for (;;) {
-    int item = ui_.ShowMenu(kMenuReservation);
-    if (item == 1) {
-      if (reservation_.Held()) {
-        messages_.ShowMessage(msg::kHaveReservation);
-      } else {
-        switch (reservation_.ReserveFile(reservation_.DataFile())) {
-          case Reservation::Reserve::kReserved:
-            if (!settings_.Flag(start::settings_offset::kSaveParametersOff) &&
-                hooks_.reserve_program_file) {
-              hooks_.reserve_program_file();
-            }
-            break;
-          case Reservation::Reserve::kMissing:
-            messages_.ShowError(err::kFileNotFound, reservation_.DataFile());
-            break;
-          case Reservation::Reserve::kDenied:
-            messages_.ShowMessage(msg::kReservedElsewhere);
-            break;
-          case Reservation::Reserve::kFailed:
-            messages_.ShowError(err::kCantOpen, reservation_.DataFile());
-            break;
-        }
+  if (reservation_.Held()) {
+    messages_.ShowMessage(msg::kHaveReservation);
+    return;
+  }
+  switch (reservation_.ReserveFile(reservation_.DataFile())) {
+    case Reservation::Reserve::kReserved:
+      if (!settings_.Flag(start::settings_offset::kSaveParametersOff) &&
+          hooks_.reserve_program_file) {
+        hooks_.reserve_program_file();
       }
-    } else if (item == 2) {
-      if (!reservation_.Held()) {
-        messages_.ShowMessage(msg::kNoReservation);
-      } else {
-        reservation_.Release();
-        if (hooks_.close_program_file) hooks_.close_program_file();
-      }
-    } else {
-      return;
-    }
-    ui_.Redraw();
+      break;
+    case Reservation::Reserve::kMissing:
+      messages_.ShowError(err::kFileNotFound, reservation_.DataFile());
+      break;
+    case Reservation::Reserve::kDenied:
+      messages_.ShowMessage(msg::kReservedElsewhere);
+      break;
+    case Reservation::Reserve::kFailed:
+      messages_.ShowError(err::kCantOpen, reservation_.DataFile());
+      break;
   }
 }
 
@@ -209,31 +218,26 @@ bool FileCommands::AskOrder(int msg_no, TupleOrder& order) {
   }
 }
 
-void FileCommands::Dif() {
-  switch (ui_.ShowMenu(kMenuDif)) {
-    case 1:
-      DifSave();
-      break;
-    case 2:
-      DifLoad();
-      break;
-    default:
-      return;
-  }
+int FileCommands::Dif() {
+  const int choice = ui_.ShowMenu(kMenuDif);
+  if (choice < 0) return -1;  // Ctrl+Break
+  if (choice != 1 && choice != 2) return 0;
+  const bool ran = choice == 1 ? DifSave() : DifLoad();
   ui_.RestoreMode();
+  return ran ? 1 : 0;
 }
 
-void FileCommands::DifSave() {
+bool FileCommands::DifSave() {
   std::string name = ui_.ChooseFile(msg::kDifSaveName, "", ".DIF");
-  if (name.empty() || !files_.ExistingFileCheck(name)) return;
+  if (name.empty() || !files_.ExistingFileCheck(name)) return false;
   std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kCreate, name);
   if (!stream) {
     messages_.ShowError(err::kCantOpen, name);
-    return;
+    return true;
   }
   CellBlock block;
   TupleOrder order = TupleOrder::kRows;
-  if (!ui_.PointRange(msg::kDifRange, block) || !AskOrder(msg::kDifSaveOrder, order)) return;
+  if (!ui_.PointRange(msg::kDifRange, block) || !AskOrder(msg::kDifSaveOrder, order)) return false;
   ui_.ShowWait();
   bool ok = false;
   host::DosError error = host::DosError::kNone;
@@ -247,36 +251,50 @@ void FileCommands::DifSave() {
     errors_.Record(error);
     messages_.ShowFileErrorText();
     messages_.ShowMessage(msg::kDifNotSaved);
-    return;
+    return true;
   }
   ui_.Redraw();
+  return true;
 }
 
-void FileCommands::DifLoad() {
+bool FileCommands::DifLoad() {
   std::string name = ui_.ChooseFile(msg::kDifLoadName, "", ".DIF");
-  if (name.empty()) return;
+  if (name.empty()) return false;
   uint8_t attributes = 0;
   if (fs_.GetAttributes(name, attributes) != host::DosError::kNone) {
     messages_.ShowError(err::kFileDoesNotExist, name);
-    return;
+    return true;
   }
   std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, name);
   if (!stream) {
     messages_.ShowError(err::kCantOpen, name);
-    return;
+    return true;
   }
   start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+  TextLines lines(file);
+  DifReader reader(lines);
+  // A file too short to be DIF is refused before the order is asked for.
+  if (DifLoadResult::End end = DifTransfer::SkipHeader(reader); end != DifLoadResult::End::kDone) {
+    ShowDifLoadEnd(end);
+    return true;
+  }
   TupleOrder order = TupleOrder::kRows;
   if (!AskOrder(msg::kDifLoadOrder, order)) {
     ui_.Redraw();
-    return;
+    return false;
   }
   ui_.ShowWait();
-  DifLoadResult r = DifTransfer::Load(file, entries_, ui_.PointerColumn(), ui_.PointerRow(), order);
+  DifLoadResult r =
+      DifTransfer::Load(reader, entries_, ui_.PointerColumn(), ui_.PointerRow(), order);
   ui_.Redraw();
   if (r.stored > 0) change_.Changed();
   if (r.refused_msg > 0) messages_.ShowMessage(r.refused_msg);
-  switch (r.end) {
+  ShowDifLoadEnd(r.end);
+  return true;
+}
+
+void FileCommands::ShowDifLoadEnd(DifLoadResult::End end) {
+  switch (end) {
     case DifLoadResult::End::kDone:
     case DifLoadResult::End::kStoreFailed:
       break;

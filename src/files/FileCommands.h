@@ -28,7 +28,8 @@ class FileCommandUi {
                                  std::string_view extension) = 0;
   // The item code chosen, 0 for Esc.
   virtual int ShowMenu(int menu_no) = 0;
-  // Range pointing with the prompt; false when cancelled.
+  // Range pointing with the prompt, starting from the cell under the pointer (or from a range a
+  // command left anchored); the range chosen in block, false when cancelled.
   virtual bool PointRange(int msg_no, CellBlock& block) = 0;
   // Shows the prompt and reads one key.
   virtual screen::KeyCode AskKey(int msg_no) = 0;
@@ -119,9 +120,14 @@ class FileCommands {
   // The names File List Linked shows: one per run of entries naming the same file, without the
   // directory when it is the current one.
   std::vector<std::string> LinkedNames();
-  void ReservationMenu();
+  // File Admin: menu 96, and for Reservation menu 97 until Esc brings menu 96 back. 1 after
+  // Link-Refresh, 0 for Esc in menu 96 (back to the File menu), -1 for Ctrl+Break in either menu
+  // (back to READY).
+  int ReservationMenu();
   void Directory();
-  void Dif();
+  // File #: menu 12, then Save or Load. 1 when the transfer ran (whatever it showed), 0 for Esc
+  // in menu 12 or a cancelled prompt (back to the File menu), -1 for Ctrl+Break in menu 12.
+  int Dif();
   // Menu 27; false when the menu was left.
   bool Import();
 
@@ -129,8 +135,11 @@ class FileCommands {
   ExistingChoice AskExisting();
   std::string DataExtension() const;
   bool AskOrder(int msg_no, TupleOrder& order);
-  void DifSave();
-  void DifLoad();
+  void ReservationItem(int item);
+  // False when a prompt was cancelled.
+  bool DifSave();
+  bool DifLoad();
+  void ShowDifLoadEnd(DifLoadResult::End end);
 
   WorksheetFiles& files_;
   Reservation& reservation_;

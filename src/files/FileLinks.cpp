@@ -1,5 +1,7 @@
 #include "files/FileLinks.h"
 
+#include <unordered_map>
+
 #include "files/BorrowedFile.h"
 #include "files/Reservation.h"
 #include "files/WorksheetFormat.h"
@@ -75,6 +77,17 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
     int row = 0;
   };
   std::vector<Target> targets(references.size());
+  // The references by the cell they name, so that a cell record costs one lookup however many
+  // links read the file; rebuilt in the rare file whose names follow its cells.
+  std::unordered_multimap<uint32_t, size_t> by_cell;
+  const auto cell_key = [](int column, int row) {
+    return (static_cast<uint32_t>(static_cast<uint16_t>(column)) << 16) | static_cast<uint16_t>(row);
+  };
+  const auto index_targets = [&] {
+    by_cell.clear();
+    for (size_t i = 0; i < targets.size(); ++i)
+      if (targets[i].known) by_cell.emplace(cell_key(targets[i].column, targets[i].row), i);
+  };
   bool addresses_read = false;
   // The names come before the cells: what no name resolved may be an address.
   const auto read_addresses = [&] {
@@ -87,6 +100,7 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
                       block.first_row - 1 - file_range.first_row};
       }
     }
+    index_targets();
   };
   for (;;) {
     WorksheetRecordReader::Result r = reader.Next(record);
@@ -98,23 +112,25 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
       continue;
     }
     if (record.kind == RecordKind::kName) {
+      bool resolved = false;
       for (size_t i = 0; i < references.size(); ++i) {
         if (!targets[i].known && SameRangeName(record.text, references[i])) {
           targets[i] = {true, true, record.range.first_column - file_range.first_column,
                         record.range.first_row - file_range.first_row};
+          resolved = true;
         }
       }
+      if (resolved && addresses_read) index_targets();
       continue;
     }
     if (!IsCellKind(record.kind)) continue;
     read_addresses();
     LoadValue value;
     if (!ValueOf(record, value)) continue;
-    for (size_t i = 0; i < references.size(); ++i) {
-      if (targets[i].known && targets[i].column == record.column && targets[i].row == record.row) {
-        values[i].found = true;
-        values[i].value = value;
-      }
+    const auto [first, last] = by_cell.equal_range(cell_key(record.column, record.row));
+    for (auto it = first; it != last; ++it) {
+      values[it->second].found = true;
+      values[it->second].value = value;
     }
   }
   read_addresses();

@@ -31,7 +31,8 @@ Reservation::Reserve Reservation::ReserveFile(std::string_view name) {
 
 Reservation::Claim Reservation::Check(std::string_view full_path) {
   if (SameFile(full_path, data_file_)) return Held() ? Claim::kFree : Claim::kNotOurs;
-  if (program_.IsOpen() && SameFile(full_path, program_.Path())) {
+  // The program file, open or closed, is this run's to change only while it holds it for update.
+  if (!program_.Path().empty() && SameFile(full_path, program_.Path())) {
     return program_.State() == start::ProgramFileState::kUpdate ? Claim::kFree : Claim::kNotOurs;
   }
   uint8_t attributes = 0;

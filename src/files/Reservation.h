@@ -26,7 +26,8 @@ class Reservation {
   // Whether a file may be replaced, erased or backed up by this run.
   enum class Claim {
     kFree,       // nobody holds it, or this run does
-    kNotOurs,    // the data file or the program file without this run's reservation
+    kNotOurs,    // the data file without this run's reservation, or the program file (open or
+                 // not) unless this run holds it open for update
     kElsewhere,  // another process has reserved it
   };
 
@@ -48,7 +49,8 @@ class Reservation {
   // The reservation checks before a file is replaced, erased or backed up.
   Claim Check(std::string_view full_path);
 
-  // Erasing the program file while it is open for update closes it first (state 0).
+  // Erasing, replacing or backing up the program file while it is open for update closes it
+  // first (state 0).
   void CloseProgramFileFor(std::string_view full_path) {
     if (program_.IsOpen() && SameFile(full_path, program_.Path())) program_.Close();
   }

@@ -65,6 +65,7 @@ TargetCell StoreWorksheetCells::Target(int column, int row) {
   if (!cell.exists) return target;
   target.exists = true;
   target.calculated = cell.HasFormula();
+  target.overridden = target.calculated && (cell.flags & cf::kOverride) != 0;
   const CellKind kind = cells::KindOf(cell.flags);
   target.text = cell.IsText();
   if ((kind == CellKind::kNumber || kind == CellKind::kLong) &&
@@ -113,9 +114,10 @@ entry::EntryValue StoreWorksheetCells::EntryValueOf(const LoadValue& value) {
   return entry::EntryValue::Text(value.text);
 }
 
-bool StoreWorksheetCells::StoreLoaded(int column, int row, const LoadValue& value) {
+bool StoreWorksheetCells::StoreLoaded(int column, int row, const LoadValue& value,
+                                      bool override_formula) {
   entry::EntryCell cell = entry_cells_.Inspect(column, row);
-  const uint16_t add = cell.exists && cell.HasFormula() ? cf::kOverride : 0;
+  const uint16_t add = override_formula && cell.exists && cell.HasFormula() ? cf::kOverride : 0;
   return entry_cells_.Write(column, row, EntryValueOf(value), add);
 }
 

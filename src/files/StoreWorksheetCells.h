@@ -37,7 +37,7 @@ class StoreWorksheetCells : public WorksheetCells, public EntryTarget {
   TargetCell Target(int column, int row) override;
   void EraseEntry(int column, int row) override;
   void MarkOverridden(int column, int row) override;
-  bool StoreLoaded(int column, int row, const LoadValue& value) override;
+  bool StoreLoaded(int column, int row, const LoadValue& value, bool override_formula) override;
   int16_t GlobalProtection() const override { return protection_.GlobalProtection(); }
   void SetGlobalProtection(int16_t value) override { protection_.GlobalProtection() = value; }
   bool ParseAddress(std::string_view text, CellBlock& block) override;

@@ -42,6 +42,7 @@ struct SaveCell {
 struct TargetCell {
   bool exists = false;
   bool calculated = false;
+  bool overridden = false;  // a calculated cell whose formula a value stands in for
   // A number cell with a plain value (what Combine Add and Sub add to).
   bool number = false;
   double value = 0;
@@ -86,9 +87,10 @@ class WorksheetCells {
   virtual void EraseEntry(int column, int row) = 0;
   // Record 211 onto a calculated cell: its value state is cleared and it counts as overridden.
   virtual void MarkOverridden(int column, int row) = 0;
-  // Into a calculated cell the value becomes its override; into any other cell it is entered as
-  // an input value, input permitted. False when the store ran out of room (it has reported it).
-  virtual bool StoreLoaded(int column, int row, const LoadValue& value) = 0;
+  // Into a calculated cell the value becomes its override when `override_formula` says so, else
+  // the formula's present result; into any other cell it is entered as an input value, input
+  // permitted. False when the store ran out of room (it has reported it).
+  virtual bool StoreLoaded(int column, int row, const LoadValue& value, bool override_formula) = 0;
 
   virtual int16_t GlobalProtection() const = 0;
   virtual void SetGlobalProtection(int16_t value) = 0;

@@ -58,6 +58,7 @@ bool WorksheetFiles::MayReplace(std::string_view full_path) {
 bool WorksheetFiles::MoveToBackup(std::string_view full_path) {
   // The old file cannot move while this run holds it open.
   if (Reservation::SameFile(full_path, reservation_.DataFile())) reservation_.Release();
+  reservation_.CloseProgramFileFor(full_path);
   std::string backup = BackupName(full_path);
   bool ok = true;
   if (Exists(backup)) ok = files_.Delete(backup) == DosError::kNone;
@@ -133,6 +134,8 @@ bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const Cell
     Discard(reserved, temporary);
     return false;
   }
+  // A program file saved over is no longer the program: its update open goes (state 0).
+  reservation_.CloseProgramFileFor(full_path);
   if (DosError e = files_.ReplaceFile(temporary, full_path, BackupName(temporary));
       e != DosError::kNone) {
     ShowFileError(e);

@@ -121,7 +121,10 @@ bool WorksheetLoader::StoreValue(int column, int row, LoadValue value, bool nume
                                                         : target.value - value.number;
     }
   }
-  if (!cells_.StoreLoaded(column, row, value)) return false;
+  // A data file marks the values typed over formulas with a record of their own before them; a
+  // formula's value without it is what the formula gave when the file was saved, and taking it
+  // as an override would stop the formula for good. A combined value is put there on purpose.
+  if (!cells_.StoreLoaded(column, row, value, request_.combine || target.overridden)) return false;
   ++stored_;
   return true;
 }

@@ -36,6 +36,8 @@ class FormulaEngine {
   CellAccess& Cells() { return cells_; }
   // The range-name table that names in typed formulas and in @@ and the like are looked up in.
   void SetNameLookup(cells::RangeNameLookup* names) { cells_.SetNameLookup(names); }
+  // What @CELL and @CELLPOINTER read of the worksheet's display and files.
+  void SetSheetFacts(StoreCells::SheetFacts facts) { cells_.SetSheetFacts(std::move(facts)); }
   CodeArea& Code() { return code_; }
   Evaluator& Eval() { return evaluator_; }
   Compiler& Compile() { return compiler_; }

@@ -3,6 +3,7 @@
 // raised, so that reading a cell never marks its page modified; positions handed out stay valid
 // until records move, which the store announces by asking for the code's address form (the
 // layout generation then changes).
+#include <functional>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,30 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
 
   bool LookupName(std::string_view name, int16_t range[4]) override;
 
+  // What @CELL and @CELLPOINTER ask of the worksheet around the store: the display's columns,
+  // the cell pointer and the data file. Unset parts keep the defaults.
+  struct SheetFacts {
+    std::function<int(int column)> column_width;
+    std::function<bool(int column)> column_hidden;
+    std::function<void(int& column, int& row)> cell_pointer;
+    std::function<std::string()> file_name;
+  };
+  void SetSheetFacts(SheetFacts facts) { facts_ = std::move(facts); }
+  int ColumnWidth(int column) const override {
+    return facts_.column_width ? facts_.column_width(column) : CellAccess::ColumnWidth(column);
+  }
+  bool ColumnHidden(int column) const override {
+    return facts_.column_hidden ? facts_.column_hidden(column) : CellAccess::ColumnHidden(column);
+  }
+  void CellPointer(int& column, int& row) const override {
+    if (facts_.cell_pointer) facts_.cell_pointer(column, row);
+    else CellAccess::CellPointer(column, row);
+  }
+  std::string_view FileName() const override {
+    if (facts_.file_name) file_name_ = facts_.file_name();
+    return file_name_;
+  }
+
   void ReturnToAddressForm() override;
 
  private:
@@ -48,6 +73,8 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
   cells::RangeNameLookup* names_ = nullptr;
   uint64_t generation_ = 0;
   int walkFirst_ = 1;
+  SheetFacts facts_;
+  mutable std::string file_name_;  // FileName's text stays while the caller reads it
 };
 
 }  // namespace sheetrun::formula

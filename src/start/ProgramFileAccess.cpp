@@ -50,6 +50,12 @@ bool ProgramFileAccess::Open(std::string_view path, int mode) {
   return true;
 }
 
+bool ProgramFileAccess::OpenForUpdate() {
+  if (state_ == ProgramFileState::kUpdate) return true;
+  const std::string path = path_;
+  return Open(path, 1);
+}
+
 void ProgramFileAccess::Close() {
   file_.reset();
   state_ = ProgramFileState::kClosed;

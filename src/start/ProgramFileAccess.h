@@ -27,11 +27,16 @@ class ProgramFileAccess {
   // the state is 0.
   bool Open(std::string_view path, int mode);
   void Close();
+  // State 2, the program file's reservation: a file not yet open for update is closed and opened
+  // again in mode 1. False after a shown failure, with the state 0.
+  bool OpenForUpdate();
 
   ProgramFileState State() const { return state_; }
   bool IsOpen() const { return file_ != nullptr; }
   CodecFile& File() { return *file_; }
   const LocatedSection& Section() const { return section_; }
+  // The program file's name stays after Close: it is still this run's program file, which only
+  // the holder of its update open may erase or save over.
   const std::string& Path() const { return path_; }
 
   // Shows the message for a failed read of the named file.

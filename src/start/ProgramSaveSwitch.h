@@ -8,11 +8,7 @@ namespace sheetrun::start {
 
 inline void SaveOvrOn(SettingsBlock& settings, bool runner_mode, ProgramFileAccess& program) {
   settings.SetWord(settings_offset::kSaveParametersOff, 0);
-  if (runner_mode && program.State() != ProgramFileState::kUpdate) {
-    std::string path = program.Path();
-    program.Close();
-    program.Open(path, 1);
-  }
+  if (runner_mode) program.OpenForUpdate();
 }
 
 inline void SaveOvrOff(SettingsBlock& settings, ProgramFileAccess& program) {

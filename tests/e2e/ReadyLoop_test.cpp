@@ -134,6 +134,14 @@ TEST_F(ReadyLoopRun, ParametersSavedWithTheWorksheetComeBackAtTheNextStart) {
   screen = run("");
   EXPECT_EQ(screen.at(0), "A1: PR (F) 'Settings");
   EXPECT_EQ(screen.at(5), "2                   5");
+  // The program file open for reading is not this run's to erase; Reservation Get (after a
+  // Release, as start-up reserved the data file) holds it for update, and then it is.
+  screen = run("/FEOPAR.OVR~Y");
+  EXPECT_EQ(screen.at(0), "You have no reservation for this file");
+  ASSERT_TRUE(std::filesystem::exists(scratch / "PAR.OVR"));
+  screen = run("/FARRG{ESC}{ESC}{ESC}/FEOPAR.OVR~Y");
+  EXPECT_EQ(screen.at(1), "");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "PAR.OVR"));
 }
 
 TEST_F(ReadyLoopRun, FileRetrRunsAnotherProgramInPlaceOfThisOne) {
@@ -178,6 +186,11 @@ TEST_F(ReadyLoopRun, FileEraseAsksAboutTheDataFileAndFileListOnlyLooks) {
   s = Run("/FEW~Y");
   EXPECT_EQ(s.screen[1], "");
   EXPECT_FALSE(std::filesystem::exists(scratch / "loan.qsf"));
+  // Without parameter saving the program file is closed after loading, and still not this
+  // run's to erase.
+  s = Run("/FEOLOAN.OVR~Y");
+  EXPECT_EQ(s.screen[0], "You have no reservation for this file");
+  EXPECT_TRUE(std::filesystem::exists(scratch / "LOAN.OVR"));
 }
 
 TEST_F(ReadyLoopRun, ATypedFormulaNamesARangeMadeByRangeName) {
@@ -203,6 +216,38 @@ TEST_F(ReadyLoopRun, EscapeClimbsTheMenuTreeBackToReady) {
   s = Run("/WG{ESC}{ESC}{ESC}");
   EXPECT_EQ(s.screen[1], "");
   EXPECT_EQ(s.screen[24].substr(75), "READY");
+}
+
+TEST_F(ReadyLoopRun, EscapeInTheFileCommandsMenusClimbsOneLevel) {
+  struct Case {
+    const char* keys;
+    const char* menu_line;  // the start of panel line 2 afterwards
+  };
+  const Case cases[] = {
+      {"/FA{ESC}", "/F: Get Save"},       {"/FAR{ESC}", "/FA: Reservation"},
+      {"/FAR{ESC}{ESC}", "/F: Get Save"}, {"/F#{ESC}", "/F: Get Save"},
+      {"/F#S{ESC}{ESC}", "/F: Get Save"},  // the file name given up (the first Esc clears it)
+  };
+  for (const Case& c : cases) {
+    Session s = Run(c.keys);
+    EXPECT_TRUE(s.screen[1].starts_with(c.menu_line)) << c.keys << ": " << s.screen[1];
+  }
+}
+
+TEST_F(ReadyLoopRun, XtractAndDifSavePointFromTheCellUnderThePointer) {
+  struct Case {
+    const char* keys;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"{DOWN 4}{RIGHT 2}/FXFpart~", "Enter Range to Xtract: C5..C5"},
+      {"{DOWN 4}{RIGHT 2}/F#Spart~", "DIF Files: Enter Range: C5..C5"},
+  };
+  for (const Case& c : cases) {
+    Session s = Run(c.keys);
+    EXPECT_EQ(s.screen[0], "C5:") << c.keys;  // the pointer has not been moved away
+    EXPECT_EQ(s.screen[1], c.prompt) << c.keys;
+  }
 }
 
 TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
@@ -259,6 +304,49 @@ TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
   }
   EXPECT_TRUE(HasLine(cells, "B3,number,plain,8,       8"));
   EXPECT_TRUE(HasLine(cells, "C3,number,plain,8,       8"));  // read from the data file at start
+}
+
+TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending) {
+  Run("{DOWN 2}{RIGHT}900~{DOWN}3~/FS~");
+  // With the pointer on A1 the file's cells fall on themselves: added, then subtracted. The
+  // formula waits for F9.
+  Session s = Run("/FCAE~");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC") << s.screen[24];
+  EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,1800,\"   1,800\""));
+  s = Run("/FCSE~");
+  EXPECT_EQ(s.screen[24].substr(35, 4), "CALC") << s.screen[24];
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,0,"));
+  EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,300,  300.00"));
+  s = Run("/FCSE~{F9}");
+  EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
+}
+
+TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
+  { std::ofstream(scratch / "both.src") << "set save-mode = both\n" << kLoanSource; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"both.src", "-o", "BOTH.OVR"}, scratch.Path()).exit_code, 0);
+  auto run = [&](const std::string& keys) {
+    RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", keys, "--cells-out", "cells.csv", "BOTH"},
+               scratch.Path());
+    return ReadLines(scratch / "cells.csv");
+  };
+  run("{DOWN 2}{RIGHT}900~{DOWN}3~/FS~");
+  EXPECT_TRUE(HasLine(run("{DOWN 2}{RIGHT}1200~"), "B6,number,plain,400,  400.00"));
+}
+
+TEST_F(ReadyLoopRun, CellFunctionsReadTheColumnsThePointerAndTheDataFile) {
+  { std::ofstream(scratch / "facts.src") << "width B 14\nhide-column D\ninput C5\n"
+                                           "A1: @CELL(\"width\",B1)\nA2: @CELL(\"width\",D1)\n"
+                                           "A3: @CELLPOINTER(\"row\")\nA4: @CELL(\"filename\",A1)\n"; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"facts.src", "-o", "FACTS.OVR"}, scratch.Path()).exit_code, 0);
+  RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", "{GOTO}C5~1~", "--cells-out", "cells.csv", "FACTS"},
+             scratch.Path());
+  const std::vector<std::string> cells = ReadLines(scratch / "cells.csv");
+  EXPECT_TRUE(HasLine(cells, "A1,integer,plain,14,      14"));
+  EXPECT_TRUE(HasLine(cells, "A2,integer,plain,0,"));  // hidden
+  EXPECT_TRUE(HasLine(cells, "A3,integer,plain,5,       5"));
+  bool file_named = false;
+  for (const std::string& line : cells) file_named |= line.starts_with("A4,") && line.ends_with("\\FACTS.QSF");
+  EXPECT_TRUE(file_named);
 }
 
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {

@@ -177,5 +177,22 @@ TEST_F(FileChooserTest, AnEmptyDirectoryGoesStraightToTyping) {
   EXPECT_EQ(screen.shown.back(), "edit C:\\EMPTY\\");
 }
 
+TEST_F(FileChooserTest, SubdirectoriesAloneAreNoListToChooseFrom) {
+  fs.AddDirectory("C:\\TREE\\SUB");
+  fs.AddFile("C:\\TREE\\NOTES.TXT", "n");
+  FileChooser chooser_in_tree{
+      fs, screen,
+      [](std::string_view n) -> std::optional<std::string> { return FileChooser::Upper(n); },
+      [] { return std::string("C:\\TREE"); }};
+  screen.edits = {"C:\\TREE\\FIRST"};
+  EXPECT_EQ(chooser_in_tree.Choose(20, "", ".QSF"), "C:\\TREE\\FIRST.QSF");
+  EXPECT_EQ(screen.shown, std::vector<std::string>{"edit C:\\TREE\\"});
+  EXPECT_TRUE(screen.last_list.empty());
+  // The same for a typed pattern that matches only the subdirectory.
+  EXPECT_EQ(Choose({key::kEsc}, "", {"C:\\DATA\\*.XYZ", "C:\\DATA\\NEW"}), "C:\\DATA\\NEW.QSF");
+  EXPECT_EQ(screen.shown.back(), "edit C:\\DATA\\");
+  EXPECT_EQ(screen.last_list, (std::vector<std::string>{"A.QSF", "B.QSF", "\\SUB\\"}));
+}
+
 }  // namespace
 }  // namespace sheetrun::files

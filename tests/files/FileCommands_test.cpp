@@ -1,10 +1,11 @@
 // The File commands driven by a script of prompts and menus: Save and Get by name, Xtract with a
-// range, Erase with its confirmation, List of files and of links, the reservation menu's messages,
-// DIF both ways, Import and the directory.
+// range, Erase with its confirmation, List of files and of links, the reservation menu's messages
+// and the program file it reserves, DIF both ways, Import and the directory.
 #include "files/FileCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "files/FileRun.h"
 #include "host/memory/MemoryHost.h"
+#include "start/SampleProgram.h"
 
 namespace sheetrun::files {
 namespace {
@@ -92,9 +94,20 @@ struct Entries : EntryTarget {
   int LastColumn() const override { return sheet.last_column; }
   int LastRow() const override { return sheet.last_row; }
   int StoreEntry(int c, int r, const LoadValue& v) override {
-    return sheet.StoreLoaded(c, r, v) ? 0 : -1;
+    return sheet.StoreLoaded(c, r, v, true) ? 0 : -1;
   }
 };
+
+constexpr const char* kProgramFile = "C:\\APP\\BUDGET.OVR";
+
+// The bytes of a loadable program file.
+std::string ProgramFileBytes() {
+  start::testing::MemoryStream m;
+  start::ProgramSection section = start::testing::SampleSection();
+  start::WriteProgramSection(m.file, section);
+  m.file.Flush();
+  return std::string(m.bytes->begin(), m.bytes->end());
+}
 
 class FileCommandsTest : public ::testing::Test {
  protected:
@@ -313,6 +326,67 @@ TEST_F(FileCommandsTest, DifBothWaysAndImport) {
   EXPECT_FALSE(commands.Import());
 }
 
+TEST_F(FileCommandsTest, DifAndAdminTellTheFileMenuWhereToGoOn) {
+  int refreshed = 0;
+  commands.GetHooks().link_refresh = [&] { ++refreshed; };
+  struct Case {
+    bool admin;  // File Admin, else File #
+    std::deque<int> menus;
+    int choice;  // 0: the File menu again, -1: READY, 1: done
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {true, {0}, 0, {"menu 96"}},
+      {true, {-1}, -1, {"menu 96"}},
+      {true, {1, 0, 0}, 0, {"menu 96", "menu 97", "menu 96"}},  // Esc in 97: menu 96 again
+      {true, {1, 2, -1}, -1, {"menu 96", "menu 97", "menu 97"}},
+      {true, {2}, 1, {"menu 96"}},
+      {false, {0}, 0, {"menu 12"}},
+      {false, {-1}, -1, {"menu 12"}},
+      {false, {1}, 0, {"menu 12", "file 154  .DIF"}},  // the file name given up
+      {false, {2}, 0, {"menu 12", "file 157  .DIF"}},
+  };
+  for (const Case& c : cases) {
+    ui.asked.clear();
+    ui.menus = c.menus;
+    const int choice = c.admin ? commands.ReservationMenu() : commands.Dif();
+    EXPECT_EQ(choice, c.choice) << c.asked.back();
+    EXPECT_EQ(ui.asked, c.asked);
+  }
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"M51"});  // Release without one
+}
+
+TEST_F(FileCommandsTest, DifLoadLooksAtTheHeaderBeforeAskingTheOrder) {
+  const std::string header =
+      "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool order_asked;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"empty", "", false, {"M144"}},
+      {"inside the header", "TABLE\n0,1\n\"\"\nVECTORS\n", false, {"M144"}},
+      {"no EOD", header + "-1,0\nBOT\n0,5\nV\n", true, {"M144"}},
+      {"not V", header + "-1,0\nBOT\n0,5\nX\n", true, {"M160"}},
+      {"whole", header + "-1,0\nBOT\n0,5\nV\n-1,0\nEOD\n", true, {}},
+  };
+  for (const Case& c : cases) {
+    host.Files().AddFile("C:\\IN.DIF", c.text);
+    ui.asked.clear();
+    ui.menus = {2};
+    ui.names = {"C:\\IN.DIF"};
+    ui.keys = {'R'};
+    EXPECT_EQ(commands.Dif(), 1) << c.what;
+    const bool asked = std::find(ui.asked.begin(), ui.asked.end(), "key 158") != ui.asked.end();
+    EXPECT_EQ(asked, c.order_asked) << c.what;
+    EXPECT_EQ(run.TakeMessages(), c.messages) << c.what;
+  }
+  EXPECT_EQ(run.sheet.At(1, 1)->number, 5);
+}
+
 TEST_F(FileCommandsTest, TheDirectory) {
   std::string current = "C:\\DATA";
   commands.GetHooks().current_directory = [&] { return current; };
@@ -328,6 +402,98 @@ TEST_F(FileCommandsTest, TheDirectory) {
   EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"E36"});
   commands.Directory();  // Esc keeps it
   EXPECT_EQ(current, "C:\\WORK");
+}
+
+TEST_F(FileCommandsTest, TheProgramFileChangesOnlyWhileOpenForUpdate) {
+  enum class Held { kClosed, kReading, kUpdate };
+  struct Operation {
+    const char* name;
+    int code;      // 0 Erase, 2 Save, 10 Xtract
+    int existing;  // menu 75: 2 Replace, 3 Backup
+  };
+  const std::string program = ProgramFileBytes();
+  const std::string backup = "C:\\APP\\BUDGET.BAK";
+  run.sheet.Number(1, 1, 5);
+  for (Held held : {Held::kClosed, Held::kReading, Held::kUpdate}) {
+    for (const Operation& op : {Operation{"erase", 0, 0}, Operation{"save replace", 2, 2},
+                                Operation{"save backup", 2, 3}, Operation{"xtract replace", 10, 2},
+                                Operation{"xtract backup", 10, 3}}) {
+      SCOPED_TRACE(std::string(op.name) + " with the program file in state " +
+                   std::to_string(static_cast<int>(held)));
+      host.Files().Delete(backup);
+      ASSERT_TRUE(host.Files().AddFile(kProgramFile, program));
+      run.reservation.Release();
+      run.data_file = "C:\\APP\\BUDGET.QSF";
+      // Closed is how {SAVEOVROFF} and Reservation Release leave it.
+      ASSERT_TRUE(run.program.Open(kProgramFile, held == Held::kUpdate ? 1 : 0));
+      if (held == Held::kClosed) run.program.Close();
+      const start::ProgramFileState before = run.program.State();
+
+      ui.names = {kProgramFile};
+      if (op.code == 0) {
+        ui.menus = {4};
+        ui.keys = {'Y'};
+        EXPECT_EQ(commands.Erase(), 1);
+      } else {
+        ui.menus = {op.existing};
+        ui.ranges = {{1, 1, 1, 1}};
+        commands.Save(op.code);
+      }
+
+      const std::optional<std::string> now = host.Files().FileText(kProgramFile);
+      if (held != Held::kUpdate) {
+        EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"M51"});
+        EXPECT_EQ(now, program);
+        EXPECT_FALSE(host.Files().Exists(backup));
+        EXPECT_EQ(run.program.State(), before);
+        continue;
+      }
+      EXPECT_TRUE(run.TakeMessages().empty());
+      if (op.code == 0) {
+        EXPECT_FALSE(now.has_value());
+      } else {
+        EXPECT_TRUE(now.has_value() && *now != program) << "the worksheet took its place";
+      }
+      EXPECT_EQ(host.Files().FileText(backup),
+                op.existing == 3 ? std::optional<std::string>(program) : std::nullopt);
+      EXPECT_EQ(run.program.State(), start::ProgramFileState::kClosed);
+    }
+  }
+}
+
+TEST_F(FileCommandsTest, ReservationGetWithParametersSavedReopensTheProgramFileForUpdate) {
+  ASSERT_TRUE(host.Files().AddFile(kProgramFile, ProgramFileBytes()));
+  ASSERT_TRUE(run.program.Open(kProgramFile, 0));
+  run.sheet.Number(1, 1, 1);
+  ASSERT_TRUE(run.Save("C:\\APP\\BUDGET.QSF"));
+  int reopened = 0;
+  commands.GetHooks().reserve_program_file = [&] {
+    ++reopened;
+    run.program.OpenForUpdate();
+  };
+  commands.GetHooks().close_program_file = [&] { run.program.Close(); };
+  // {SAVEOVROFF}: the data file alone is reserved.
+  run.settings.SetWord(start::settings_offset::kSaveParametersOff, -1);
+  ui.menus = {1, 2, 1, 0};  // Reservation, Release, Get, Esc
+  commands.ReservationMenu();
+  EXPECT_TRUE(run.reservation.Held());
+  EXPECT_EQ(reopened, 0);
+  EXPECT_EQ(run.program.State(), start::ProgramFileState::kClosed);
+  // {SAVEOVRON}: Get holds the program file too, and Release lets it go.
+  run.settings.SetWord(start::settings_offset::kSaveParametersOff, 0);
+  ui.menus = {1, 2, 1, 0};
+  commands.ReservationMenu();
+  EXPECT_EQ(reopened, 1);
+  EXPECT_EQ(run.program.State(), start::ProgramFileState::kUpdate);
+  ui.menus = {1, 2, 0};
+  commands.ReservationMenu();
+  EXPECT_EQ(run.program.State(), start::ProgramFileState::kClosed);
+  EXPECT_TRUE(run.TakeMessages().empty());
+  // Get again while holding both only says so.
+  ui.menus = {1, 1, 1, 0};
+  commands.ReservationMenu();
+  EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"M114"});
+  EXPECT_EQ(reopened, 2);
 }
 
 }  // namespace

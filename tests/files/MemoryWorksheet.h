@@ -80,6 +80,7 @@ class MemoryWorksheet : public WorksheetCells {
     if (!cell) return t;
     t.exists = true;
     t.calculated = cell->calculated;
+    t.overridden = cell->calculated && cell->overridden;
     t.number = cell->content == SaveCell::Content::kNumber;
     t.value = cell->number;
     t.text = cell->content == SaveCell::Content::kText;
@@ -96,10 +97,10 @@ class MemoryWorksheet : public WorksheetCells {
     cell.content = SaveCell::Content::kBlank;
     cell.overridden = true;
   }
-  bool StoreLoaded(int c, int r, const LoadValue& v) override {
+  bool StoreLoaded(int c, int r, const LoadValue& v, bool override_formula) override {
     protection_seen_while_storing = protection;
     MemoryCell& cell = cells[{c, r}];
-    if (cell.calculated) cell.overridden = true;
+    if (cell.calculated && override_formula) cell.overridden = true;
     cell.fixed_label = false;
     switch (v.kind) {
       case LoadValue::Kind::kNumber:

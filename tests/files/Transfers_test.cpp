@@ -53,7 +53,12 @@ std::shared_ptr<Bytes> SaveDif(testing::MemoryWorksheet& ws, const CellBlock& bl
 DifLoadResult LoadDif(std::shared_ptr<Bytes> bytes, MemoryEntries& target, int c, int r,
                       TupleOrder order) {
   start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
-  return DifTransfer::Load(file, target, c, r, order);
+  TextLines lines(file);
+  DifReader reader(lines);
+  DifLoadResult result;
+  result.end = DifTransfer::SkipHeader(reader);
+  if (result.end != DifLoadResult::End::kDone) return result;
+  return DifTransfer::Load(reader, target, c, r, order);
 }
 
 testing::MemoryWorksheet Block3x2() {

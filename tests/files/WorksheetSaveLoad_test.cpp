@@ -155,7 +155,9 @@ TEST(WorksheetLoad, GetPutsCellsBackWhereTheyWere) {
   EXPECT_EQ(ws.At(1, 2)->content, SaveCell::Content::kErr);
   EXPECT_EQ(ws.At(2, 2)->content, SaveCell::Content::kNa);
   EXPECT_EQ(ws.At(2, 1)->number, 7);
-  EXPECT_TRUE(ws.At(2, 1)->overridden);  // stored into a calculated cell: its override
+  // A formula's saved value is its result until the next recalculation; only the value that
+  // was typed over a formula (record 211 before it) comes back as an override.
+  EXPECT_FALSE(ws.At(2, 1)->overridden);
   EXPECT_TRUE(ws.At(3, 1)->overridden);
   EXPECT_EQ(ws.At(3, 1)->number, 9);
   EXPECT_EQ(ws.At(3, 2)->content, SaveCell::Content::kBlank);

@@ -230,6 +230,20 @@ TEST_F(ParameterSaverTest, SaveSwitchReopensARunnersFileForUpdate) {
   EXPECT_EQ(program.State(), ProgramFileState::kReading) << "stand-alone keeps its state";
 }
 
+TEST_F(ParameterSaverTest, OpeningForUpdateUsesTheNameKeptAfterClose) {
+  program.Close();
+  EXPECT_TRUE(program.OpenForUpdate());
+  EXPECT_EQ(program.State(), ProgramFileState::kUpdate);
+  // Another run holding it for update: the reason is shown and the state is 0, the name kept.
+  program.Close();
+  ProgramFileAccess other{files, messages};
+  ASSERT_TRUE(other.Open(kPath, 1));
+  EXPECT_FALSE(program.OpenForUpdate());
+  EXPECT_EQ(messages.shown.back(), std::string("err 33 ") + kPath);
+  EXPECT_EQ(program.State(), ProgramFileState::kClosed);
+  EXPECT_EQ(program.Path(), kPath);
+}
+
 TEST_F(ParameterSaverTest, OpeningReportsWhatWentWrong) {
   program.Close();
   EXPECT_FALSE(program.Open("C:\\APP\\NONE.OVR", 0));
