@@ -556,10 +556,6 @@ void Session::WireFiles() {
   };
   files::FileCommands::Hooks& h = file_commands_.GetHooks();
   h.recalculate_if_automatic = [this] { engine_.Recalc().RecalcIfAutomatic(); };
-  h.mark_recalculation_needed = [this] {
-    engine_.Recalc().SetCalcPending(true);
-    display_.DrawStatusLine();
-  };
   // A stand-alone program file is this running executable, which Linux never opens for writing;
   // its parameters are saved beside it, so only a runner's program file is reopened for update.
   h.reserve_program_file = [this] {

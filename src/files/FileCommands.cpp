@@ -18,8 +18,6 @@ constexpr int kMenuDif = 12;
 constexpr int kMenuImport = 27;
 constexpr int kMenuErase = 98;
 constexpr int kMenuList = 99;
-constexpr int kMsgGetFileName = 26;
-constexpr int kMsgCombineFileName = 288;
 // Menus 98 and 99 share their first four items: WK?, PRN, PIC (Graph) and any file (Other).
 constexpr const char* kKindExtensions[] = {".WK?", ".PRN", ".PIC", ".*"};
 
@@ -59,35 +57,6 @@ int FileCommands::Save(int code) {
   bool saved = files_.SaveFile(name, whole, block, save_mode);
   ui_.RestoreMode();
   return saved ? 1 : 0;
-}
-
-int FileCommands::Get() {
-  std::string name = ui_.ChooseFile(kMsgGetFileName, "", DataExtension());
-  if (name.empty()) return 1;
-  ui_.ShowWait();
-  int result = files_.Retrieve(name, LoadRequest{});
-  ui_.RestoreMode();
-  change_.Changed();
-  if (result == 0 && hooks_.recalculate_if_automatic) hooks_.recalculate_if_automatic();
-  return result;
-}
-
-int FileCommands::Combine(std::string_view range_name) {
-  std::string name = ui_.ChooseFile(kMsgCombineFileName, "", DataExtension());
-  if (name.empty()) return 0;
-  LoadRequest request;
-  request.combine = true;
-  request.mode = combine_mode;
-  request.origin_column = ui_.PointerColumn();
-  request.origin_row = ui_.PointerRow();
-  request.range_name = std::string(range_name.substr(0, 16));
-  ui_.ShowWait();
-  int result = files_.Retrieve(name, request);
-  ui_.RestoreMode();
-  combine_mode = CombineMode::kCopy;
-  ui_.Redraw();
-  if (hooks_.mark_recalculation_needed) hooks_.mark_recalculation_needed();
-  return result;
 }
 
 int FileCommands::Erase() {

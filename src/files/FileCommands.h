@@ -66,7 +66,6 @@ class FileCommands {
  public:
   struct Hooks {
     std::function<void()> recalculate_if_automatic;
-    std::function<void()> mark_recalculation_needed;
     std::function<void()> link_refresh;
     // Reservation Get with parameters saved: the program file reopened for update.
     std::function<void()> reserve_program_file;
@@ -99,15 +98,10 @@ class FileCommands {
   Hooks& GetHooks() { return hooks_; }
 
   SaveMode save_mode = SaveMode::kInput;  // File Mode
-  CombineMode combine_mode = CombineMode::kCopy;
   formula::ReaderSettings reader_settings;
 
   // code 2 Save, 10 Xtract; the choice: 0 when cancelled.
   int Save(int code);
-  // File Get: 0 after a load, -1 when it failed, 1 when cancelled.
-  int Get();
-  // File Combine of the whole file (empty name) or a named range at the cell pointer.
-  int Combine(std::string_view range_name);
   // File Erase: menu 98 for the kind of file, the name (empty: menu 98 again), "Delete " NAME
   // " Y to Confirm", and on "Y" the erase with its reservation checks. 1 when the erase ran (the
   // command is done), 0 for Esc or another key (back to the File menu), -1 for Ctrl+Break in

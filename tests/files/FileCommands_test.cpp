@@ -140,14 +140,8 @@ TEST_F(FileCommandsTest, SaveOffersTheDataFileAndAsksBeforeReplacing) {
   EXPECT_EQ(run.data_file, "C:\\APP.QSF");
 
   testing::FileRun other(host.Files());
-  ScriptUi other_ui;
-  Entries other_entries(other.sheet);
-  FileCommands other_commands{other.files,  other.reservation, other.messages, other_ui,
-                              other.sheet,  other_entries,     other.opener,   other.errors,
-                              host.Files(), other.settings,    other.change};
-  other_ui.names = {"C:\\PART.QSF"};
   other.messages.answer_yes = true;
-  EXPECT_EQ(other_commands.Get(), 0);
+  EXPECT_EQ(other.files.Retrieve("C:\\PART.QSF", LoadRequest{}), 0);
   EXPECT_EQ(other.sheet.At(1, 1)->number, 5);
 }
 
