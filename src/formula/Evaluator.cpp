@@ -437,12 +437,16 @@ void Evaluator::BindCode() {
   CodePosition at = code_.Start();
   auto page = code_.Page(at.page);
   size_t pc = 0;
+  // As in a run, the code goes through each page at most once: page words that lead in a circle
+  // end the walk instead of going round for ever.
+  size_t page_changes = 0;
   while (!page.empty() && pc + 2 <= page.size()) {
     uint8_t* p = page.data() + pc;
     uint16_t o = Word(p);
     size_t n = OperandSize(o, p + 2, page.size() - pc - 2);
     if (n == SIZE_MAX || o == op::End) break;
     if (o == op::Eof) {
+      if (++page_changes > code_.PageCount()) break;
       at.page = Word(p + 2);
       page = code_.Page(at.page);
       pc = 0;
