@@ -29,13 +29,14 @@ void RangePointer::SetFreeCorner() {
 }
 
 void RangePointer::ShowRange() {
-  screen_.ShowPrompt(screen_.MessageText(prompt_msg_no) + ": " + RangeText(store_.CurrentRange()));
+  // The worksheet first, the prompt last: a prompt box stays on top of the highlight.
   if (pointing_ && range_anchored) {
     const cells::CellRange rect = cells::NormalizeRange(store_.CurrentRange());
     screen_.ShowHighlight(&rect);
   } else {
     screen_.ShowHighlight(nullptr);
   }
+  screen_.ShowPrompt(screen_.MessageText(prompt_msg_no) + ": " + RangeText(store_.CurrentRange()));
 }
 
 void RangePointer::GiveUpPointing() {
@@ -82,6 +83,8 @@ RangePointer::Step RangePointer::TypedText(KeyCode first, const std::string* cho
 RangePointer::Step RangePointer::OnKey(KeyCode code) {
   if (key::IsPointerKey(code)) {
     if (!pointing_) return Step::kGoOn;
+    // The move draws the worksheet; ShowRange puts the prompt box back on top afterwards.
+    screen_.LiftPrompt();
     mover_.Move(code);
     pointer_moved = true;
     if (range_anchored) {
@@ -148,6 +151,8 @@ bool RangePointer::PointRange() {
   columns_.show_hidden_mode = 1;
   mover_.point_mode = true;
   screen_.SetMode(kPointMode);
+  // Hidden columns now take room on the screen, marked, so that the pointer can stand in them.
+  if (saved_show_hidden_ == 0) screen_.RedrawWindows();
   pointing_ = true;
   corner_step_ = 0;
   if (range_anchored) {

@@ -23,6 +23,10 @@ class PointRangeScreen {
   // The prompt line: the message, ": " and the range text.
   virtual void ShowPrompt(std::string_view text) = 0;
   virtual void ClosePrompt() = 0;
+  // The worksheet is about to be drawn under the prompt: a prompt box over it is taken away, the
+  // screen under it put back, until ShowPrompt opens it again on top. The drawing operations
+  // below do it themselves.
+  virtual void LiftPrompt() {}
   virtual int ModeNo() const = 0;
   virtual void SetMode(int mode_no) = 0;
   // The highlighted rectangle (normalised), or none.

@@ -28,6 +28,7 @@ void DisplayPointRangeScreen::Paint(const cells::CellRange& rect, bool on) {
 }
 
 void DisplayPointRangeScreen::ShowHighlight(const cells::CellRange* rect) {
+  LiftPrompt();
   if (shown_ && rect != nullptr && *shown_ == *rect) return;
   if (shown_) {
     display_.HideCellPointer();
@@ -43,6 +44,7 @@ void DisplayPointRangeScreen::ShowHighlight(const cells::CellRange* rect) {
 }
 
 void DisplayPointRangeScreen::RedrawWindows() {
+  LiftPrompt();
   display_.HideCellPointer();
   for (int n = 1; n <= display_.windows.window_count; ++n) {
     WorksheetWindow& w = display_.windows.Window(n);

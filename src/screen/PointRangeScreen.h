@@ -47,10 +47,16 @@ class DisplayPointRangeScreen : public PointRangeScreen {
     area_.Close();
     display_.DrawControlPanel();
   }
+  void LiftPrompt() override {
+    if (area_.BoxOpen()) area_.Close();
+  }
   int ModeNo() const override { return display_.ModeNo(); }
   void SetMode(int mode_no) override { display_.DrawModeIndicator(mode_no); }
   void ShowHighlight(const cells::CellRange* rect) override;
-  void ShowPointer() override { display_.ShowCellPointer(); }
+  void ShowPointer() override {
+    LiftPrompt();
+    display_.ShowCellPointer();
+  }
   void RedrawWindows() override;
   int16_t EditTyped(std::string_view prompt, std::string& text) override;
   void ReportInvalidCoordinate() override {

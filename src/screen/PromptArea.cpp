@@ -41,6 +41,9 @@ void PromptArea::OpenBox() {
   s.run_length = edit_box.width;
   video_.DrawBox(BoxStyle::kSingle);
   video_.DrawShadow();
+  // The answer line is the box's too: the worksheet under it must not show through while no
+  // answer is being edited there (a range being pointed at).
+  WriteLine(edit_box.top + 2, edit_box.left + 1, edit_box.width - 2, "");
   box_open_ = true;
 }
 
