@@ -345,7 +345,10 @@ CommandMenu::Next CommandMenu::FileMenu() {
       case 8: {
         const int16_t mode = Show(kFileMode);
         if (mode < 0) return Next::kReturn;
-        if (mode >= 1 && mode <= 3) save_mode = mode == 1 ? 0 : mode == 2 ? 1 : -1;
+        if (mode >= 1 && mode <= 3) {
+          save_mode = mode == 1 ? 0 : mode == 2 ? 1 : -1;
+          if (hooks_.set_save_mode) hooks_.set_save_mode(save_mode);
+        }
         break;
       }
       case 9:

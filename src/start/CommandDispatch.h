@@ -99,6 +99,8 @@ struct CommandMenuHooks {
 
   // Settings of Worksheet Global.
   std::function<void(bool automatic)> set_recalc_automatic;
+  // File Mode: the worksheet state keeps the choice, so that saved parameters carry it.
+  std::function<void(int16_t mode)> set_save_mode;
   std::function<void()> recalc_if_automatic;
   std::function<void(bool on)> set_global_protection;
   // 0 No, 1 Yes, 2 Label with its label.
