@@ -86,6 +86,8 @@ struct CommandMenuHooks {
   std::function<void(int msg_no)> show_message_no;
   std::function<void()> error_beep;
   std::function<void()> restore_panel;
+  // The status line again: its ALL/BOTH and ADD/SUB show the modes as soon as they change.
+  std::function<void()> redraw_status;
   std::function<void()> redraw;
   std::function<void()> end_program;  // does not return
   // A command of another part; the choice it leaves. Without the hook every command shows

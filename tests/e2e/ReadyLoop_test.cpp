@@ -320,6 +320,11 @@ TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending
   EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,300,  300.00"));
   s = Run("/FCSE~{F9}");
   EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
+  // The mode shows while the command runs, and is gone however it ends.
+  s = Run("/FCA");
+  EXPECT_EQ(s.screen[24].substr(15, 3), "ADD") << s.screen[24];
+  s = Run("/FCS{ESC}{ESC}");
+  EXPECT_EQ(s.screen[24].substr(15, 3), "   ") << s.screen[24];
 }
 
 TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
