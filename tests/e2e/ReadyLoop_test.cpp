@@ -128,11 +128,12 @@ TEST_F(ReadyLoopRun, ParametersSavedWithTheWorksheetComeBackAtTheNextStart) {
     EXPECT_EQ(r.exit_code, 0);
     return ReadLines(scratch / "screen.txt");
   };
-  // Global protection on, a value, File Save: "Saving parameters" needs no key.
-  std::vector<std::string> screen = run("/WGPE{RIGHT}{DOWN}5~/FS~");
+  // File Mode All, global protection on, a value, File Save: "Saving parameters" needs no key.
+  std::vector<std::string> screen = run("/FMA{ESC}{ESC}/WGPE{RIGHT}{DOWN}5~/FS~");
   EXPECT_EQ(screen.at(0), "B2: U (V) 5");
   screen = run("");
   EXPECT_EQ(screen.at(0), "A1: PR (F) 'Settings");
+  EXPECT_EQ(screen.at(24).substr(10, 3), "ALL");
   EXPECT_EQ(screen.at(5), "2                   5");
   // The program file open for reading is not this run's to erase; Reservation Get (after a
   // Release, as start-up reserved the data file) holds it for update, and then it is.
@@ -319,6 +320,11 @@ TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending
   EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,300,  300.00"));
   s = Run("/FCSE~{F9}");
   EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
+  // The mode shows while the command runs, and is gone however it ends.
+  s = Run("/FCA");
+  EXPECT_EQ(s.screen[24].substr(15, 3), "ADD") << s.screen[24];
+  s = Run("/FCS{ESC}{ESC}");
+  EXPECT_EQ(s.screen[24].substr(15, 3), "   ") << s.screen[24];
 }
 
 TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
