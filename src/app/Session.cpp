@@ -456,6 +456,8 @@ void Session::WireCommands() {
     engine_.Recalc().SetRecalcMode(static_cast<int16_t>(automatic ? -1 : 0));
     loaded_.state.SetWord(st::kRecalcMode, static_cast<int16_t>(automatic ? 0 : -1));
   };
+  h.set_save_mode = [this](int16_t mode) { loaded_.state.SetWord(st::kSaveMode, mode); };
+  h.redraw_status = [this] { display_.DrawStatusLine(); };
   h.recalc_if_automatic = [this] { engine_.Recalc().RecalcIfAutomatic(); };
   h.set_global_protection = [this](bool on) {
     format_settings_.global_protection = on ? 1 : 0;
