@@ -355,6 +355,43 @@ TEST_F(ReadyLoopRun, CellFunctionsReadTheColumnsThePointerAndTheDataFile) {
   EXPECT_TRUE(file_named);
 }
 
+TEST_F(ReadyLoopRun, CtrlBreakEndsTheInputModeAndIsForgottenAfterwards) {
+  // The pauses keep the break apart from the keys around it: one pressed while the loop is busy
+  // with a key is forgotten at the next turn, and it drops the keys typed ahead of it.
+  // The pointer is back on A1 and moves freely.
+  Session s = Run("/RIA1..D4~{PAUSE 200}{CTRL+BREAK}{PAUSE 200}{DOWN}");
+  EXPECT_TRUE(s.screen[0].starts_with("A2:")) << s.screen[0];
+  // The menu opens again, and no break left over closes it.
+  s = Run("/RIA1..D4~{PAUSE 200}{CTRL+BREAK}{PAUSE 200}/W");
+  EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];
+}
+
+TEST_F(ReadyLoopRun, AnApplicationThatSecuresHiddenColumnsAndKindChanges) {
+  {
+    std::ofstream(scratch / "sec.src") << "set security = 0x8008\ninput B2..D3\nhide-column D\n"
+                                          "B1: 5\n";
+  }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"sec.src", "-o", "SEC.OVR"}, scratch.Path()).exit_code, 0);
+  auto run = [&](const std::string& keys) {
+    ProgramRun r = RunProgram(SHEETRUN_BINARY,
+                              {"--headless", "--keys", keys, "--screen-out", "screen.txt",
+                               "--cells-out", "cells.csv", "SEC"},
+                              scratch.Path());
+    EXPECT_EQ(r.exit_code, 0) << r.error_output;
+    return Session{r, ReadLines(scratch / "screen.txt"), ReadLines(scratch / "cells.csv")};
+  };
+  // Right from C2 steps over the hidden last column onto the next row.
+  Session s = run("/RIB2..D3~{RIGHT 2}");
+  EXPECT_TRUE(s.screen[0].starts_with("B3:")) << s.screen[0];
+  // A formula whose value is a text stays in EDIT over the number cell, as a typed label does.
+  for (const char* keys : {"{GOTO}B1~+\"ab\"~", "{GOTO}B1~abc~"}) {
+    s = run(keys);
+    EXPECT_EQ(s.screen[24].substr(76), "EDIT") << keys;
+    EXPECT_EQ(s.screen[0].find("Secured cell"), std::string::npos) << keys;
+    EXPECT_TRUE(HasLine(s.cells, "B1,integer,plain,5,       5")) << keys;
+  }
+}
+
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
   Session s = Run("/P");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
