@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -181,12 +182,25 @@ void Session::LoadFormulas() {
   for (const start::StoredFormula& f : loaded_.formulas)
     formulas.push_back({f.column, f.row, std::span<const uint8_t>(f.bytes)});
   link_table_.count = loaded_.state.Word(st::kFileLinkCount);
-  if (!engine_.LoadFormulas(formulas) || !link_table_.Check()) {
-    // The code or the link entries do not belong to the cells they were stored with: the file is
-    // not what it says.
+  if (!engine_.LoadFormulas(formulas) || !link_table_.Check() || !LoadAlwaysComputeCell()) {
+    // The code, the link entries or the always-computed cell do not belong to the cells they
+    // were stored with: the file is not what it says.
     s_.program_file.Report(start::OvrResult::Improper(), s_.program_file.Path());
     s_.end.End();
   }
+}
+
+bool Session::LoadAlwaysComputeCell() {
+  const int column = loaded_.state.Word(st::kAlwaysComputeColumn);
+  const int row = loaded_.state.Word(st::kAlwaysComputeRow);
+  // The cell must be one whose formula came with the program: only that has a code position.
+  const bool named = row != 0;
+  const bool found = std::any_of(loaded_.formulas.begin(), loaded_.formulas.end(), [&](const auto& f) {
+    return f.column == column + cells::kFormulaColumnBase && f.row == row;
+  });
+  if (named && (column < 1 || column > 256 || !found)) return false;
+  engine_.Recalc().SetAlwaysComputeCell(column, named ? row : 0);
+  return true;
 }
 
 void Session::ResetRunState() {
@@ -218,6 +232,7 @@ void Session::ResetRunState() {
   formula::Recalculation& recalc = engine_.Recalc();
   recalc.SetRecalcMode(static_cast<int16_t>(state.Word(st::kRecalcMode) == 0 ? -1 : 0));
   recalc.SetIterationCount(state.Word(st::kIterationCount));
+  recalc.SetCircularFlag(state.Word(st::kCircularFlag) != 0);
   recalc.SetChangedCellCount(formula::Recalculation::kLoaded);
   recalc.SetRecalculatedSinceSaved(false);
   recalc.SetStartupFinished(false);
@@ -456,6 +471,8 @@ void Session::WireCommands() {
     engine_.Recalc().SetRecalcMode(static_cast<int16_t>(automatic ? -1 : 0));
     loaded_.state.SetWord(st::kRecalcMode, static_cast<int16_t>(automatic ? 0 : -1));
   };
+  h.set_save_mode = [this](int16_t mode) { loaded_.state.SetWord(st::kSaveMode, mode); };
+  h.redraw_status = [this] { display_.DrawStatusLine(); };
   h.recalc_if_automatic = [this] { engine_.Recalc().RecalcIfAutomatic(); };
   h.set_global_protection = [this](bool on) {
     format_settings_.global_protection = on ? 1 : 0;

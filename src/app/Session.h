@@ -127,6 +127,8 @@ class Session {
   // The words of the other parts from the loaded settings and state.
   void ResetRunState();
   void LoadFormulas();
+  // Where every pass starts computing: false when the state names a cell without a formula.
+  bool LoadAlwaysComputeCell();
   void FinishLoading();
   void RedrawWindows();
   // Redraws when the windows were changed since they were last drawn.

@@ -93,8 +93,9 @@ bool CellEntry::EnterCell(int column, int row, int16_t start, uint8_t first_key)
       }
     } else {
       value = EntryValue::Text(entry);
-      if (!kind_change_allowed && number_cell) refused = true;
     }
+    // A text, typed or the value of a typed formula, may not turn a number cell into a label.
+    if (!refused && value.IsText() && !kind_change_allowed && number_cell) refused = true;
     if (!refused) break;
     // The text stays as typed and is edited again.
     screen_.ErrorBeep();

@@ -101,7 +101,9 @@ bool DataEntry::EditCell() {
 }
 
 bool DataEntry::PointerKey(screen::KeyCode key) {
-  if (!screen::key::IsPointerKey(key)) return false;
+  // Ctrl+Break ends the input mode and drill-down; in plain READY it is no pointer key.
+  const bool ends_mode = key == screen::key::kBreak && (input.Active() || drill.Active());
+  if (!screen::key::IsPointerKey(key) && !ends_mode) return false;
   mover.Move(key);
   return true;
 }

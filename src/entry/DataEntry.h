@@ -72,7 +72,8 @@ class DataEntry {
   // A character 32..255 in READY mode starts an entry with it; F2 edits the current cell.
   bool TypeIntoCell(uint8_t character);
   bool EditCell();
-  // Every other key goes to the pointer layer: false when it is not a pointer key.
+  // Every other key goes to the pointer layer: false when it is not a pointer key. Ctrl+Break
+  // counts as one while the input mode or drill-down is active: it ends them.
   bool PointerKey(screen::KeyCode key);
   // Esc and Enter in READY mode end the input mode (Esc also gives the movement area back).
   void LeaveInputMode(bool by_escape) { input.Leave(by_escape); }

@@ -130,6 +130,9 @@ DrillDown::Result DrillDown::Move(screen::KeyCode key, bool& end_mode) {
   const GridCell here{windows_.pointer.column, windows_.pointer.row};
   const GridArea area = Area();
   switch (key) {
+    case key::kBreak:  // the pointer stays where it is
+      mode = kOff;
+      return Result::kEnded;
     case key::kRight:
       return Search(here, 1, 0, false);
     case key::kLeft:

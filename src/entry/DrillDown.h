@@ -2,6 +2,7 @@
 // Drill-down: a table assigns macros to ranges of the worksheet; the cells of those ranges are
 // marked (CellFlags bit 14). In drill-down mode the pointer keys jump between marked cells, and
 // Enter on a marked cell runs the macro of the smallest table entry whose range holds the cell.
+// Ctrl+Break ends the mode with the pointer where it stands.
 #include <cstdint>
 #include <functional>
 #include <vector>

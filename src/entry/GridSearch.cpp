@@ -27,8 +27,10 @@ class Walker {
   // column can be reached.
   bool Step(int& c, int& r, int dc, int dr, GridCell start) {
     if (dc != 0) {
+      // Skipped columns are crossed only up to the area's edge: past it the wrap below moves the
+      // row as well.
       c += dc;
-      if (c >= area_.first_column && c <= area_.last_column && !SkipColumns(c, dc)) return false;
+      while (c >= area_.first_column && c <= area_.last_column && probe_.SkipsColumn(c)) c += dc;
     }
     if (dr > 0 && r + dr <= area_.last_row && r + dr > probe_.LastStoredRow(c)) {
       // Nothing is stored below: the rest of the column cannot hold a stop. The start cell is

@@ -57,6 +57,10 @@ InputMode::Result InputMode::Move(screen::KeyCode key, bool& end_mode) {
     case key::kEnd:
       end_mode = !end_mode;
       return Result::kMoved;
+    case key::kBreak:
+      // Not Esc: the movement area stays as a macro may have restricted it.
+      Leave(false);
+      return Result::kEnded;
     case key::kRight:
       return Search(here, 1, 0, false);
     case key::kLeft:

@@ -2,39 +2,56 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "formula/Decompiler.h"
 
 namespace sheetrun::formula {
 
-CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
-  CalculationOrder result;
-  const size_t n = formulas.size();
-  // The formulas of each column by row.
-  std::map<int, std::vector<std::pair<int, size_t>>> byColumn;
-  for (size_t i = 0; i < n; ++i) byColumn[formulas[i].column].push_back({formulas[i].row, i});
-  for (auto& [column, rows] : byColumn) std::sort(rows.begin(), rows.end());
+namespace {
 
-  // uses[i]: the formulas whose cells formula i reads.
-  std::vector<std::vector<size_t>> uses(n);
+constexpr int kLastRow = 32767;  // a range whose last row is 0 or less runs to the last row
+
+// reads[i]: the other formulas whose cells formula i reads; readsItself[i]: it reads its own.
+void FindReads(std::span<const OrderedFormula> formulas, std::vector<std::vector<size_t>>& reads,
+               std::vector<bool>& readsItself, bool& ok) {
+  const size_t n = formulas.size();
+  std::map<std::pair<int, int>, size_t> index;
+  for (size_t i = 0; i < n; ++i) index[{formulas[i].column, formulas[i].row}] = i;
+  reads.assign(n, {});
+  readsItself.assign(n, false);
   std::vector<FormulaReference> refs;
   for (size_t i = 0; i < n; ++i) {
     refs.clear();
-    if (!Decompiler::References(formulas[i].code, refs)) result.ok = false;
-    for (const auto& r : refs) {
-      for (auto it = byColumn.lower_bound(r.range[0]); it != byColumn.end() && it->first <= r.range[2]; ++it) {
-        auto& rows = it->second;
-        auto from = std::lower_bound(rows.begin(), rows.end(), std::pair<int, size_t>{r.range[1], 0});
-        for (; from != rows.end() && from->first <= r.range[3]; ++from) uses[i].push_back(from->second);
-      }
+    if (!Decompiler::References(formulas[i].code, refs)) ok = false;
+    std::vector<size_t>& out = reads[i];
+    for (const FormulaReference& r : refs) {
+      int c1 = std::min(r.range[0], r.range[2]), c2 = std::max(r.range[0], r.range[2]);
+      int r1 = std::min(r.range[1], r.range[3]), r2 = std::max(r.range[1], r.range[3]);
+      if (r2 <= 0) r2 = kLastRow;
+      for (int col = std::max(c1, 1); col <= c2 && col <= 256; ++col)
+        for (auto it = index.lower_bound({col, r1});
+             it != index.end() && it->first.first == col && it->first.second <= r2; ++it) {
+          if (it->second == i) readsItself[i] = true;
+          else out.push_back(it->second);
+        }
     }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
   }
+}
 
-  // Strongly connected parts (iterative Tarjan); they come out dependencies first.
-  std::vector<int> index(n, -1), low(n, 0), part(n, -1);
+// Strongly connected parts (iterative Tarjan, so that long chains do not exhaust the stack);
+// they come out with the parts they read before them. Each part's formulas are sorted.
+std::vector<std::vector<size_t>> FindParts(const std::vector<std::vector<size_t>>& reads,
+                                           std::vector<size_t>& partOf) {
+  const size_t n = reads.size();
+  std::vector<int> index(n, -1), low(n, 0);
   std::vector<bool> onStack(n, false);
   std::vector<size_t> stack;
   std::vector<std::vector<size_t>> parts;
+  partOf.assign(n, 0);
   int counter = 0;
   for (size_t start = 0; start < n; ++start) {
     if (index[start] >= 0) continue;
@@ -46,13 +63,10 @@ CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
         stack.push_back(v);
         onStack[v] = true;
       }
-      if (next < uses[v].size()) {
-        size_t w = uses[v][next++];
-        if (index[w] < 0) {
-          work.push_back({w, 0});
-        } else if (onStack[w]) {
-          low[v] = std::min(low[v], index[w]);
-        }
+      if (next < reads[v].size()) {
+        size_t w = reads[v][next++];
+        if (index[w] < 0) work.push_back({w, 0});
+        else if (onStack[w]) low[v] = std::min(low[v], index[w]);
         continue;
       }
       if (low[v] == index[v]) {
@@ -62,7 +76,7 @@ CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
           w = stack.back();
           stack.pop_back();
           onStack[w] = false;
-          part[w] = static_cast<int>(parts.size());
+          partOf[w] = parts.size();
           members.push_back(w);
         } while (w != v);
         std::sort(members.begin(), members.end());
@@ -73,31 +87,59 @@ CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
       if (!work.empty()) low[work.back().first] = std::min(low[work.back().first], low[done]);
     }
   }
+  return parts;
+}
+
+}  // namespace
+
+CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
+  CalculationOrder result;
+  std::vector<std::vector<size_t>> reads;
+  std::vector<bool> readsItself;
+  FindReads(formulas, reads, readsItself, result.ok);
+  std::vector<size_t> partOf;
+  const std::vector<std::vector<size_t>> parts = FindParts(reads, partOf);
+  const size_t count = parts.size();
 
   // A part is circular when it has more than one formula or a formula that reads its own cell;
-  // tainted when it is circular or reads a tainted part. Untainted parts go first.
-  std::vector<bool> tainted(parts.size(), false);
-  for (size_t p = 0; p < parts.size(); ++p) {
-    bool circular = parts[p].size() > 1;
-    for (size_t v : parts[p])
-      for (size_t w : uses[v]) {
-        if (w == v) circular = true;
-        if (part[w] != static_cast<int>(p) && tainted[part[w]]) tainted[p] = true;
-      }
-    if (circular) tainted[p] = true;
-    if (circular) result.circular = true;
+  // tainted when it is circular or reads a tainted part (those come out before it).
+  std::vector<bool> tainted(count, false);
+  std::vector<std::vector<size_t>> readers(count);
+  std::vector<size_t> waits(count, 0);
+  for (size_t p = 0; p < count; ++p) {
+    std::set<size_t> read;
+    for (size_t v : parts[p]) {
+      if (readsItself[v]) tainted[p] = true;
+      for (size_t w : reads[v])
+        if (partOf[w] != p) read.insert(partOf[w]);
+    }
+    if (parts[p].size() > 1) tainted[p] = true;
+    if (tainted[p]) result.circular = true;
+    for (size_t q : read) {
+      if (tainted[q]) tainted[p] = true;
+      readers[q].push_back(p);
+    }
+    waits[p] = read.size();
   }
-  for (size_t p = 0; p < parts.size(); ++p)
-    if (!tainted[p]) result.order.insert(result.order.end(), parts[p].begin(), parts[p].end());
-  bool first = true;
-  for (size_t p = 0; p < parts.size(); ++p) {
-    if (!tainted[p]) continue;
-    if (first) {
-      result.alwaysColumn = formulas[parts[p][0]].column;
-      result.alwaysRow = formulas[parts[p][0]].row;
-      first = false;
+
+  // The parts in turn, each as soon as what it reads is placed: untainted ones before tainted
+  // ones (an untainted part reads only untainted ones, so all of them go first), and among those
+  // ready the one whose first formula was given first.
+  std::set<std::tuple<bool, size_t, size_t>> ready;  // tainted, first formula, part
+  for (size_t p = 0; p < count; ++p)
+    if (waits[p] == 0) ready.insert({tainted[p], parts[p][0], p});
+  bool named = false;
+  while (!ready.empty()) {
+    const auto [isTainted, first, p] = *ready.begin();
+    ready.erase(ready.begin());
+    if (isTainted && !named) {
+      named = true;
+      result.alwaysColumn = formulas[first].column;
+      result.alwaysRow = formulas[first].row;
     }
     result.order.insert(result.order.end(), parts[p].begin(), parts[p].end());
+    for (size_t q : readers[p])
+      if (--waits[q] == 0) ready.insert({tainted[q], parts[q][0], q});
   }
   return result;
 }

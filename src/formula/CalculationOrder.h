@@ -2,6 +2,10 @@
 // The calculation order the maker stores: every formula after the formulas whose cells it reads,
 // and the circular parts (with everything that reads them) at the end, their first formula named
 // as the always-computed cell so that iteration repeats them.
+//
+// Among the formulas that are ready at a step the one given first goes first, so that a
+// worksheet without cycles keeps the order it has always been made in: the formulas given in
+// the order of their cells come out the same for the same sheet.
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -4,11 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <map>
-#include <set>
 
 #include "cells/LabelPrefix.h"
+#include "formula/CalculationOrder.h"
 #include "formula/Compiler.h"
-#include "formula/Decompiler.h"
 #include "formula/LinkEntry.h"
 #include "formula/MapCells.h"
 #include "formula/TextEvaluator.h"
@@ -120,55 +119,6 @@ formula::ReaderSettings ReaderSettingsOf(const start::SettingsBlock& s) {
   r.dateOrder = s.Word(so::kDateOrder);
   r.timeStyle = s.Word(so::kTimeStyle);
   return r;
-}
-
-// Kahn's order over the formulas' references, earliest source position first among the ready
-// ones; formulas in a cycle follow in source order.
-std::vector<Key> CalculationOrder(const std::map<Key, Cell>& cells) {
-  std::vector<Key> formulas;
-  for (const auto& [k, c] : cells)
-    if (c.has_code) formulas.push_back(k);
-  std::map<Key, size_t> index;
-  for (size_t i = 0; i < formulas.size(); ++i) index[formulas[i]] = i;
-  std::vector<std::vector<size_t>> users(formulas.size());
-  std::vector<int> needs(formulas.size(), 0);
-  for (size_t i = 0; i < formulas.size(); ++i) {
-    std::vector<formula::FormulaReference> refs;
-    formula::Decompiler::References(cells.at(formulas[i]).code, refs);
-    std::set<size_t> deps;
-    for (const formula::FormulaReference& r : refs) {
-      int c1 = std::min(r.range[0], r.range[2]), c2 = std::max(r.range[0], r.range[2]);
-      int r1 = std::min(r.range[1], r.range[3]), r2 = std::max(r.range[1], r.range[3]);
-      if (r2 <= 0) r2 = 32767;
-      for (int col = std::max(c1, 1); col <= c2 && col <= 256; ++col)
-        for (auto it = index.lower_bound({col, r1});
-             it != index.end() && it->first.first == col && it->first.second <= r2; ++it)
-          if (it->second != i) deps.insert(it->second);
-    }
-    for (size_t d : deps) users[d].push_back(i), ++needs[i];
-  }
-  std::set<size_t> ready;
-  for (size_t i = 0; i < formulas.size(); ++i)
-    if (needs[i] == 0) ready.insert(i);
-  std::vector<Key> order;
-  std::vector<bool> placed(formulas.size(), false);
-  while (order.size() < formulas.size()) {
-    if (ready.empty()) {
-      for (size_t i = 0; i < formulas.size(); ++i)
-        if (!placed[i]) {
-          ready.insert(i);
-          break;
-        }
-    }
-    size_t i = *ready.begin();
-    ready.erase(ready.begin());
-    if (placed[i]) continue;
-    placed[i] = true;
-    order.push_back(formulas[i]);
-    for (size_t u : users[i])
-      if (--needs[u] <= 0 && !placed[u]) ready.insert(u);
-  }
-  return order;
 }
 
 }  // namespace
@@ -467,8 +417,19 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   for (auto& [k, r] : records) list.push_back(std::move(r));
   start::BuildProgramCells(list, state, p.cells, p.texts);
 
-  for (const Key& k : CalculationOrder(cells))
-    p.formulas.push_back({static_cast<int16_t>(k.first + 536), static_cast<int16_t>(k.second), cells[k].code});
+  // The calculation order, with a cycle's part at the end named for the run time to iterate.
+  std::vector<formula::OrderedFormula> formulas;
+  for (const auto& [k, c] : cells)
+    if (c.has_code) formulas.push_back({k.first, k.second, c.code});
+  const formula::CalculationOrder order = formula::OrderFormulas(formulas);
+  for (size_t i : order.order) {
+    const formula::OrderedFormula& f = formulas[i];
+    p.formulas.push_back({static_cast<int16_t>(f.column + 536), static_cast<int16_t>(f.row),
+                          std::vector<uint8_t>(f.code.begin(), f.code.end())});
+  }
+  state.SetWord(st::kCircularFlag, static_cast<int16_t>(order.circular ? -1 : 0));
+  state.SetWord(st::kAlwaysComputeColumn, static_cast<int16_t>(order.alwaysColumn));
+  state.SetWord(st::kAlwaysComputeRow, static_cast<int16_t>(order.alwaysRow));
 
   // Menus.
   out.menus = DefaultMenus();

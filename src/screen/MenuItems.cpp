@@ -84,7 +84,7 @@ std::vector<MenuEntry> WorksheetMenuItems(DisplayCellSource& cells,
 }
 
 bool PreviewText(const MenuSource& source, std::string_view description, std::string_view separator,
-                 std::string& out) {
+                 std::string& out, int width) {
   if (description.size() < 2 || description[0] != ':') return false;
   int menu_no = 0;
   const char* first = description.data() + 1;
@@ -93,12 +93,15 @@ bool PreviewText(const MenuSource& source, std::string_view description, std::st
   if (error != std::errc() || end == first || menu_no < 1 || menu_no > source.MenuCount()) {
     return false;
   }
-  bool any = false;
+  std::string names;
   for (const MenuEntry& entry : TableMenuItems(source, menu_no)) {
-    if (any) out += separator;
-    out += entry.name;
-    any = true;
+    const size_t length = names.empty() ? entry.name.size()
+                                        : names.size() + separator.size() + entry.name.size();
+    if (width >= 0 && !names.empty() && length > static_cast<size_t>(width)) break;
+    if (!names.empty()) names += separator;
+    names += entry.name;
   }
+  out += names;
   return true;
 }
 

@@ -42,9 +42,11 @@ struct WorksheetMenuPlace {
 std::vector<MenuEntry> WorksheetMenuItems(DisplayCellSource& cells,
                                           const WorksheetMenuPlace& place);
 
-// A description ":n" previews menu n: its available item names, joined by the separator.
+// A description ":n" previews menu n: its available item names, joined by the separator. With a
+// width of 0 or more only the names that fit whole in it are given (the first one at least), so
+// that a cut preview never ends in a separator or half a name.
 // False (and nothing appended) for a description that names no menu.
 bool PreviewText(const MenuSource& source, std::string_view description, std::string_view separator,
-                 std::string& out);
+                 std::string& out, int width = -1);
 
 }  // namespace sheetrun::screen

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/MenuBar.h"
+
 namespace sheetrun::screen {
 
 namespace {
@@ -60,9 +62,11 @@ void MenuView::Attribute(int row, int column, int count, uint8_t attribute) {
   video_.FillAttribute();
 }
 
-std::string MenuView::DescriptionOf(const MenuEntry& entry, std::string_view separator) const {
+std::string MenuView::DescriptionOf(const MenuEntry& entry, std::string_view separator,
+                                    int width) const {
   std::string preview;
-  if (PreviewText(source_, entry.description, separator, preview)) return preview;
+  if (PreviewText(source_, entry.description, separator, preview, width)) return preview;
+  if (width >= 0) return CutAtBlank(entry.description, width);
   return entry.description;
 }
 
@@ -72,6 +76,7 @@ void MenuView::Open(Style style, const std::vector<MenuEntry>& items, std::strin
   items_ = &items;
   path_ = std::string(path);
   places_.assign(items.size(), 0);
+  bar_first_ = 0;
   box_saved_ = false;
   description_saved_ = false;
   description_shown_ = false;
@@ -114,25 +119,31 @@ void MenuView::DrawLine(int selected) {
       Attribute(kMenuLine, column + items[i].letter_index, 1, video_.colours[kMenuLetter]);
     }
   }
-  std::string description = DescriptionOf(items[static_cast<size_t>(selected)], ", ");
-  WriteText(kDescriptionRow, 1, Fitted(CutAtBlank(description, width), width),
+  const std::string description = DescriptionOf(items[static_cast<size_t>(selected)], ", ", width);
+  WriteText(kDescriptionRow, 1, Fitted(description, width),
             video_.colours[kDescriptionLine]);
 }
 
 void MenuView::DrawBar(int selected) {
   const std::vector<MenuEntry>& items = *items_;
-  const int width = panel_.PanelRight();
-  std::string line;
+  const int width = std::max(panel_.PanelRight(), 0);
+  const BarLayout layout = LayOutBar(items, width, selected, bar_first_);
+  bar_first_ = layout.first;
+  std::string line(static_cast<size_t>(width), ' ');
   for (size_t i = 0; i < items.size(); ++i) {
-    line += ' ';
-    places_[i] = static_cast<int>(line.size()) + 1;
-    line += items[i].name;
-    line += ' ';
+    places_[i] = layout.columns[i];
+    const int column = layout.columns[i];
+    if (column < 1 || column > width) continue;
+    const size_t room = static_cast<size_t>(width - column + 1);
+    line.replace(static_cast<size_t>(column - 1), std::min(room, items[i].name.size()),
+                 items[i].name.substr(0, room));
   }
-  WriteText(kBarLine, 1, Fitted(line, width), video_.colours[kCommandLine]);
+  if (width > 0 && layout.more_left) line.front() = static_cast<char>(BarLayout::kMoreLeft);
+  if (width > 0 && layout.more_right) line.back() = static_cast<char>(BarLayout::kMoreRight);
+  WriteText(kBarLine, 1, line, video_.colours[kCommandLine]);
   for (size_t i = 0; i < items.size(); ++i) {
-    const int column = places_[i];
-    if (column > width) break;
+    const int column = layout.columns[i];
+    if (column < 1 || column > width) continue;
     const int shown = std::min(static_cast<int>(items[i].name.size()), width - column + 1);
     if (static_cast<int>(i) == selected) {
       Attribute(kBarLine, column - 1, std::min(shown + 2, width - column + 2),
@@ -305,8 +316,15 @@ void MenuView::Close() {
 MenuAnchor MenuView::ChildAnchor(int selected) const {
   if (selected < 0 || selected >= static_cast<int>(places_.size())) return {};
   switch (style_) {
-    case Style::kBar:
-      return MenuAnchor{kBarLine + 1, static_cast<int16_t>(std::max(1, places_[selected] - 1))};
+    case Style::kBar: {
+      // Under the item where the bar shows it, also when it was chosen by its letter while
+      // scrolled out of view.
+      if (items_ == nullptr) break;
+      const BarLayout layout =
+          LayOutBar(*items_, std::max(panel_.PanelRight(), 0), selected, bar_first_);
+      return MenuAnchor{kBarLine + 1,
+                        static_cast<int16_t>(std::max(1, layout.columns[selected] - 1))};
+    }
     case Style::kBox:
       return MenuAnchor{static_cast<int16_t>(places_[static_cast<size_t>(selected)] + 1),
                         static_cast<int16_t>(box_left_ + 2)};

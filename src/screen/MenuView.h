@@ -51,7 +51,9 @@ class MenuView {
  private:
   void WriteText(int row, int column, std::string_view text, uint8_t attribute);
   void Attribute(int row, int column, int count, uint8_t attribute);
-  std::string DescriptionOf(const MenuEntry& entry, std::string_view separator) const;
+  // With a width: a preview keeps the whole names that fit, a plain text is cut at a blank.
+  std::string DescriptionOf(const MenuEntry& entry, std::string_view separator,
+                            int width = -1) const;
   void DrawLine(int selected);
   void DrawBar(int selected);
   void DrawBox(int selected);
@@ -71,6 +73,8 @@ class MenuView {
   std::string path_;
   // Per item: the screen column of its name (line and bar) or its line (box).
   std::vector<int> places_;
+  // The first item the bar shows when it is too wide for the panel.
+  int bar_first_ = 0;
   // The box.
   bool box_saved_ = false;
   int box_top_ = 0, box_left_ = 0, box_width_ = 0, box_height_ = 0;

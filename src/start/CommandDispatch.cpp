@@ -345,7 +345,11 @@ CommandMenu::Next CommandMenu::FileMenu() {
       case 8: {
         const int16_t mode = Show(kFileMode);
         if (mode < 0) return Next::kReturn;
-        if (mode >= 1 && mode <= 3) save_mode = mode == 1 ? 0 : mode == 2 ? 1 : -1;
+        if (mode >= 1 && mode <= 3) {
+          save_mode = mode == 1 ? 0 : mode == 2 ? 1 : -1;
+          if (hooks_.set_save_mode) hooks_.set_save_mode(save_mode);
+          Call(hooks_.redraw_status);
+        }
         break;
       }
       case 9:
@@ -395,14 +399,22 @@ bool CommandMenu::FileGet() {
 }
 
 bool CommandMenu::FileCombine() {
+  // The mode shows on the status line while the command runs and goes back to Copy however the
+  // command ends.
+  const auto end = [this](bool done) {
+    combine_mode = 0;
+    Call(hooks_.redraw_status);
+    return done;
+  };
   for (;;) {
     const int16_t mode = Show(kCombineMode);
-    if (mode < 0) return true;
-    if (mode == 0 || mode > 3) return false;
+    if (mode < 0) return end(true);
+    if (mode == 0 || mode > 3) return end(false);
     combine_mode = mode == 1 ? 0 : mode == 2 ? 1 : -1;
+    Call(hooks_.redraw_status);
     for (;;) {
       const int16_t what = Show(kCombineWhat);
-      if (what < 0) return true;
+      if (what < 0) return end(true);
       if (what == 0) break;  // back to the Combine mode
       RetrieveRequest request;
       request.combine = true;
@@ -413,9 +425,7 @@ bool CommandMenu::FileCombine() {
         if (range_name.size() > kRangeNameLength) range_name.resize(kRangeNameLength);
         request.range_name = range_name;
       }
-      const bool done = Retrieve(kCombineMsg, request);
-      combine_mode = 0;
-      return done;
+      return end(Retrieve(kCombineMsg, request));
     }
   }
 }

@@ -86,6 +86,8 @@ struct CommandMenuHooks {
   std::function<void(int msg_no)> show_message_no;
   std::function<void()> error_beep;
   std::function<void()> restore_panel;
+  // The status line again: its ALL/BOTH and ADD/SUB show the modes as soon as they change.
+  std::function<void()> redraw_status;
   std::function<void()> redraw;
   std::function<void()> end_program;  // does not return
   // A command of another part; the choice it leaves. Without the hook every command shows
@@ -99,6 +101,8 @@ struct CommandMenuHooks {
 
   // Settings of Worksheet Global.
   std::function<void(bool automatic)> set_recalc_automatic;
+  // File Mode: the worksheet state keeps the choice, so that saved parameters carry it.
+  std::function<void(int16_t mode)> set_save_mode;
   std::function<void()> recalc_if_automatic;
   std::function<void(bool on)> set_global_protection;
   // 0 No, 1 Yes, 2 Label with its label.

@@ -42,7 +42,14 @@ inline constexpr int kAttributeEntries = 256;
 inline constexpr int kAttributeLast = 5350;  // index of the last entry in use, -1 when empty
 inline constexpr int kNameCount = 5352;          // range names in NameColumn
 inline constexpr int kGraphCount = 5354;         // named graphs in GraphColumn
-inline constexpr int kFreeForOtherParts = 5356;  // up to the print settings
+// Circular worksheets: the flag (not 0: the formulas have a cycle, so recalculation repeats its
+// pass the iteration count of times) and the cell whose formula starts the part of the
+// calculation order that every pass computes (column word, row word; row 0: none). The maker
+// derives both from the formulas; the running program only reads them.
+inline constexpr int kCircularFlag = 5356;
+inline constexpr int kAlwaysComputeColumn = 5358;  // key column 1..256
+inline constexpr int kAlwaysComputeRow = 5360;
+inline constexpr int kFreeForOtherParts = 5362;  // up to the print settings
 inline constexpr int kPrintSettings = 5884;      // 23 words, up to 5929
 inline constexpr int kFreeAfterPrint = 5930;
 inline constexpr int kAvailability = 6314;  // one byte per menu item 1..540

@@ -128,11 +128,12 @@ TEST_F(ReadyLoopRun, ParametersSavedWithTheWorksheetComeBackAtTheNextStart) {
     EXPECT_EQ(r.exit_code, 0);
     return ReadLines(scratch / "screen.txt");
   };
-  // Global protection on, a value, File Save: "Saving parameters" needs no key.
-  std::vector<std::string> screen = run("/WGPE{RIGHT}{DOWN}5~/FS~");
+  // File Mode All, global protection on, a value, File Save: "Saving parameters" needs no key.
+  std::vector<std::string> screen = run("/FMA{ESC}{ESC}/WGPE{RIGHT}{DOWN}5~/FS~");
   EXPECT_EQ(screen.at(0), "B2: U (V) 5");
   screen = run("");
   EXPECT_EQ(screen.at(0), "A1: PR (F) 'Settings");
+  EXPECT_EQ(screen.at(24).substr(10, 3), "ALL");
   EXPECT_EQ(screen.at(5), "2                   5");
   // The program file open for reading is not this run's to erase; Reservation Get (after a
   // Release, as start-up reserved the data file) holds it for update, and then it is.
@@ -319,6 +320,11 @@ TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending
   EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,300,  300.00"));
   s = Run("/FCSE~{F9}");
   EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
+  // The mode shows while the command runs, and is gone however it ends.
+  s = Run("/FCA");
+  EXPECT_EQ(s.screen[24].substr(15, 3), "ADD") << s.screen[24];
+  s = Run("/FCS{ESC}{ESC}");
+  EXPECT_EQ(s.screen[24].substr(15, 3), "   ") << s.screen[24];
 }
 
 TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
@@ -347,6 +353,43 @@ TEST_F(ReadyLoopRun, CellFunctionsReadTheColumnsThePointerAndTheDataFile) {
   bool file_named = false;
   for (const std::string& line : cells) file_named |= line.starts_with("A4,") && line.ends_with("\\FACTS.QSF");
   EXPECT_TRUE(file_named);
+}
+
+TEST_F(ReadyLoopRun, CtrlBreakEndsTheInputModeAndIsForgottenAfterwards) {
+  // The pauses keep the break apart from the keys around it: one pressed while the loop is busy
+  // with a key is forgotten at the next turn, and it drops the keys typed ahead of it.
+  // The pointer is back on A1 and moves freely.
+  Session s = Run("/RIA1..D4~{PAUSE 200}{CTRL+BREAK}{PAUSE 200}{DOWN}");
+  EXPECT_TRUE(s.screen[0].starts_with("A2:")) << s.screen[0];
+  // The menu opens again, and no break left over closes it.
+  s = Run("/RIA1..D4~{PAUSE 200}{CTRL+BREAK}{PAUSE 200}/W");
+  EXPECT_EQ(s.screen[1].substr(0, 12), "/W: Global C") << s.screen[1];
+}
+
+TEST_F(ReadyLoopRun, AnApplicationThatSecuresHiddenColumnsAndKindChanges) {
+  {
+    std::ofstream(scratch / "sec.src") << "set security = 0x8008\ninput B2..D3\nhide-column D\n"
+                                          "B1: 5\n";
+  }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"sec.src", "-o", "SEC.OVR"}, scratch.Path()).exit_code, 0);
+  auto run = [&](const std::string& keys) {
+    ProgramRun r = RunProgram(SHEETRUN_BINARY,
+                              {"--headless", "--keys", keys, "--screen-out", "screen.txt",
+                               "--cells-out", "cells.csv", "SEC"},
+                              scratch.Path());
+    EXPECT_EQ(r.exit_code, 0) << r.error_output;
+    return Session{r, ReadLines(scratch / "screen.txt"), ReadLines(scratch / "cells.csv")};
+  };
+  // Right from C2 steps over the hidden last column onto the next row.
+  Session s = run("/RIB2..D3~{RIGHT 2}");
+  EXPECT_TRUE(s.screen[0].starts_with("B3:")) << s.screen[0];
+  // A formula whose value is a text stays in EDIT over the number cell, as a typed label does.
+  for (const char* keys : {"{GOTO}B1~+\"ab\"~", "{GOTO}B1~abc~"}) {
+    s = run(keys);
+    EXPECT_EQ(s.screen[24].substr(76), "EDIT") << keys;
+    EXPECT_EQ(s.screen[0].find("Secured cell"), std::string::npos) << keys;
+    EXPECT_TRUE(HasLine(s.cells, "B1,integer,plain,5,       5")) << keys;
+  }
 }
 
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {

@@ -182,13 +182,19 @@ TEST_F(CellEntryFixture, SecuredKindChangesKeepTheUserEditing) {
   store.StoreEntry(2, 2, EntryValue::Number(5));
   store.StoreEntry(3, 3, EntryValue::Text("'label"));
   protection.SecurityFlags() = security::kKindChangeAlways;
-  editor.answers = {std::string("abc"), std::nullopt};
-  EXPECT_FALSE(entry.EnterCell(2, 2, entry_start::kTyped, 'a'));
-  ASSERT_EQ(editor.seen.size(), 2u);
-  EXPECT_EQ(editor.seen[1], (std::pair<std::string, int16_t>{"abc", entry_start::kEdit}));
-  EXPECT_EQ(screen.beeps, 1);
-  EXPECT_TRUE(screen.messages.empty());
-  EXPECT_EQ(Shown(), "5");
+  // A label, and a formula whose value is a text: both would make the number cell a label.
+  for (const char* typed : {"abc", "+\"ab\""}) {
+    SCOPED_TRACE(typed);
+    editor.seen.clear();
+    screen.beeps = 0;
+    editor.answers = {std::string(typed), std::nullopt};
+    EXPECT_FALSE(entry.EnterCell(2, 2, entry_start::kTyped, static_cast<uint8_t>(typed[0])));
+    ASSERT_EQ(editor.seen.size(), 2u);
+    EXPECT_EQ(editor.seen[1], (std::pair<std::string, int16_t>{typed, entry_start::kEdit}));
+    EXPECT_EQ(screen.beeps, 1);
+    EXPECT_TRUE(screen.messages.empty());
+    EXPECT_EQ(Shown(), "5");
+  }
   // Digits typed into a label cell stay a label.
   EXPECT_TRUE(Type("42", 3, 3));
   EXPECT_EQ(Shown(3, 3), "'42");

@@ -57,6 +57,34 @@ TEST(GridSearch, SkippedColumnsAreSteppedOver) {
   EXPECT_EQ(GridSearch(kArea, {2, 6}, 0, 1, p).cell, (GridCell{4, 5}));
 }
 
+TEST(GridSearch, ASkippedColumnAtTheEdgeStillWrapsToTheNextRow) {
+  struct Case {
+    int skipped;
+    GridCell start;
+    int dc;
+    GridCell found;
+  };
+  const Case cases[] = {
+      {4, {3, 5}, 1, {2, 6}},   // past the last column: next row
+      {4, {3, 6}, 1, {2, 5}},   // and after the last row, the first
+      {2, {3, 6}, -1, {4, 5}},  // before the first column: previous row
+      {2, {3, 5}, -1, {4, 6}},  // and before the first row, the last
+      {2, {4, 5}, 1, {3, 6}},   // wrapped onto a skipped first column: on past it
+  };
+  for (const Case& c : cases) {
+    SetProbe p;
+    for (int col = 2; col <= 4; ++col) p.stops.insert({{col, 5}, {col, 6}});
+    p.skipped = {c.skipped};
+    EXPECT_EQ(GridSearch(kArea, c.start, c.dc, 0, p).cell, c.found)
+        << c.skipped << " " << c.start.column << "," << c.start.row << " " << c.dc;
+  }
+  // Without wrapping, the hidden edge column is the edge.
+  SetProbe p;
+  p.stops = {{2, 6}, {4, 5}};
+  p.skipped = {4};
+  EXPECT_EQ(GridSearch(kArea, {3, 5}, 1, 0, p, false).outcome, GridOutcome::kWouldWrap);
+}
+
 TEST(GridSearch, WithoutWrapTheEdgeRefuses) {
   SetProbe p;
   p.stops = {{2, 6}};

@@ -126,6 +126,21 @@ TEST_F(ModeFixture, ColumnsHiddenByTheSecurityWordAreSkipped) {
   EXPECT_EQ(screen.area_resets, 0);
 }
 
+TEST_F(ModeFixture, CtrlBreakLeavesTheModeAndPutsTheWindowBack) {
+  windows.pointer = {20, 40};
+  windows.Current().first_row = 30;
+  Unprotect(3, 3);
+  input.Start({2, 2, 4, 4});
+  Key(key::kRight);
+  ASSERT_EQ(P(), (screen::CellPosition{3, 3}));
+  EXPECT_EQ(Key(key::kBreak), Result::kEnded);
+  EXPECT_FALSE(input.Active());
+  EXPECT_EQ(columns.show_hidden_mode, 0);
+  EXPECT_EQ(P(), (screen::CellPosition{20, 40}));
+  EXPECT_EQ(windows.Current().first_row, 30);
+  EXPECT_EQ(screen.area_resets, 0);  // only Esc gives the movement area back
+}
+
 struct DrillFixture : ModeFixture {
   commands::RangeNames names{h.store, h.builder};
   cells::CellAddressReader addresses{h.store, h.builder};
@@ -199,6 +214,10 @@ TEST_F(DrillFixture, StartingTheModeFindsACellAndThenRefusesToWrap) {
   // Home searches rightwards from the area's first column.
   P() = {9, 2};
   EXPECT_EQ(drill.Move(key::kHome, end), Result::kMoved);
+  EXPECT_EQ(P(), (screen::CellPosition{5, 2}));
+  // Ctrl+Break ends the mode and leaves the pointer there.
+  EXPECT_EQ(drill.Move(key::kBreak, end), Result::kEnded);
+  EXPECT_EQ(drill.mode, DrillDown::kOff);
   EXPECT_EQ(P(), (screen::CellPosition{5, 2}));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "FormulaFixture.h"
 
 namespace sheetrun::formula::testing {
@@ -115,6 +117,24 @@ TEST_F(Recalc, CircularWorksheetsIterate) {
   recalc.Recalculate();
   EXPECT_EQ(recalc.LastPasses(), 5);
   EXPECT_EQ(Value(1, 1), 6);
+}
+
+TEST_F(Recalc, WithNothingChangedTheRunComputesFromTheAlwaysComputedCellOn) {
+  cells.SetNumber(1, 1, 1);
+  AddFormula(2, 1, "A1+1");  // before the part: computed only for a change
+  AddFormula(3, 1, "C1+1");  // the always-computed part starts here
+  AddFormula(4, 1, "Z1+1");  // after it, computed with it though it reads nothing computed
+  recalc.Recalculate();      // loaded: everything
+  cells.SetNumber(2, 1, 100);
+  cells.SetNumber(4, 1, 100);
+  for (auto [column, computed, c1, d1] : {std::tuple{9, 0u, 1.0, 100.0}, std::tuple{3, 2u, 2.0, 1.0}}) {
+    recalc.SetAlwaysComputeCell(column, 1);  // I1 has no formula: no part is always computed
+    recalc.Recalculate();
+    EXPECT_EQ(recalc.LastComputed(), computed) << column;
+    EXPECT_EQ(Value(2, 1), 100) << column;
+    EXPECT_EQ(Value(3, 1), c1) << column;
+    EXPECT_EQ(Value(4, 1), d1) << column;
+  }
 }
 
 TEST_F(Recalc, IterationConvergesOnACycle) {

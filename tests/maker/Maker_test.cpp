@@ -315,6 +315,41 @@ C11: $B$1+B$2
   EXPECT_EQ(again, first) << listing;
 }
 
+// A cycle and what reads it go last, its first formula named for the run time to compute on
+// every pass; a sheet without one names nothing. The listing gives the section back, and stored
+// values other than those the formulas give come back as raw lines.
+TEST(Maker, CyclesGoLastAndMarkTheSheetCircular) {
+  start::ProgramSection plain = MakeAndRead("A1: +B1\nB1: 1\n");
+  EXPECT_EQ(plain.state.Word(st::kCircularFlag), 0);
+  EXPECT_EQ(plain.state.Word(st::kAlwaysComputeRow), 0);
+
+  Bytes first;
+  constexpr const char* kCycle = "A1: +E1+1\nB2: +A1*2\nC1: +B2\nD1: 7\nE1: +C1\nF1: +D1\nG1: +C1\n";
+  start::ProgramSection p = MakeAndRead(kCycle, false, &first);
+  EXPECT_EQ(p.state.Word(st::kCircularFlag), -1);
+  std::vector<std::pair<int, int>> order;
+  for (const auto& f : p.formulas) order.push_back({f.column - 536, f.row});
+  // D1 and F1 read no cycle; A1, B2, C1 and E1 make one, in the order of their cells; G1 reads it.
+  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{4, 1}, {6, 1}, {1, 1}, {2, 2}, {3, 1}, {5, 1}, {7, 1}}));
+  EXPECT_EQ(p.state.Word(st::kAlwaysComputeColumn), 1);
+  EXPECT_EQ(p.state.Word(st::kAlwaysComputeRow), 1);
+  std::string listing = ListProgram(p, nullptr);
+  EXPECT_EQ(listing.find("raw "), std::string::npos) << listing;
+  Bytes again;
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, first) << listing;
+
+  p.state.SetWord(st::kCircularFlag, 0);
+  p.state.SetWord(st::kAlwaysComputeColumn, 3);
+  Memory m;
+  start::WriteProgramSection(m.file, p);
+  m.file.Flush();
+  listing = ListProgram(p, nullptr);
+  EXPECT_NE(listing.find("raw state " + std::to_string(st::kCircularFlag) + " "), std::string::npos) << listing;
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, *m.bytes) << listing;
+}
+
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("sheetmk_test_" + std::to_string(getpid()) + "_" + name)).string();
 }

@@ -204,6 +204,14 @@ TEST_F(MenuTest, PreviewDescriptionListsTheNextMenu) {
   EXPECT_EQ(Row(3), "Erase, taB, Just, Bold");
 }
 
+TEST_F(MenuTest, APreviewTooLongForTheLineKeepsWholeNamesWithoutATrailingComma) {
+  panel.panel_right = 20;
+  Keys({bios::kScanRight});
+  TypeText("\r");
+  Show(1);
+  EXPECT_EQ(Row(3), "Erase, taB, Just");
+}
+
 TEST_F(MenuTest, LongDescriptionIsCutAtABlank) {
   section.items[5].text = start::MenuItem::MakeText(
       "Global", std::string(70, 'x') + " words beyond the end of the line");
@@ -315,6 +323,35 @@ TEST_F(MenuTest, PullDownBarAndBoxesPutTheScreenBack) {
                                             host.Screen().Cells().end());
   // Line 1 carries the bar until the panel is redrawn; below it all is as it was.
   EXPECT_TRUE(std::equal(before.begin() + 80, before.end(), after.begin() + 80));
+}
+
+TEST_F(MenuTest, APullDownBarWiderThanThePanelScrollsToTheSelectedItem) {
+  panel.boxed_layout = true;
+  // " Worksheet Range File Quit " needs 27 columns.
+  panel.panel_right = 20;
+  Keys({bios::kScanLeft});
+  TypeText("\r");
+  EXPECT_EQ(Show(1), 6);
+  EXPECT_EQ(Row(1), "\x11 Range File Quit");
+  for (int column = 13; column <= 18; ++column) {
+    EXPECT_EQ(AttributeAt(1, column), video.colours[kMenuPointer]) << column;
+  }
+  EXPECT_EQ(AttributeAt(1, 12), video.colours[kCommandLine]);
+  // Home brings the first item back, with a mark where the rest are hidden.
+  Keys({bios::kScanLeft, bios::kScanHome});
+  TypeText("\r");
+  EXPECT_EQ(Show(1), 1);
+  EXPECT_EQ(Row(1), " Worksheet Range   \x10");
+}
+
+TEST_F(MenuTest, ABarItemChosenByItsLetterOutOfViewOpensItsBoxUnderIt) {
+  panel.boxed_layout = true;
+  // Only "Worksheet" is in view at first; shown, "File" would be in column 9.
+  panel.panel_right = 14;
+  TypeText("f");
+  EXPECT_EQ(Show(1), 3);
+  EXPECT_THROW(Show(2), KeysRanOut);
+  EXPECT_EQ(Row(2).substr(7, 1), "\xDA");
 }
 
 TEST_F(MenuTest, PullDownBoxLayout) {
