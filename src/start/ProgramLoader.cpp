@@ -96,7 +96,10 @@ void ProgramLoader::ReadMenus() {
   } else {
     std::unique_ptr<CodecFile> exe =
         own_executable_.empty() ? nullptr : program_.OpenForReading(own_executable_);
-    if (!exe) End();
+    // Without its menus the run cannot go on; the user is told which file it could not read.
+    if (!exe) {
+      Fail({OvrFault::kCantOpen}, own_executable_.empty() ? app_name_ + ".EXE" : own_executable_);
+    }
     LocatedSection at;
     r = LocateSection(*exe, SectionKind::kMenu, at);
     if (r) r = ReadMenuSection(*exe, menus);

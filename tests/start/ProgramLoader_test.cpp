@@ -139,6 +139,21 @@ TEST_F(ProgramLoaderTest, WrongMenusEndTheProgramWithTheAppName) {
   EXPECT_EQ(messages.shown.back(), "105 SHEETRUN");
 }
 
+TEST_F(ProgramLoaderTest, ARunnerThatCannotReadItsOwnMenusSaysWhichFile) {
+  h.files.AddFile("C:\\BUDGET.OVR", AsText(Sections(false, true, {})));
+  paths.program_file = "C:\\BUDGET.OVR";
+  for (const char* own : {"C:\\GONE.EXE", ""}) {
+    ASSERT_TRUE(program.Open(paths.program_file, 0));
+    ProgramLoader loader = Loader();
+    loader.SetBuild("SHEETRUN", true, own);
+    EXPECT_THROW(loader.LoadProgram(), ProgramEnd);
+    ASSERT_FALSE(messages.shown.empty()) << own;
+    EXPECT_NE(messages.shown.back().find(*own ? "GONE.EXE" : "SHEETRUN.EXE"), std::string::npos)
+        << messages.shown.back();
+    program.Close();
+  }
+}
+
 TEST_F(ProgramLoaderTest, DataFileIsAskedForUntilItLoadsOrTheAnswerIsEmpty) {
   h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, testing::SampleMenus())));
   h.files.AddFile("C:\\BUDGET.OVR", AsText(Sections(false, true, {})));
