@@ -525,12 +525,7 @@ void Session::WireCommands() {
     name = file_ui_.ChooseFile(msg_no, "", extension);
     return !name.empty();
   };
-  h.data_extension = [this] {
-    std::string extension = loaded_.settings.DataExtension();
-    const size_t end = extension.find('\0');
-    if (end != std::string::npos) extension.resize(end);
-    return extension;
-  };
+  h.data_extension = [this] { return loaded_.settings.DataExtension(); };
   h.retrieve = [this](const std::string& name, const start::RetrieveRequest& request) {
     return Retrieve(name, request);
   };
@@ -623,16 +618,18 @@ bool Session::Retrieve(const std::string& name, const start::RetrieveRequest& re
 
 std::string Session::LinkFileName(std::string_view file) {
   // A file named without an extension is a data file of this program's kind.
-  std::string extension = loaded_.settings.DataExtension();
-  extension.resize(std::min(extension.size(), extension.find('\0')));
-  const std::string name = files::FileChooser::WithExtension(file, extension);
+  const std::string name = files::FileChooser::WithExtension(file, loaded_.settings.DataExtension());
   return s_.path_services.FullPath(name).value_or(name);
 }
 
 void Session::RefreshLinks() {
-  if (links_.Refresh(link_table_)) change_state_.Changed();
-  // Without links nothing was read, and only a pending recalculation runs.
-  if (engine_.Recalc().CalcPending() || link_table_.count > 0) engine_.Recalc().RecalcIfAutomatic();
+  if (links_.Refresh(link_table_)) {
+    change_state_.Changed();
+    engine_.Recalc().RecalcIfAutomatic();
+  } else if (engine_.Recalc().CalcPending()) {
+    // Without links nothing was read, and only a pending recalculation runs.
+    engine_.Recalc().RecalcIfAutomatic();
+  }
   if (screen_set_up_) RedrawWindows();
 }
 

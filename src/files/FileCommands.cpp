@@ -28,12 +28,6 @@ const char* KindExtension(int item) {
 bool SameName(std::string_view a, std::string_view b) { return Reservation::SameFile(a, b); }
 }  // namespace
 
-std::string FileCommands::DataExtension() const {
-  std::string ext = settings_.DataExtension();
-  while (!ext.empty() && ext.back() == '\0') ext.pop_back();
-  return ext;
-}
-
 ExistingChoice FileCommands::AskExisting() {
   switch (ui_.ShowMenu(kMenuExisting)) {
     case 2:
@@ -48,8 +42,8 @@ ExistingChoice FileCommands::AskExisting() {
 int FileCommands::Save(int code) {
   const bool whole = code == 2;
   std::string name =
-      whole ? ui_.ChooseFile(msg::kSaveFileName, reservation_.DataFile(), DataExtension())
-            : ui_.ChooseFile(msg::kXtractFileName, "", DataExtension());
+      whole ? ui_.ChooseFile(msg::kSaveFileName, reservation_.DataFile(), settings_.DataExtension())
+            : ui_.ChooseFile(msg::kXtractFileName, "", settings_.DataExtension());
   if (name.empty()) return 0;
   CellBlock block{1, 1, cells_.LastColumn(), cells_.LastRow()};
   if (!whole && !ui_.PointRange(msg::kXtractRange, block)) return 0;
@@ -67,7 +61,7 @@ int FileCommands::Erase() {
     if (!kind_extension) return 0;
     // The worksheet files this program makes carry its own data-file extension.
     std::string extension = kind_extension;
-    if (kind == 1 && !DataExtension().empty()) extension = DataExtension();
+    if (kind == 1 && !settings_.DataExtension().empty()) extension = settings_.DataExtension();
     std::string name = ui_.ChooseFile(msg::kEraseFileName, "", extension);
     if (name.empty()) continue;
     // Only a capital Y erases: a slip of the finger keeps the file.
@@ -226,19 +220,22 @@ bool FileCommands::DifSave() {
   return true;
 }
 
-bool FileCommands::DifLoad() {
-  std::string name = ui_.ChooseFile(msg::kDifLoadName, "", ".DIF");
-  if (name.empty()) return false;
+std::unique_ptr<host::DosFile> FileCommands::OpenToRead(const std::string& name) {
   uint8_t attributes = 0;
   if (fs_.GetAttributes(name, attributes) != host::DosError::kNone) {
     messages_.ShowError(err::kFileDoesNotExist, name);
-    return true;
+    return nullptr;
   }
   std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, name);
-  if (!stream) {
-    messages_.ShowError(err::kCantOpen, name);
-    return true;
-  }
+  if (!stream) messages_.ShowError(err::kCantOpen, name);
+  return stream;
+}
+
+bool FileCommands::DifLoad() {
+  std::string name = ui_.ChooseFile(msg::kDifLoadName, "", ".DIF");
+  if (name.empty()) return false;
+  std::unique_ptr<host::DosFile> stream = OpenToRead(name);
+  if (!stream) return true;
   start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
   TextLines lines(file);
   DifReader reader(lines);
@@ -286,16 +283,8 @@ bool FileCommands::Import() {
   if (kind != 1 && kind != 2) return false;
   std::string name = ui_.ChooseFile(msg::kImportFileName, "", ".PRN");
   if (name.empty()) return false;
-  uint8_t attributes = 0;
-  if (fs_.GetAttributes(name, attributes) != host::DosError::kNone) {
-    messages_.ShowError(err::kFileDoesNotExist, name);
-    return true;
-  }
-  std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, name);
-  if (!stream) {
-    messages_.ShowError(err::kCantOpen, name);
-    return true;
-  }
+  std::unique_ptr<host::DosFile> stream = OpenToRead(name);
+  if (!stream) return true;
   ui_.ShowWait();
   change_.Changed();
   ImportResult r;

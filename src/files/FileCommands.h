@@ -4,6 +4,7 @@
 // come through FileCommandUi, so that the commands run over the real screen layer or a script.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,12 +128,14 @@ class FileCommands {
 
  private:
   ExistingChoice AskExisting();
-  std::string DataExtension() const;
   bool AskOrder(int msg_no, TupleOrder& order);
   void ReservationItem(int item);
   // False when a prompt was cancelled.
   bool DifSave();
   bool DifLoad();
+  // A file the user named, opened to be read (DIF Load, Import): nothing, after "File does not
+  // exist" or "Can't open file" with the name, when it cannot be.
+  std::unique_ptr<host::DosFile> OpenToRead(const std::string& name);
   void ShowDifLoadEnd(DifLoadResult::End end);
 
   WorksheetFiles& files_;

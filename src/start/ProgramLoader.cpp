@@ -157,8 +157,7 @@ std::string ProgramLoader::DirectoryOf(std::string_view path) {
 }
 
 void ProgramLoader::SettleDataFile() {
-  std::string extension = loaded_.settings.DataExtension();
-  extension.resize(extension.find('\0') == std::string::npos ? extension.size() : extension.find('\0'));
+  const std::string extension = loaded_.settings.DataExtension();
   std::string name = SettleDataFileName(paths_.data_file, paths_.program_file, app_name_,
                                         runner_mode_, extension);
   std::optional<std::string> full = hooks_.full_path_check ? hooks_.full_path_check(name) : name;
@@ -182,8 +181,7 @@ void ProgramLoader::SettleDataFile() {
 
 void ProgramLoader::LoadDataFile() {
   if (!hooks_.load_data_file) return;  // no worksheet files yet: an empty worksheet
-  std::string extension = loaded_.settings.DataExtension();
-  extension.resize(extension.find('\0') == std::string::npos ? extension.size() : extension.find('\0'));
+  const std::string extension = loaded_.settings.DataExtension();
   while (!hooks_.load_data_file(paths_.data_file)) {
     if (hooks_.redraw) hooks_.redraw();
     std::string answer = hooks_.ask_data_file_name ? hooks_.ask_data_file_name(extension) : "";

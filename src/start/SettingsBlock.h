@@ -2,6 +2,7 @@
 // The 512-byte settings block at the start of a program section, loaded into and saved from one
 // block of settings. Named fields are read and written at their fixed offsets; every other byte is
 // carried unchanged, so settings this run time does not know survive a save.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -100,7 +101,12 @@ class SettingsBlock {
   void SetPrinterDevice(std::string_view device) {
     SetText(settings_offset::kPrinterDevice, settings_offset::kPrinterDeviceLength, device, ' ');
   }
-  std::string DataExtension() const { return Text(settings_offset::kDataExtension, 4); }
+  // The data files' extension with its point, without the zero fill of a shorter one.
+  std::string DataExtension() const {
+    std::string ext = Text(settings_offset::kDataExtension, 4);
+    ext.resize(std::min(ext.size(), ext.find('\0')));
+    return ext;
+  }
   void SetDataExtension(std::string_view ext) { SetText(settings_offset::kDataExtension, 4, ext, '\0'); }
   std::string HelpFileName() const;
   void SetHelpFileName(std::string_view name) {
