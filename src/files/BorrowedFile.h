@@ -21,6 +21,8 @@ class BorrowedFile : public host::DosFile {
   host::DosError Unlock(int64_t offset, int64_t length) override {
     return file_.Unlock(offset, length);
   }
+  bool IsDevice() const override { return file_.IsDevice(); }
+  host::DosError Commit() override { return file_.Commit(); }
 
  private:
   host::DosFile& file_;

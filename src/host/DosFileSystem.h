@@ -34,6 +34,13 @@ class DosFile {
   // Byte-range locks of interrupt 21h function 5Ch, seen by every other open of the file.
   virtual DosError Lock(int64_t offset, int64_t length) = 0;
   virtual DosError Unlock(int64_t offset, int64_t length) = 0;
+  // A character device or a pipe rather than a file on a disk (what IOCTL 4400h reports in bit
+  // 7): reading one may never end, so worksheet, import and DIF files refuse it.
+  virtual bool IsDevice() const { return false; }
+  // For a file made by DosFileSystem::CreateReplacement: syncs it and puts it in its target's
+  // place in one step, with the target's permissions. The handle stays open, with its sharing
+  // mode, on the file now under the target's name. Any other file: kInvalidFunction.
+  virtual DosError Commit() { return DosError::kInvalidFunction; }
 };
 
 struct OpenResult {

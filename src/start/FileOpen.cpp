@@ -47,6 +47,8 @@ class TrackedFile : public host::DosFile {
   host::DosError Unlock(int64_t offset, int64_t length) override {
     return file_ ? file_->Unlock(offset, length) : kClosed.error;
   }
+  bool IsDevice() const override { return file_ && file_->IsDevice(); }
+  host::DosError Commit() override { return file_ ? file_->Commit() : kClosed.error; }
 
  private:
   std::unique_ptr<host::DosFile> file_;

@@ -27,6 +27,8 @@ class TextModeFile : public host::DosFile {
   host::DosError Unlock(int64_t offset, int64_t length) override {
     return file_->Unlock(offset, length);
   }
+  bool IsDevice() const override { return file_->IsDevice(); }
+  host::DosError Commit() override { return file_->Commit(); }
 
  private:
   std::unique_ptr<host::DosFile> file_;

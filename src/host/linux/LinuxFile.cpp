@@ -12,8 +12,8 @@
 
 namespace sheetrun::host {
 
-LinuxFile::LinuxFile(LinuxFileSystem& system, int fd, int lock_fd, OpenMode mode)
-    : system_(system), fd_(fd), lock_fd_(lock_fd == fd ? -1 : lock_fd), mode_(mode) {}
+LinuxFile::LinuxFile(LinuxFileSystem& system, int fd, int lock_fd, OpenMode mode, bool device)
+    : system_(system), fd_(fd), lock_fd_(lock_fd == fd ? -1 : lock_fd), mode_(mode), device_(device) {}
 
 LinuxFile::~LinuxFile() {
   if (lock_fd_ >= 0) close(lock_fd_);
@@ -32,7 +32,10 @@ IoResult LinuxFile::Read(std::span<uint8_t> buffer) {
   }
   int64_t total = 0;
   while (total < static_cast<int64_t>(buffer.size())) {
-    ssize_t got = pread(fd_, buffer.data() + total, buffer.size() - static_cast<size_t>(total),
+    // Devices and pipes have no positions to read at.
+    ssize_t got =
+        device_ ? read(fd_, buffer.data() + total, buffer.size() - static_cast<size_t>(total))
+                : pread(fd_, buffer.data() + total, buffer.size() - static_cast<size_t>(total),
                         position_ + total);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -52,7 +55,9 @@ IoResult LinuxFile::Write(std::span<const uint8_t> bytes) {
   }
   int64_t total = 0;
   while (total < static_cast<int64_t>(bytes.size())) {
-    ssize_t put = pwrite(fd_, bytes.data() + total, bytes.size() - static_cast<size_t>(total),
+    ssize_t put =
+        device_ ? write(fd_, bytes.data() + total, bytes.size() - static_cast<size_t>(total))
+                : pwrite(fd_, bytes.data() + total, bytes.size() - static_cast<size_t>(total),
                          position_ + total);
     if (put < 0) {
       if (errno == EINTR) continue;

@@ -13,7 +13,7 @@ class LinuxFileSystem;
 
 class LinuxFile : public DosFile {
  public:
-  LinuxFile(LinuxFileSystem& system, int fd, int lock_fd, OpenMode mode);
+  LinuxFile(LinuxFileSystem& system, int fd, int lock_fd, OpenMode mode, bool device);
   ~LinuxFile() override;
   LinuxFile(const LinuxFile&) = delete;
   LinuxFile& operator=(const LinuxFile&) = delete;
@@ -27,6 +27,7 @@ class LinuxFile : public DosFile {
   DosError Sync() override;
   DosError Lock(int64_t offset, int64_t length) override;
   DosError Unlock(int64_t offset, int64_t length) override;
+  bool IsDevice() const override { return device_; }
 
  private:
   // A failed call's errno as the DOS program sees it (device failures through the handler).
@@ -37,6 +38,7 @@ class LinuxFile : public DosFile {
   int fd_;
   int lock_fd_;  // -1: the locks live on fd_
   OpenMode mode_;
+  bool device_;  // a character device or a pipe
   int64_t position_ = 0;
   std::vector<std::pair<int64_t, int64_t>> locks_;  // this handle's own ranges
 };

@@ -209,8 +209,10 @@ OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosSha
   };
   struct stat st {};
   if (fstat(fd, &st) != 0) return refuse(Fail(errno));
-  // Directories, pipes and sockets are not files a DOS program can open.
-  if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return refuse(DosError::kAccessDenied);
+  // Directories and sockets are not files a DOS program can open; character devices and pipes
+  // open as the DOS devices they stand for, which the callers that want files refuse.
+  const bool device = S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+  if (!S_ISREG(st.st_mode) && !device) return refuse(DosError::kAccessDenied);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
   int lock_fd = fd;
@@ -226,7 +228,7 @@ OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosSha
     if (lock_fd != fd) close(lock_fd);
     return refuse(error);
   }
-  if (disposition == DosDisposition::kCreateTruncate && !created) {
+  if (disposition == DosDisposition::kCreateTruncate && !created && !device) {
     while (ftruncate(fd, 0) != 0) {
       if (errno != EINTR) {
         int error_number = errno;
@@ -235,7 +237,7 @@ OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosSha
       }
     }
   }
-  return {std::make_unique<LinuxFile>(*this, fd, lock_fd, open_mode), DosError::kNone};
+  return {std::make_unique<LinuxFile>(*this, fd, lock_fd, open_mode, device), DosError::kNone};
 }
 
 DosError LinuxFileSystem::Delete(std::string_view path) {

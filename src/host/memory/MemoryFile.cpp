@@ -36,6 +36,11 @@ DosError MemoryFile::Check(bool writing, int64_t count) {
 }
 
 IoResult MemoryFile::Read(std::span<uint8_t> buffer) {
+  if (node_->device) {
+    if (DosError error = Check(false, 0); error != DosError::kNone) return IoResult{0, error};
+    std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+    return IoResult{static_cast<int64_t>(buffer.size()), DosError::kNone};
+  }
   int64_t size = Size();
   int64_t available = position_ < size ? size - position_ : 0;
   int64_t count = std::min<int64_t>(available, static_cast<int64_t>(buffer.size()));

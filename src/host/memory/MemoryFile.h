@@ -23,6 +23,7 @@ class MemoryFile : public DosFile {
   DosError Sync() override { return DosError::kNone; }
   DosError Lock(int64_t offset, int64_t length) override;
   DosError Unlock(int64_t offset, int64_t length) override;
+  bool IsDevice() const override { return node_->device; }
 
  private:
   // The checks before bytes move: access, an injected failure, write protection, others' locks.

@@ -341,6 +341,14 @@ bool MemoryFileSystem::AddFile(std::string_view path, std::string_view bytes, ui
   return true;
 }
 
+bool MemoryFileSystem::AddDevice(std::string_view path) {
+  if (!AddFile(path, "")) return false;
+  ResolvedPath resolved;
+  paths_.Resolve(path, resolved);
+  Find(resolved)->device = true;
+  return true;
+}
+
 bool MemoryFileSystem::AddDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (paths_.Resolve(path, resolved) != DosError::kNone) return false;

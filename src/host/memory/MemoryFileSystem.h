@@ -45,6 +45,8 @@ class MemoryFileSystem : public DosFileSystem {
   void RemoveDrive(int drive);
   bool AddFile(std::string_view path, std::string_view bytes, uint8_t attributes = kArchive);
   bool AddDirectory(std::string_view path);
+  // A character device whose reads never end (a stand-in for /dev/zero or a pipe).
+  bool AddDevice(std::string_view path);
   bool SetAttributes(std::string_view path, uint8_t attributes);
   std::optional<std::string> FileText(std::string_view path) const;
   bool Exists(std::string_view path) const;

@@ -27,6 +27,7 @@ struct MemoryLock {
 struct MemoryNode {
   std::string name;  // the last component, as created
   bool directory = false;
+  bool device = false;  // reads as an endless run of zero bytes, as /dev/zero does
   uint8_t attributes = 0;
   std::vector<uint8_t> bytes;
   DateTime modified;
