@@ -193,6 +193,8 @@ int FileCommands::Dif() {
 bool FileCommands::DifSave() {
   std::string name = ui_.ChooseFile(msg::kDifSaveName, "", ".DIF");
   if (name.empty() || !files_.ExistingFileCheck(name)) return false;
+  // Until it is complete the new file lies beside the old one: a cancelled range or order, or a
+  // failed write, leaves the file as it was.
   std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kCreate, name);
   if (!stream) {
     messages_.ShowError(err::kCantOpen, name);
@@ -206,8 +208,12 @@ bool FileCommands::DifSave() {
   host::DosError error = host::DosError::kNone;
   {
     start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
-    ok = DifTransfer::Save(file, cells_, block, order);
+    ok = DifTransfer::Save(file, cells_, block, order) && file.Sync();
     if (!ok) error = file.LastError();
+  }
+  if (ok) {
+    error = stream->Commit();
+    ok = error == host::DosError::kNone;
   }
   stream.reset();
   if (!ok) {

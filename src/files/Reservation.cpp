@@ -29,7 +29,8 @@ Reservation::Reserve Reservation::ReserveFile(std::string_view name) {
   return Reserve::kReserved;
 }
 
-Reservation::Claim Reservation::Check(std::string_view full_path) {
+Reservation::Claim Reservation::Check(std::string_view full_path,
+                                      std::unique_ptr<host::DosFile>* hold) {
   if (SameFile(full_path, data_file_)) return Held() ? Claim::kFree : Claim::kNotOurs;
   // The program file, open or closed, is this run's to change only while it holds it for update.
   if (!program_.Path().empty() && SameFile(full_path, program_.Path())) {
@@ -42,9 +43,13 @@ Reservation::Claim Reservation::Check(std::string_view full_path) {
   }
   // Anyone else's reservation denies writing: an open that asks to write finds out.
   host::OpenResult probe =
-      files_.Open(full_path, host::DosAccess::kReadWrite, host::DosShare::kDenyNone,
+      files_.Open(full_path, host::DosAccess::kReadWrite,
+                  hold != nullptr ? host::DosShare::kDenyWrite : host::DosShare::kDenyNone,
                   host::DosDisposition::kOpenExisting);
-  if (probe.file) return Claim::kFree;
+  if (probe.file) {
+    if (hold != nullptr) *hold = std::move(probe.file);
+    return Claim::kFree;
+  }
   if (start::FileOpener::Denied(probe.error)) return Claim::kElsewhere;
   return Claim::kFree;
 }

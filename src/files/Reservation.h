@@ -46,8 +46,10 @@ class Reservation {
   void Adopt(std::unique_ptr<host::DosFile> stream) { stream_ = std::move(stream); }
   void Release() { stream_.reset(); }
 
-  // The reservation checks before a file is replaced, erased or backed up.
-  Claim Check(std::string_view full_path);
+  // The reservation checks before a file is replaced, erased or backed up. With `hold`, a file
+  // that nobody holds is opened as a reservation is and handed back, so that no other run can
+  // reserve it while this one saves over it (a save keeps it until the new file has the name).
+  Claim Check(std::string_view full_path, std::unique_ptr<host::DosFile>* hold = nullptr);
 
   // Erasing, replacing or backing up the program file while it is open for update closes it
   // first (state 0).

@@ -27,22 +27,15 @@ std::string WorksheetFiles::BackupName(std::string_view full_path) {
   return name + ".BAK";
 }
 
-std::string WorksheetFiles::TemporaryName(std::string_view full_path, int attempt) const {
-  char name[16];
-  std::snprintf(
-      name, sizeof name, "~SR%05X.$$$",
-      static_cast<unsigned>((temporary_serial_ + static_cast<uint32_t>(attempt)) & 0xFFFFF));
-  return std::string(full_path.substr(0, NameStart(full_path))) + name;
-}
-
 bool WorksheetFiles::Exists(std::string_view path) {
   uint8_t attributes = 0;
   return files_.GetAttributes(path, attributes) == DosError::kNone &&
          (attributes & host::kDirectory) == 0;
 }
 
-bool WorksheetFiles::MayReplace(std::string_view full_path) {
-  switch (reservation_.Check(full_path)) {
+bool WorksheetFiles::MayReplace(std::string_view full_path,
+                                std::unique_ptr<host::DosFile>* hold) {
+  switch (reservation_.Check(full_path, hold)) {
     case Reservation::Claim::kFree:
       return true;
     case Reservation::Claim::kNotOurs:
@@ -57,51 +50,47 @@ bool WorksheetFiles::MayReplace(std::string_view full_path) {
 
 bool WorksheetFiles::MoveToBackup(std::string_view full_path) {
   // The old file cannot move while this run holds it open.
+  const bool was_reserved =
+      reservation_.Held() && Reservation::SameFile(full_path, reservation_.DataFile());
   if (Reservation::SameFile(full_path, reservation_.DataFile())) reservation_.Release();
   reservation_.CloseProgramFileFor(full_path);
   std::string backup = BackupName(full_path);
   bool ok = true;
   if (Exists(backup)) ok = files_.Delete(backup) == DosError::kNone;
   ok = ok && files_.Rename(full_path, backup) == DosError::kNone;
-  if (!ok) messages_.ShowError(err::kBackupFailed);
+  if (!ok) {
+    // Nothing moved: the file stays this run's if it was.
+    if (was_reserved) reservation_.ReserveFile(full_path);
+    messages_.ShowError(err::kBackupFailed);
+  }
   return ok;
-}
-
-void WorksheetFiles::Discard(std::unique_ptr<host::DosFile>& stream, const std::string& temporary) {
-  stream.reset();
-  files_.Delete(temporary);
 }
 
 bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const CellBlock& block,
                               SaveMode mode) {
   bool backup = false;
+  // The old file, held against other runs' reservations until the new one has its name (this
+  // run's own reservation does that for the data file).
+  std::unique_ptr<host::DosFile> held;
   if (Exists(full_path)) {
     ExistingChoice choice = hooks_.ask_existing();
     if (choice == ExistingChoice::kCancel) return false;
-    if (!MayReplace(full_path)) return false;
+    if (!MayReplace(full_path, &held)) return false;
     backup = choice == ExistingChoice::kBackup;
   }
   const bool packed =
       UsesPackedForm(settings_.Word(start::settings_offset::kCompatibleFiles), full_path);
 
-  // The new file is written under a name of its own beside the old one; the old file stays
-  // whole until the new one is complete on the disk.
-  std::string temporary;
-  std::unique_ptr<host::DosFile> stream;
-  for (int attempt = 0; attempt < 64 && !stream; ++attempt) {
-    temporary = TemporaryName(full_path, attempt);
-    if (Exists(temporary)) continue;
-    stream = opener_.Open(start::OpenKind::kCreate, temporary);
-    if (!stream && !start::FileOpener::Denied(errors_.Last())) break;
-  }
-  ++temporary_serial_;
+  // The new file is written beside the old one, which stays whole until the new one is complete
+  // on the disk; it is opened as a reservation is, so it can become one without being let go.
+  if (critical_) critical_->ClearFlag();
+  std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kCreate, full_path);
   if (!stream) {
-    messages_.ShowError(err::kCantOpen, full_path);
+    if (!critical_ || !critical_->Flag()) messages_.ShowError(err::kCantOpen, full_path);
     return false;
   }
   bool written = false;
   DosError error = DosError::kNone;
-  if (critical_) critical_->ClearFlag();
   {
     start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
     WorksheetOutput out(file, packed);
@@ -114,38 +103,32 @@ bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const Cell
   }
   if (!written) {
     ShowFileError(error);
-    Discard(stream, temporary);
-    return false;
+    return false;  // the new file goes with its handle; the old one was never touched
   }
-  stream.reset();
   if (whole && hooks_.save_parameters &&
       !settings_.Flag(start::settings_offset::kSaveParametersOff)) {
     hooks_.save_parameters();
   }
 
-  // The new reservation is taken on the new file before it gets the name, so that the name is
-  // never free for another run to take in between.
   const bool takes_reservation =
       whole || (reservation_.Held() && Reservation::SameFile(full_path, reservation_.DataFile()));
-  std::unique_ptr<host::DosFile> reserved;
-  if (takes_reservation) reserved = opener_.Open(start::OpenKind::kUpdate, temporary);
-
-  if (backup && !MoveToBackup(full_path)) {
-    Discard(reserved, temporary);
-    return false;
+  if (backup) {
+    held.reset();  // the old file cannot move while it is held open
+    if (!MoveToBackup(full_path)) return false;
   }
   // A program file saved over is no longer the program: its update open goes (state 0).
   reservation_.CloseProgramFileFor(full_path);
-  if (DosError e = files_.ReplaceFile(temporary, full_path, BackupName(temporary));
-      e != DosError::kNone) {
+  if (DosError e = stream->Commit(); e != DosError::kNone) {
     ShowFileError(e);
-    Discard(reserved, temporary);
     if (backup) files_.Rename(BackupName(full_path), full_path);
     return false;
   }
+  held.reset();
+  // The handle that wrote the file holds it already: the reservation passes to it with no moment
+  // in which another run could take it.
   if (takes_reservation) {
     reservation_.Release();
-    reservation_.Adopt(std::move(reserved));
+    reservation_.Adopt(std::move(stream));
   }
   if (whole) reservation_.SetDataFile(std::string(full_path));
   change_.Saved();
@@ -256,7 +239,12 @@ bool WorksheetFiles::ExistingFileCheck(std::string_view full_path) {
     case ExistingChoice::kCancel:
       return false;
     case ExistingChoice::kReplace:
-      return EraseFile(full_path);
+      // The writer's new file takes the old one's place in one step, so the old file is not
+      // erased first: a write that fails leaves it whole. What an erase would drop goes now.
+      if (!MayReplace(full_path)) return false;
+      if (Reservation::SameFile(full_path, reservation_.DataFile())) reservation_.Release();
+      reservation_.CloseProgramFileFor(full_path);
+      return true;
     case ExistingChoice::kBackup:
       return MayReplace(full_path) && MoveToBackup(full_path);
   }

@@ -73,21 +73,20 @@ class WorksheetFiles {
   bool EraseFile(std::string_view full_path);
 
   // The existing-file check for the other writers of files (print files, pictures): Cancel,
-  // Replace (the file is erased) and Backup (it is renamed to its BAK name), each only with the
-  // reservation checks passed. True when the caller may create the file.
+  // Replace (the writer's new file will take its place) and Backup (it is renamed to its BAK
+  // name), each only with the reservation checks passed. True when the caller may create the
+  // file.
   bool ExistingFileCheck(std::string_view full_path);
 
   // The same drive, directory and name with extension "BAK".
   static std::string BackupName(std::string_view full_path);
-  // A name for the new file beside the old one.
-  std::string TemporaryName(std::string_view full_path, int attempt) const;
 
  private:
   bool Exists(std::string_view path);
-  // Shows why another run's or a missing reservation forbids touching the file; false then.
-  bool MayReplace(std::string_view full_path);
+  // Shows why another run's or a missing reservation forbids touching the file; false then. With
+  // `hold`, a file nobody holds is kept open as a reservation would be (see Reservation::Check).
+  bool MayReplace(std::string_view full_path, std::unique_ptr<host::DosFile>* hold = nullptr);
   bool MoveToBackup(std::string_view full_path);
-  void Discard(std::unique_ptr<host::DosFile>& stream, const std::string& temporary);
   // The file-error text, unless the critical-error handler spoke for this failure.
   void ShowFileError(host::DosError error);
   void ShowLoadFailure(LoadResult result, std::string_view name, std::string_view range_name);
@@ -102,7 +101,6 @@ class WorksheetFiles {
   ChangeState& change_;
   Hooks hooks_;
   start::CriticalErrors* critical_ = nullptr;
-  uint32_t temporary_serial_ = 0;
 };
 
 }  // namespace sheetrun::files

@@ -63,21 +63,12 @@ class DosFileSystem {
                           DosDisposition disposition) = 0;
   virtual DosError Delete(std::string_view path) = 0;
   virtual DosError Rename(std::string_view from, std::string_view to) = 0;
-  // Puts the file `from` in the place of `to`, which may exist (a new program file written beside
-  // the old one). A host that can do it in one step overrides this, so that a crash leaves either
-  // the old or the new file under the name, and gives the new file the old one's permissions.
-  // This default steps the old file aside to `aside` first and puts it back when the second
-  // rename fails.
-  virtual DosError ReplaceFile(std::string_view from, std::string_view to, std::string_view aside) {
-    Delete(aside);
-    if (DosError e = Rename(to, aside); e != DosError::kNone && e != DosError::kFileNotFound) return e;
-    if (DosError e = Rename(from, to); e != DosError::kNone) {
-      Rename(aside, to);
-      return e;
-    }
-    Delete(aside);
-    return DosError::kNone;
-  }
+  // A new file that is to take the place of `target` (which may exist or not): opened for reading
+  // and writing with the sharing mode given, under a name of its own that no other run can know.
+  // Its Commit puts it in the target's place in one step while the handle stays open, so the file
+  // is never without a holder; destroyed uncommitted, it is removed and the target is untouched.
+  // Every file of record the program writes is written this way.
+  virtual OpenResult CreateReplacement(std::string_view target, DosShare share) = 0;
   virtual DosError MakeDirectory(std::string_view path) = 0;
   virtual DosError RemoveDirectory(std::string_view path) = 0;
   // Attributes of a file or directory; kFileNotFound / kPathNotFound when missing.

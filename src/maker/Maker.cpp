@@ -1,12 +1,17 @@
 #include "maker/Maker.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "host/linux/NewFileBeside.h"
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
 #include "maker/Lister.h"
@@ -24,6 +29,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 bool ReadWhole(const std::string& path, Bytes& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -31,24 +42,21 @@ bool ReadWhole(const std::string& path, Bytes& out) {
   return !in.bad();
 }
 
-// Written beside the target and renamed over it, so that a failed make leaves nothing half done.
+// Written beside the target and renamed over it, so that a failed make leaves nothing half done
+// and a file planted beside the target is never written through.
 bool WriteWhole(const std::string& path, const Bytes& bytes, bool executable) {
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
+  host::NewFileBeside file;
+  if (file.Create(path, O_WRONLY) != 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(file.Fd(), bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
   }
-  if (executable) chmod(temp.c_str(), 0755);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  // A program made stand-alone runs; a program file keeps what the old one had (new: the umask's).
+  if (executable) file.SetFinalMode(0755 & ~CurrentUmask());
+  return file.Commit() == 0;
 }
 
 struct Memory {

@@ -73,9 +73,10 @@ std::unique_ptr<host::DosFile> FileOpener::Open(OpenKind kind, std::string_view 
   const bool text = kind == OpenKind::kSharedReadText || kind == OpenKind::kCreateText;
   const bool shared = kind == OpenKind::kSharedRead || kind == OpenKind::kSharedReadText;
 
+  // A created file is written beside the old one and takes its place only on Commit, so a
+  // write that fails part way, or a run that dies, never costs the file of that name.
   host::OpenResult opened = creating
-                                ? files_.Open(name, DosAccess::kWrite, DosShare::kDenyWrite,
-                                              DosDisposition::kCreateTruncate)
+                                ? files_.CreateReplacement(name, DosShare::kDenyWrite)
                                 : files_.Open(name, DosAccess::kReadWrite, DosShare::kDenyWrite,
                                               DosDisposition::kOpenExisting);
   bool read_only = false;

@@ -5,7 +5,9 @@
 //   update             read+write   writing        fails
 //   shared read        read+write   writing        retried read-only, nobody denied
 //   shared read, text  the same in text mode
-//   create             write        writing        fails (the file is created or emptied)
+//   create             read+write   writing        fails (a new file beside the old one, which
+//                                                    takes its place at Commit; until then the
+//                                                    old file is untouched)
 //   create, text       the same in text mode
 //
 // Every file opened here is remembered until it is destroyed, so that the end of the program can

@@ -16,19 +16,9 @@ namespace so = settings_offset;
 
 namespace {
 
-std::string WithExtension(std::string_view path, std::string_view ext) {
-  size_t slash = path.find_last_of("\\/:");
-  size_t dot = path.find('.', slash == std::string_view::npos ? 0 : slash + 1);
-  std::string base(path.substr(0, dot));
-  return base + "." + std::string(ext);
-}
-
 DosError ErrorOf(CodecFile& f) { return f.Failed() ? f.LastError() : DosError::kNone; }
 
 }  // namespace
-
-std::string ParameterSaver::NewFileName(std::string_view path) { return WithExtension(path, "$$$"); }
-std::string ParameterSaver::OldFileName(std::string_view path) { return WithExtension(path, "$OL"); }
 
 bool ParameterSaver::Fail(DosError error) {
   messages_.ShowMessage(kMsgSaveFailed, "");
@@ -65,9 +55,7 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
     return Fail(DosError::kNone);
 
   // The new program starts as a copy of the old one, stale bytes and all.
-  const std::string new_path = NewFileName(path), old_path = OldFileName(path);
-  host::OpenResult created = files_.Open(new_path, DosAccess::kReadWrite, DosShare::kDenyWrite,
-                                         DosDisposition::kCreateTruncate);
+  host::OpenResult created = files_.CreateReplacement(path, DosShare::kDenyWrite);
   if (!created.file) return Fail(created.error);
   bool written = false;
   {
@@ -107,23 +95,19 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
       out.Write(block.Bytes().data(), SettingsBlock::kSize);
       out.Sync();
       error = ErrorOf(out);
+      // Takes the old program's place while the old one is still held against writers.
+      if (error == DosError::kNone) error = out.Raw()->Commit();
     }
     written = error == DosError::kNone;
     if (!written) {
       messages_.ShowMessage(kMsgSaveFailed, "");
       if (error != DosError::kNone) messages_.ShowFileError(error);
     }
-  }  // the new file is closed here
+  }  // the new file is closed here (and removed when it never took the old one's place)
   old_holder.reset();
   if (!written) {
-    files_.Delete(new_path);
     program_.Close();
     return false;
-  }
-
-  if (DosError e = files_.ReplaceFile(new_path, path, old_path); e != DosError::kNone) {
-    files_.Delete(new_path);
-    return Fail(e);
   }
   if (!program_.Open(path, 0)) return false;
   messages_.RedrawMessageArea();

@@ -7,9 +7,9 @@
 // trailer moves only when the new content is longer, shorter content leaves the old bytes and
 // trailer behind it, and the settings block carries the parameter-saving switch as loaded and
 // zero display flags when they were zero at load. But the file is never changed in place: the
-// new program is written beside it, synced, and put in its place by renames, so a failure or a
-// crash at any point leaves a loadable program, and a running stand-alone executable, which Linux
-// will not open for writing, can save too.
+// new program is written beside it, synced, and put in its place by one rename, so a failure or
+// a crash at any point leaves a loadable program, and a running stand-alone executable, which
+// Linux will not open for writing, can save too.
 #include <string>
 #include <vector>
 
@@ -47,10 +47,6 @@ class ParameterSaver {
   // True when the parameters are in the file; on failure message 153 and the file-error text
   // were shown, and the program file is closed (state 0).
   bool SaveParameters(ParameterSource& source);
-
-  // The names used beside the program file while saving.
-  static std::string NewFileName(std::string_view path);
-  static std::string OldFileName(std::string_view path);
 
  private:
   bool Fail(host::DosError error);

@@ -159,6 +159,10 @@ class DyingFiles : public host::DosFileSystem {
     }
     host::DosError Lock(int64_t o, int64_t l) override { return inner_->Lock(o, l); }
     host::DosError Unlock(int64_t o, int64_t l) override { return inner_->Unlock(o, l); }
+    host::DosError Commit() override {
+      owner_.Step();
+      return inner_->Commit();
+    }
 
    private:
     std::unique_ptr<host::DosFile> inner_;
@@ -186,9 +190,11 @@ class DyingFiles : public host::DosFileSystem {
     Step();
     return inner_.Rename(f, t);
   }
-  host::DosError ReplaceFile(std::string_view f, std::string_view t, std::string_view a) override {
+  host::OpenResult CreateReplacement(std::string_view t, host::DosShare s) override {
     Step();
-    return inner_.ReplaceFile(f, t, a);
+    host::OpenResult r = inner_.CreateReplacement(t, s);
+    if (r.file) r.file = std::make_unique<File>(std::move(r.file), *this);
+    return r;
   }
   host::DosError MakeDirectory(std::string_view p) override { return inner_.MakeDirectory(p); }
   host::DosError RemoveDirectory(std::string_view p) override { return inner_.RemoveDirectory(p); }

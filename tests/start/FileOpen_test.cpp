@@ -55,17 +55,29 @@ TEST_F(FileOpenTest, EachKindOpensAsItsTableSays) {
   EXPECT_EQ(errors.Last(), host::DosError::kFileNotFound);
   EXPECT_EQ(opener.Open(OpenKind::kSharedRead, "C:\\NONE.TXT"), nullptr);
 
-  // Create: made or emptied, written in binary or text mode.
+  // Create: a new file, written in binary or text mode, that has the name only once committed;
+  // one dropped before that leaves the old file (or none) as it was.
+  auto dropped = opener.Open(OpenKind::kCreate, "C:\\A.TXT");
+  ASSERT_NE(dropped, nullptr);
+  WriteText(*dropped, "lost\n");
+  dropped.reset();
+  EXPECT_EQ(host.Files().FileText("C:\\A.TXT"), "one\r\ntwo\r\n!!");
   auto created = opener.Open(OpenKind::kCreate, "C:\\A.TXT");
   ASSERT_NE(created, nullptr);
   WriteText(*created, "x\n");
+  EXPECT_EQ(host.Files().FileText("C:\\A.TXT"), "one\r\ntwo\r\n!!");
+  EXPECT_EQ(created->Commit(), host::DosError::kNone);
   created.reset();
   EXPECT_EQ(host.Files().FileText("C:\\A.TXT"), "x\n");
   auto created_text = opener.Open(OpenKind::kCreateText, "C:\\NEW.TXT");
   ASSERT_NE(created_text, nullptr);
   EXPECT_EQ(WriteText(*created_text, "a\nb\n").count, 4);
+  EXPECT_EQ(created_text->Commit(), host::DosError::kNone);
   created_text.reset();
   EXPECT_EQ(host.Files().FileText("C:\\NEW.TXT"), "a\r\nb\r\n");
+  std::vector<host::DirectoryEntry> entries;
+  host.Files().FindFiles("C:\\*.*", host::kHidden, entries);
+  EXPECT_EQ(entries.size(), 2u) << "no new file is left behind";
 }
 
 TEST_F(FileOpenTest, SharedReadFallsBackToReadingOnlyAndUpdateFails) {
@@ -74,7 +86,13 @@ TEST_F(FileOpenTest, SharedReadFallsBackToReadingOnlyAndUpdateFails) {
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(opener.Open(OpenKind::kUpdate, "C:\\BOOK.WK1"), nullptr);
   EXPECT_EQ(errors.Last(), host::DosError::kSharingViolation);
-  EXPECT_EQ(opener.Open(OpenKind::kCreate, "C:\\BOOK.WK1"), nullptr);
+  // A new file for a held one may be written (whether it may take the name is the reservation
+  // check's to say); the held file is untouched meanwhile.
+  auto beside = opener.Open(OpenKind::kCreate, "C:\\BOOK.WK1");
+  ASSERT_NE(beside, nullptr);
+  WriteText(*beside, "new");
+  EXPECT_EQ(host.Files().FileText("C:\\BOOK.WK1"), "cells");
+  beside.reset();
   for (OpenKind kind : {OpenKind::kSharedRead, OpenKind::kSharedReadText}) {
     auto reader = opener.Open(kind, "C:\\BOOK.WK1");
     ASSERT_NE(reader, nullptr);
@@ -186,7 +204,6 @@ TEST(FileOpenBetweenProcesses, UpdateIsRefusedAndSharedReadReadsOnly) {
     FileOpener opener(files, errors);
     EXPECT_EQ(opener.Open(OpenKind::kUpdate, "D:\\BOOK.WK1"), nullptr);
     EXPECT_TRUE(FileOpener::Denied(errors.Last()));
-    EXPECT_EQ(opener.Open(OpenKind::kCreate, "D:\\BOOK.WK1"), nullptr);
     for (OpenKind kind : {OpenKind::kSharedRead, OpenKind::kSharedReadText}) {
       auto reader = opener.Open(kind, "D:\\BOOK.WK1");
       ASSERT_NE(reader, nullptr);

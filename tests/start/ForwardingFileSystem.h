@@ -16,6 +16,9 @@ class ForwardingFileSystem : public host::DosFileSystem {
                         host::DosDisposition disposition) override {
     return inner_.Open(path, access, share, disposition);
   }
+  host::OpenResult CreateReplacement(std::string_view target, host::DosShare share) override {
+    return inner_.CreateReplacement(target, share);
+  }
   host::DosError Delete(std::string_view path) override { return inner_.Delete(path); }
   host::DosError Rename(std::string_view from, std::string_view to) override {
     return inner_.Rename(from, to);

@@ -27,7 +27,7 @@ struct RecordedMessages : OvrMessages {
   void RedrawMessageArea() override {}
 };
 
-// A file system whose k-th change (a write, a sync, a rename, a delete, a create) fails.
+// A file system whose k-th change (a write, a sync, a rename, a delete, a create, a commit) fails.
 class FailingFileSystem : public host::MemoryFileSystem {
  public:
   using MemoryFileSystem::MemoryFileSystem;
@@ -39,6 +39,12 @@ class FailingFileSystem : public host::MemoryFileSystem {
                         host::DosDisposition d) override {
     if (d != host::DosDisposition::kOpenExisting && !Change()) return {nullptr, DosError::kWriteFault};
     host::OpenResult r = MemoryFileSystem::Open(path, a, s, d);
+    if (r.file) r.file = std::make_unique<File>(std::move(r.file), *this);
+    return r;
+  }
+  host::OpenResult CreateReplacement(std::string_view target, host::DosShare s) override {
+    if (!Change()) return {nullptr, DosError::kWriteFault};
+    host::OpenResult r = MemoryFileSystem::CreateReplacement(target, s);
     if (r.file) r.file = std::make_unique<File>(std::move(r.file), *this);
     return r;
   }
@@ -65,6 +71,7 @@ class FailingFileSystem : public host::MemoryFileSystem {
     DosError Sync() override { return fs.Change() ? f->Sync() : DosError::kWriteFault; }
     DosError Lock(int64_t o, int64_t l) override { return f->Lock(o, l); }
     DosError Unlock(int64_t o, int64_t l) override { return f->Unlock(o, l); }
+    DosError Commit() override { return fs.Change() ? f->Commit() : DosError::kWriteFault; }
   };
 };
 
@@ -133,8 +140,9 @@ TEST_F(ParameterSaverTest, SameContentKeepsSizeAndTrailer) {
   EXPECT_EQ(back.texts, original.texts);
   EXPECT_EQ(back.formulas, original.formulas) << "formulas are never rewritten";
   EXPECT_EQ(program.State(), ProgramFileState::kReading) << "reopened for reading";
-  EXPECT_FALSE(files.Exists(ParameterSaver::NewFileName(kPath)));
-  EXPECT_FALSE(files.Exists(ParameterSaver::OldFileName(kPath)));
+  std::vector<host::DirectoryEntry> entries;
+  files.FindFiles("C:\\APP\\*.*", host::kHidden, entries);
+  ASSERT_EQ(entries.size(), 1u) << "nothing left beside the program";
 }
 
 TEST_F(ParameterSaverTest, FewerCellsLeaveTheOldTrailerBehindTheNewEnd) {

@@ -29,9 +29,11 @@ class LinuxFile : public DosFile {
   DosError Unlock(int64_t offset, int64_t length) override;
   bool IsDevice() const override { return device_; }
 
- private:
+ protected:
   // A failed call's errno as the DOS program sees it (device failures through the handler).
   DosError Fail(int error_number);
+
+ private:
   int LockFd() const { return lock_fd_ >= 0 ? lock_fd_ : fd_; }
 
   LinuxFileSystem& system_;

@@ -14,10 +14,15 @@
 
 #include "host/linux/ErrnoMapping.h"
 #include "host/linux/LinuxFile.h"
+#include "host/linux/LinuxReplacementFile.h"
+#include "host/linux/NewFileBeside.h"
 #include "host/linux/ShareLocks.h"
 
 namespace sheetrun::host {
 namespace {
+
+// How often an open whose file lost its name meanwhile is made again before it gives up.
+constexpr int kReopenAttempts = 8;
 
 std::string Join(const std::string& directory, const std::string& name) {
   if (directory.empty() || directory.back() == '/') return directory + name;
@@ -173,9 +178,21 @@ OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosSha
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return {nullptr, error};
   if (resolved.IsRoot()) return {nullptr, DosError::kAccessDenied};
   if (DosPath::HasWildcards(resolved.Name())) return {nullptr, DosError::kFileNotFound};
-  HostPath host;
-  if (DosError error = Find(resolved, host); error != DosError::kNone) return {nullptr, error};
+  // Another run may put a new file in the name's place (its save) between our open and our
+  // sharing locks: what we would hold is then a file no longer under that name, and a
+  // reservation of it would let us save over the other run's file later. Such an open is made
+  // again, onto the file that now has the name.
+  for (int attempt = 0;; ++attempt) {
+    HostPath host;
+    if (DosError error = Find(resolved, host); error != DosError::kNone) return {nullptr, error};
+    bool stale = false;
+    OpenResult result = OpenHost(host, access, share, disposition, stale);
+    if (!stale || attempt + 1 >= kReopenAttempts) return result;
+  }
+}
 
+OpenResult LinuxFileSystem::OpenHost(const HostPath& host, DosAccess access, DosShare share,
+                                     DosDisposition disposition, bool& stale) {
   bool creating = disposition != DosDisposition::kOpenExisting;
   if (!creating && !host.exists) return {nullptr, DosError::kFileNotFound};
   if (disposition == DosDisposition::kCreateNewPrivate && host.exists) {
@@ -200,9 +217,16 @@ OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosSha
   } else {
     fd = open(host.path.c_str(), flags, mode);
   }
-  if (fd < 0) return {nullptr, Fail(errno, creating ? DosError::kPathNotFound : DosError::kFileNotFound)};
+  if (fd < 0) {
+    // A file on a read-only file system is one this run may only read, as a file it lacks the
+    // right to write: both lead to loading it without a reservation.
+    if (errno == EROFS && !creating) return {nullptr, DosError::kAccessDenied};
+    return {nullptr, Fail(errno, creating ? DosError::kPathNotFound : DosError::kFileNotFound)};
+  }
 
+  int lock_fd = fd;
   auto refuse = [&](DosError error) {
+    if (lock_fd != fd) close(lock_fd);
     close(fd);
     if (created) unlink(host.path.c_str());
     return OpenResult{nullptr, error};
@@ -215,7 +239,6 @@ OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosSha
   if (!S_ISREG(st.st_mode) && !device) return refuse(DosError::kAccessDenied);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
-  int lock_fd = fd;
   if (open_access == DosAccess::kWrite) {
     // Read locks need a descriptor that reads; without read permission the sharing bytes are
     // still checked, only not held.
@@ -223,21 +246,43 @@ OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosSha
     int reader = open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     lock_fd = reader >= 0 ? reader : fd;
   }
+  if (before_locks_) before_locks_(host.path);
   OpenMode open_mode{access, share};
   if (DosError error = ShareLocks::Acquire(lock_fd, open_mode); error != DosError::kNone) {
-    if (lock_fd != fd) close(lock_fd);
     return refuse(error);
+  }
+  if (S_ISREG(st.st_mode) && !created) {
+    struct stat named {};
+    if (stat(host.path.c_str(), &named) != 0 || named.st_dev != st.st_dev ||
+        named.st_ino != st.st_ino) {
+      stale = true;
+      return refuse(DosError::kSharingViolation);
+    }
   }
   if (disposition == DosDisposition::kCreateTruncate && !created && !device) {
     while (ftruncate(fd, 0) != 0) {
-      if (errno != EINTR) {
-        int error_number = errno;
-        if (lock_fd != fd) close(lock_fd);
-        return refuse(Fail(error_number));
-      }
+      if (errno != EINTR) return refuse(Fail(errno));
     }
   }
   return {std::make_unique<LinuxFile>(*this, fd, lock_fd, open_mode, device), DosError::kNone};
+}
+
+OpenResult LinuxFileSystem::CreateReplacement(std::string_view target, DosShare share) {
+  ResolvedPath resolved;
+  if (DosError error = Locate(target, resolved); error != DosError::kNone) return {nullptr, error};
+  if (resolved.IsRoot() || DosPath::HasWildcards(resolved.Name())) {
+    return {nullptr, DosError::kAccessDenied};
+  }
+  HostPath host;
+  if (DosError error = Find(resolved, host); error != DosError::kNone) return {nullptr, error};
+  auto file = std::make_unique<NewFileBeside>();
+  if (int error_number = file->Create(host.path, O_RDWR); error_number != 0) {
+    return {nullptr, Fail(error_number, DosError::kPathNotFound)};
+  }
+  OpenMode mode{DosAccess::kReadWrite, share};
+  // A name of its own that nobody else knows: nobody else can hold its sharing bytes.
+  ShareLocks::Acquire(file->Fd(), mode);
+  return {std::make_unique<LinuxReplacementFile>(*this, std::move(file), mode), DosError::kNone};
 }
 
 DosError LinuxFileSystem::Delete(std::string_view path) {
@@ -288,26 +333,6 @@ DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
                 RENAME_NOREPLACE) != 0) {
     return errno == EEXIST ? DosError::kAccessDenied : Fail(errno);
   }
-  return DosError::kNone;
-}
-
-DosError LinuxFileSystem::ReplaceFile(std::string_view from, std::string_view to,
-                                      std::string_view /*aside*/) {
-  HostPath source_host, target_host;
-  if (DosError error = LocateMove(from, to, source_host, target_host); error != DosError::kNone) {
-    return error;
-  }
-  if (source_host.path == target_host.path) return DosError::kNone;
-  struct stat source_stat {};
-  if (lstat(source_host.path.c_str(), &source_stat) != 0) return Fail(errno);
-  if (!S_ISREG(source_stat.st_mode)) return DosError::kAccessDenied;
-  if (target_host.exists) {
-    struct stat target_stat {};
-    if (lstat(target_host.path.c_str(), &target_stat) != 0) return Fail(errno);
-    if (!S_ISREG(target_stat.st_mode)) return DosError::kAccessDenied;
-    chmod(source_host.path.c_str(), target_stat.st_mode & 07777);
-  }
-  if (rename(source_host.path.c_str(), target_host.path.c_str()) != 0) return Fail(errno);
   return DosError::kNone;
 }
 

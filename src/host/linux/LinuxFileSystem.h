@@ -4,6 +4,7 @@
 // ready. Names are matched without regard to case, new names are created in lower case and
 // listings show upper case. Sharing modes are open file description locks (see ShareLocks), so
 // that other processes are refused as DOS file sharing would refuse them.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ class LinuxFileSystem : public DosFileSystem {
                   DosDisposition disposition) override;
   DosError Delete(std::string_view path) override;
   DosError Rename(std::string_view from, std::string_view to) override;
-  // One rename(2): the name always holds the old or the new file; opens of the old one keep it.
-  DosError ReplaceFile(std::string_view from, std::string_view to, std::string_view aside) override;
+  // A new file beside the target (see NewFileBeside); Commit renames it over the target.
+  OpenResult CreateReplacement(std::string_view target, DosShare share) override;
   DosError MakeDirectory(std::string_view path) override;
   DosError RemoveDirectory(std::string_view path) override;
   DosError GetAttributes(std::string_view path, uint8_t& attributes) override;
@@ -40,6 +41,12 @@ class LinuxFileSystem : public DosFileSystem {
   // it would be created under); empty when it cannot be reached.
   std::string HostPathOf(std::string_view path);
 
+  // Called by Open between the open(2) and the sharing locks, with the host path: lets a test
+  // stand in for another run that acts at that moment.
+  void SetBeforeLocksHook(std::function<void(const std::string&)> hook) {
+    before_locks_ = std::move(hook);
+  }
+
   // Used by the open files: the handler speaks, the call fails.
   DosError Critical(CriticalCode code, DosError extended = DosError::kNone);
 
@@ -51,6 +58,9 @@ class LinuxFileSystem : public DosFileSystem {
   };
 
   DosError Locate(std::string_view path, ResolvedPath& resolved);
+  // One attempt of Open; `stale` when the file opened lost its name before it was locked.
+  OpenResult OpenHost(const HostPath& host, DosAccess access, DosShare share,
+                      DosDisposition disposition, bool& stale);
   // The host path of a resolved path; kPathNotFound when a directory on the way is missing.
   DosError Find(const ResolvedPath& path, HostPath& host) const;
   // What Rename and ReplaceFile check first: both paths on one ready drive, the source an
@@ -63,6 +73,7 @@ class LinuxFileSystem : public DosFileSystem {
   std::map<int, std::string> roots_;
   DosPath paths_;
   CriticalErrorHandler* handler_ = nullptr;
+  std::function<void(const std::string&)> before_locks_;
 };
 
 }  // namespace sheetrun::host

@@ -1,8 +1,10 @@
 #include "host/memory/MemoryFileSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/memory/MemoryFile.h"
+#include "host/memory/MemoryReplacementFile.h"
 
 namespace sheetrun::host {
 
@@ -193,18 +195,39 @@ DosError MemoryFileSystem::Rename(std::string_view from, std::string_view to) {
   return DosError::kNone;
 }
 
-DosError MemoryFileSystem::ReplaceFile(std::string_view from, std::string_view to,
-                                       std::string_view /*aside*/) {
-  ResolvedPath source, target;
-  if (DosError error = Locate(from, source); error != DosError::kNone) return error;
-  if (DosError error = Locate(to, target); error != DosError::kNone) return error;
-  if (source.drive != target.drive) return DosError::kNotSameDevice;
-  if (DosError error = ParentCheck(source); error != DosError::kNone) return error;
-  std::shared_ptr<MemoryNode> node = source.IsRoot() ? nullptr : Find(source);
+OpenResult MemoryFileSystem::CreateReplacement(std::string_view target, DosShare share) {
+  ResolvedPath resolved;
+  if (DosError error = Locate(target, resolved); error != DosError::kNone) return {nullptr, error};
+  CriticalCode code;
+  if (TakeFailure(MemoryOperation::kOpen, code)) return {nullptr, Critical(code)};
+  if (resolved.IsRoot() || DosPath::HasWildcards(resolved.Name())) {
+    return {nullptr, DosError::kAccessDenied};
+  }
+  if (DosError error = ParentCheck(resolved); error != DosError::kNone) return {nullptr, error};
+  std::shared_ptr<MemoryNode> old = Find(resolved);
+  if (old != nullptr && (old->directory || (old->attributes & kReadOnly) != 0)) {
+    return {nullptr, DosError::kAccessDenied};
+  }
+  if (WriteProtected(resolved.drive)) return {nullptr, Critical(CriticalCode::kWriteProtected)};
+  ResolvedPath temporary = resolved.Parent();
+  for (;;) {
+    char name[16];
+    std::snprintf(name, sizeof name, "~SR%05X.$$$", static_cast<unsigned>(next_temporary_++ & 0xFFFFF));
+    temporary.components.push_back(name);
+    if (Find(temporary) == nullptr) break;
+    temporary.components.pop_back();
+  }
+  std::shared_ptr<MemoryNode> node = Create(temporary, false);
+  node->attributes = kArchive | kHidden;
+  OpenMode mode{DosAccess::kReadWrite, share};
+  return {std::make_unique<MemoryReplacementFile>(*this, node, temporary, resolved, mode),
+          DosError::kNone};
+}
+
+DosError MemoryFileSystem::PutInPlace(const ResolvedPath& source, const ResolvedPath& target) {
+  std::shared_ptr<MemoryNode> node = Find(source);
   if (node == nullptr || node->directory) return DosError::kFileNotFound;
   if (DosError error = ParentCheck(target); error != DosError::kNone) return error;
-  if (target.IsRoot() || DosPath::HasWildcards(target.Name())) return DosError::kAccessDenied;
-  if (source.Key() == target.Key()) return DosError::kNone;
   std::shared_ptr<MemoryNode> old = Find(target);
   if (old != nullptr && (old->directory || (old->attributes & kReadOnly) != 0)) {
     return DosError::kAccessDenied;
@@ -213,8 +236,16 @@ DosError MemoryFileSystem::ReplaceFile(std::string_view from, std::string_view t
   if (old != nullptr) Shrink(target.drive, old->bytes.size());
   nodes_.erase(source.Key());
   node->name = target.Name();
+  node->attributes &= ~kHidden;
   nodes_[target.Key()] = node;
   return DosError::kNone;
+}
+
+void MemoryFileSystem::Forget(const ResolvedPath& path, const std::shared_ptr<MemoryNode>& node) {
+  auto found = nodes_.find(path.Key());
+  if (found == nodes_.end() || found->second != node) return;
+  Shrink(path.drive, node->bytes.size());
+  nodes_.erase(found);
 }
 
 DosError MemoryFileSystem::MakeDirectory(std::string_view path) {

@@ -27,8 +27,9 @@ class MemoryFileSystem : public DosFileSystem {
                   DosDisposition disposition) override;
   DosError Delete(std::string_view path) override;
   DosError Rename(std::string_view from, std::string_view to) override;
-  // In one step: handles open on the old file keep it, under no name.
-  DosError ReplaceFile(std::string_view from, std::string_view to, std::string_view aside) override;
+  // Named "~SRnnnnn.$$$" (hidden) beside the target until committed; handles open on the old file
+  // keep it, under no name.
+  OpenResult CreateReplacement(std::string_view target, DosShare share) override;
   DosError MakeDirectory(std::string_view path) override;
   DosError RemoveDirectory(std::string_view path) override;
   DosError GetAttributes(std::string_view path, uint8_t& attributes) override;
@@ -65,6 +66,9 @@ class MemoryFileSystem : public DosFileSystem {
   uint64_t Grow(int drive, uint64_t bytes);
   void Shrink(int drive, uint64_t bytes);
   DateTime Now() { return clock_.Now(); }
+  // Used by the replacement files: the new file takes the target's name; an uncommitted one goes.
+  DosError PutInPlace(const ResolvedPath& source, const ResolvedPath& target);
+  void Forget(const ResolvedPath& path, const std::shared_ptr<MemoryNode>& node);
 
  private:
   struct Space {
@@ -98,6 +102,7 @@ class MemoryFileSystem : public DosFileSystem {
   std::map<std::string, std::shared_ptr<MemoryNode>> nodes_;  // by ResolvedPath::Key()
   std::vector<Failure> failures_;
   uint64_t next_order_ = 1;
+  uint32_t next_temporary_ = 0;
   int critical_errors_ = 0;
 };
 
