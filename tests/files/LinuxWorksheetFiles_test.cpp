@@ -13,73 +13,19 @@
 #include <vector>
 
 #include "files/FileRun.h"
+#include "files/LinuxFileRun.h"
 #include "host/linux/LinuxFileSystem.h"
 
 namespace sheetrun::files {
 namespace {
 
 namespace stdfs = std::filesystem;
+using testing::DriveD;
 using testing::FileRun;
-
-class TempDirectory {
- public:
-  TempDirectory() : start_(stdfs::current_path()) {
-    std::string pattern = (stdfs::temp_directory_path() / "sheetrun-files-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  // The file system under test makes the directory the working one: the tests after this one
-  // get theirs back.
-  ~TempDirectory() {
-    std::error_code ignored;
-    stdfs::current_path(start_, ignored);
-    stdfs::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : stdfs::directory_iterator(path_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  stdfs::path start_;
-  std::string path_;
-};
-
-// D: is the directory.
-std::unique_ptr<host::LinuxFileSystem> DriveD(const std::string& root) {
-  auto fs = std::make_unique<host::LinuxFileSystem>(std::map<int, std::string>{{4, root}});
-  fs->SetCurrentDrive(4);
-  return fs;
-}
-
-// The value of A1 in the file, plain or packed, read as another run would; -1 when it does not
-// load.
-double LoadedA1(const std::string& root, const std::string& name) {
-  for (int16_t compatible : {0, -1}) {
-    auto fs = DriveD(root);
-    FileRun reader(*fs);
-    reader.settings.SetWord(start::settings_offset::kCompatibleFiles, compatible);
-    if (reader.files.Retrieve(name, LoadRequest{true}) != 1) continue;
-    const testing::MemoryCell* c = reader.sheet.At(1, 1);
-    return c ? c->number : -1;
-  }
-  return -1;
-}
-
-void FillSheet(testing::MemoryWorksheet& sheet, double a1, int labels) {
-  sheet.Number(1, 1, a1);
-  for (int i = 0; i < labels; ++i) sheet.Label(2, i + 1, "row " + std::to_string(i) + " text");
-}
-
-// A child process reports through its exit code; nothing of gtest runs in it.
-int WaitChild(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status)
-                           : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
+using testing::FillSheet;
+using testing::LoadedA1;
+using testing::TempDirectory;
+using testing::WaitChild;
 
 TEST(LinuxWorksheetFiles, TwoProcessesShareOneDataFileThroughItsReservation) {
   TempDirectory dir;

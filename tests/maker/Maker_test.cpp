@@ -405,6 +405,29 @@ TEST(Maker, FailedMakeWritesNothing) {
   std::filesystem::remove(src);
 }
 
+TEST(Maker, TheOutputIsWrittenBesideItWithoutFollowingPlantedLinks) {
+  std::string dir = TempPath("links");
+  std::filesystem::create_directories(dir);
+  std::string src = dir + "/shop.src", ovr = dir + "/SHOP.OVR", victim = dir + "/victim";
+  std::ofstream(src) << kSource;
+  std::ofstream(victim) << "precious";
+  for (const char* planted : {"/SHOP.OVR.tmp", "/SHOP.tmp", "/shop.ovr.tmp"}) {
+    std::filesystem::create_symlink(victim, dir + planted);
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(MakerMain({src, "-o", ovr}, "", out, err), 0) << err.str();
+  // Made again over the first one: the old file's permissions stay.
+  std::filesystem::permissions(ovr, std::filesystem::perms(0640));
+  ASSERT_EQ(MakerMain({src, "-o", ovr}, "", out, err), 0) << err.str();
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_EQ(std::filesystem::status(ovr).permissions(), std::filesystem::perms(0640));
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file() && !entry.is_symlink();
+  EXPECT_EQ(files, 3u) << "source, victim and the program; nothing left beside them";
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Maker, RunnerCarriesTheDeliveredMenus) {
   std::ifstream in(SHEETRUN_BINARY, std::ios::binary);
   Memory m;

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "SampleProgram.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/linux/LinuxFileSystem.h"
 #include "host/memory/MemoryClock.h"
 #include "host/memory/MemoryFileSystem.h"
 #include "start/ByteIo.h"
@@ -223,6 +230,51 @@ TEST_F(ParameterSaverTest, AFailureAtAnyChangeLeavesALoadableProgram) {
     EXPECT_EQ(program.State(), ProgramFileState::kClosed);
   }
   EXPECT_GT(failures, 5);
+}
+
+TEST(ParameterSaverOnDisk, APlantedLinkBesideTheProgramIsNeverWrittenThrough) {
+  namespace stdfs = std::filesystem;
+  std::string pattern = (stdfs::temp_directory_path() / "sheetrun-params-XXXXXX").string();
+  const std::string dir = mkdtemp(pattern.data());
+  const std::string victim = dir + "/victim";
+  std::ofstream(victim) << "precious";
+  for (const char* planted : {"/budget.$$$", "/BUDGET.$$$", "/budget.$ol", "/BUDGET.$OL"}) {
+    stdfs::create_symlink(victim, dir + planted);
+  }
+  testing::MemoryStream m;
+  Bytes exe(300, 0x4D);
+  m.file.Write(exe.data(), exe.size());
+  ProgramSection written = testing::SampleSection();
+  WriteProgramSection(m.file, written);
+  m.file.Flush();
+  std::ofstream(dir + "/budget.ovr", std::ios::binary)
+      .write(reinterpret_cast<const char*>(m.bytes->data()), static_cast<std::streamsize>(m.bytes->size()));
+  ASSERT_EQ(chmod((dir + "/budget.ovr").c_str(), 0750), 0) << "a stand-alone program keeps running";
+  {
+    host::LinuxFileSystem files({{4, dir}});
+    RecordedMessages messages;
+    ProgramFileAccess program{files, messages};
+    ParameterSaver saver{files, program, messages};
+    ASSERT_TRUE(program.Open("D:\\BUDGET.OVR", 0));
+    Source s;
+    ProgramSection original = testing::SampleSection();
+    s.snap.settings = original.settings;
+    s.snap.settings.SetWord(settings_offset::kInterfaceStyle, 1);
+    s.snap.loaded_save_switch = original.settings.Word(settings_offset::kSaveParametersOff);
+    s.snap.state = original.state;
+    s.snap.strings = original.strings;
+    s.snap.cells = testing::SampleCells();
+    ASSERT_TRUE(saver.SaveParameters(s));
+  }
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  struct stat st {};
+  ASSERT_EQ(stat((dir + "/budget.ovr").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);
+  size_t files = 0;
+  for (const auto& entry : stdfs::directory_iterator(dir)) files += !entry.is_symlink();
+  EXPECT_EQ(files, 2u) << "the program and the victim; nothing left beside them";
+  stdfs::remove_all(dir);
 }
 
 TEST_F(ParameterSaverTest, SaveSwitchReopensARunnersFileForUpdate) {
