@@ -1,6 +1,7 @@
 // The runner, and every stand-alone application made from it: host options off the command line,
 // one Runtime over the terminal's host (or the in-memory one of --headless), the run, and the
 // dumps of the end.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "app/KeyScript.h"
 #include "app/Runtime.h"
 #include "app/TerminalHost.h"
+#include "host/linux/NewFileBeside.h"
 #include "host/linux/TerminalUnavailable.h"
 #include "start/BuildSettings.h"
 #include "start/InternalError.h"
@@ -43,10 +45,10 @@ bool ReadFile(const std::string& path, std::string& text) {
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return static_cast<bool>(file);
+  sheetrun::host::NewFileBeside file;
+  if (file.Create(path, O_WRONLY) != 0) return false;
+  if (file.WriteAll(text.data(), text.size()) != 0) return false;
+  return file.Commit() == 0;
 }
 
 // The DOS path of this executable: C: is the root of the host's files.

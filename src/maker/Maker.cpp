@@ -47,13 +47,7 @@ bool ReadWhole(const std::string& path, Bytes& out) {
 bool WriteWhole(const std::string& path, const Bytes& bytes, bool executable) {
   host::NewFileBeside file;
   if (file.Create(path, O_WRONLY) != 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(file.Fd(), bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
+  if (file.WriteAll(bytes.data(), bytes.size()) != 0) return false;
   // A program made stand-alone runs; a program file keeps what the old one had (new: the umask's).
   if (executable) file.SetFinalMode(0755 & ~CurrentUmask());
   return file.Commit() == 0;

@@ -93,6 +93,19 @@ int NewFileBeside::Create(const std::string& target, int flags) {
   return EEXIST;
 }
 
+int NewFileBeside::WriteAll(const void* bytes, size_t count) {
+  const auto* next = static_cast<const char*>(bytes);
+  while (count > 0) {
+    ssize_t put = write(fd_, next, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errno;
+    if (put == 0) return ENOSPC;
+    next += put;
+    count -= static_cast<size_t>(put);
+  }
+  return 0;
+}
+
 int NewFileBeside::Commit() {
   if (fd_ < 0 || path_.empty() || committed_) return EBADF;
   if (fsync(fd_) != 0 && errno != EINVAL) return errno;

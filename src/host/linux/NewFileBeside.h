@@ -10,6 +10,7 @@
 // symbolic link is replaced where the link points. Leftovers of dead runs are swept first.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 namespace sheetrun::host {
@@ -37,6 +38,9 @@ class NewFileBeside {
   const std::string& Path() const { return path_; }
   const std::string& Target() const { return target_; }
   bool Committed() const { return committed_; }
+
+  // Writes all the bytes through the descriptor: 0 or the errno (ENOSPC for a full disk).
+  int WriteAll(const void* bytes, size_t count);
 
   // The permissions the file gets at Commit instead of the target's.
   void SetFinalMode(mode_t mode) {
