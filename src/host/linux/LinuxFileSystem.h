@@ -63,7 +63,7 @@ class LinuxFileSystem : public DosFileSystem {
                       DosDisposition disposition, bool& stale);
   // The host path of a resolved path; kPathNotFound when a directory on the way is missing.
   DosError Find(const ResolvedPath& path, HostPath& host) const;
-  // What Rename and ReplaceFile check first: both paths on one ready drive, the source an
+  // What Rename checks first: both paths on one ready drive, the source an
   // existing file or directory, the target a plain name whose directory exists.
   DosError LocateMove(std::string_view from, std::string_view to, HostPath& source_host,
                       HostPath& target_host);
