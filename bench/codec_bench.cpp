@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "start/CodecDecoder.h"
-#include "start/CodecEncoder.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecDecoder.h"
+#include "program/CodecEncoder.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 namespace {
 
-using sheetrun::start::CodecFile;
-using sheetrun::start::CodecMemoryFile;
-using sheetrun::start::Decoder;
-using sheetrun::start::Encoder;
+using sheetrun::program::CodecFile;
+using sheetrun::program::CodecMemoryFile;
+using sheetrun::program::Decoder;
+using sheetrun::program::Encoder;
 using Bytes = std::vector<uint8_t>;
 
 constexpr size_t kInputSize = 64u << 20;

@@ -14,13 +14,13 @@
 #include "host/EmulatedExpandedMemory.h"
 #include "host/memory/MemoryClock.h"
 #include "host/memory/MemoryFileSystem.h"
-#include "start/CodecDecoder.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
-#include "start/OvrTrailer.h"
-#include "start/ProgramCells.h"
-#include "start/ProgramSectionReader.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/CodecDecoder.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
+#include "program/OvrTrailer.h"
+#include "program/ProgramCells.h"
+#include "program/ProgramSectionReader.h"
+#include "program/ProgramSectionWriter.h"
 #include "start/ProgramStore.h"
 
 namespace {
@@ -32,7 +32,7 @@ using sheetrun::bench::QuietReporter;
 
 const Bytes& Program() {
   static const Bytes bytes = [] {
-    std::vector<start::ProgramCell> cells;
+    std::vector<program::ProgramCell> cells;
     // 10 columns of 10,000 rows: every tenth cell a fixed label, the rest value cells.
     for (int col = 1; col <= 10; ++col)
       for (int row = 1; row <= 10000; ++row) {
@@ -43,11 +43,11 @@ const Bytes& Program() {
           cells.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row),
                            static_cast<uint16_t>(0x0800 | (row % 7)), 0, {}});
       }
-    start::ProgramSection s;
-    start::BuildProgramCells(cells, s.state, s.cells, s.texts);
+    program::ProgramSection s;
+    program::BuildProgramCells(cells, s.state, s.cells, s.texts);
     auto out = std::make_shared<Bytes>();
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(out));
-    start::WriteProgramSection(file, s);
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(out));
+    program::WriteProgramSection(file, s);
     file.Flush();
     return *out;
   }();
@@ -65,12 +65,12 @@ void BM_LoadProgram(benchmark::State& state) {
     cells::TextBuilder builder(stack);
     cells::CellStore store(files, ems, reporter, builder);
     store.StoreInit("");
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     file.Seek(static_cast<int64_t>(bytes->size()));
-    start::LocatedSection at;
-    start::ProgramSection section;
-    if (!start::LocateSection(file, start::SectionKind::kProgram, at) ||
-        !start::ReadProgramSection(file, at, section) ||
+    program::LocatedSection at;
+    program::ProgramSection section;
+    if (!program::LocateSection(file, program::SectionKind::kProgram, at) ||
+        !program::ReadProgramSection(file, at, section) ||
         !start::LoadCellsIntoStore(store, section.state, section.cells, section.texts))
       state.SkipWithError("load failed");
   }
@@ -81,20 +81,20 @@ void BM_LoadProgram(benchmark::State& state) {
 // The codec alone: every stream of the section unpacked (their sizes known from a first read).
 void BM_UnpackStreamsOnly(benchmark::State& state) {
   auto bytes = std::make_shared<Bytes>(Program());
-  start::CodecFile probe(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile probe(std::make_unique<program::CodecMemoryFile>(bytes));
   probe.Seek(static_cast<int64_t>(bytes->size()));
-  start::LocatedSection at;
-  start::LocateSection(probe, start::SectionKind::kProgram, at);
-  start::ProgramSection section;
-  start::ReadProgramSection(probe, at, section);
+  program::LocatedSection at;
+  program::LocateSection(probe, program::SectionKind::kProgram, at);
+  program::ProgramSection section;
+  program::ReadProgramSection(probe, at, section);
   size_t texts = 4;
   for (const auto& t : section.texts) texts += 6 + t.text.size();
   std::vector<size_t> sizes = {section.cells.size() * 4, texts};
   for (auto _ : state) {
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     file.Seek(at.start + section.settings.StateStreamOffset());
-    start::Decoder d;
-    Bytes out(start::StateImage::kSize + 2 * 24);
+    program::Decoder d;
+    Bytes out(program::StateImage::kSize + 2 * 24);
     d.DecoderStart(file);
     d.DecoderRead(out);
     d.DecoderEnd();

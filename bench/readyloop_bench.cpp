@@ -13,10 +13,10 @@
 #include "host/memory/MemoryHost.h"
 #include "maker/AppSource.h"
 #include "maker/ProgramBuilder.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
-#include "start/MenuSection.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
+#include "program/MenuSection.h"
+#include "program/ProgramSectionWriter.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ std::vector<uint8_t> MakeImage() {
     return {};
   }
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
-  start::WriteMenuSection(file, built.menus);
-  start::WriteProgramSection(file, built.section);
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
+  program::WriteMenuSection(file, built.menus);
+  program::WriteProgramSection(file, built.section);
   file.Flush();
   return *bytes;
 }
@@ -84,7 +84,7 @@ void RunKeys(benchmark::State& state, const std::vector<uint16_t>& cycle) {
   host->Files().AddFile("C:\\BENCH.EXE",
                         std::string(reinterpret_cast<const char*>(image.data()), image.size()));
   app::Runtime runtime(std::move(owned), host, app::HostOptions{},
-                       start::BuildSettings{"BENCH", false});
+                       program::BuildSettings{"BENCH", false});
   runtime.SetOwnExecutable("C:\\BENCH.EXE");
   runtime.StartUp().Hooks().main_loop = [&] {
     start::MainLoop& loop = runtime.Worksheet().Loop();

@@ -21,8 +21,8 @@
 #include "files/WorksheetLoader.h"
 #include "files/WorksheetSaver.h"
 #include "host/linux/LinuxFileSystem.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 #include "start/FileOpen.h"
 #include "start/OvrMessages.h"
 #include "start/ProgramFileAccess.h"
@@ -82,7 +82,7 @@ const CellBlock kWhole{1, 1, 256, 32000};
 std::shared_ptr<std::vector<uint8_t>> SaveToMemory(DenseSheet& sheet, bool packed) {
   auto bytes = std::make_shared<std::vector<uint8_t>>();
   bytes->reserve(16 << 20);
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   files::WorksheetOutput out(file, packed);
   out.Start();
   files::WorksheetRecordWriter writer(out);
@@ -104,7 +104,7 @@ void GetInMemory(benchmark::State& state, bool packed) {
   DenseSheet sheet;
   auto bytes = SaveToMemory(sheet, packed);
   for (auto _ : state) {
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     files::WorksheetInput in(file, packed);
     files::LoadRequest request;
     files::WorksheetLoader loader(sheet, request);
@@ -141,7 +141,7 @@ struct RealFiles {
     return mkdtemp(pattern.data());
   }
   explicit RealFiles(bool packed) {
-    settings.SetWord(start::settings_offset::kCompatibleFiles, packed ? -1 : 0);
+    settings.SetWord(program::settings_offset::kCompatibleFiles, packed ? -1 : 0);
     name = packed ? "D:\\DATA.QSF" : "D:\\DATA.WK1";
   }
   ~RealFiles() { std::filesystem::remove_all(root); }
@@ -157,7 +157,7 @@ struct RealFiles {
   files::Reservation reservation{*fs, opener, errors, program, data_file};
   NoMessages messages;
   DenseSheet sheet;
-  start::SettingsBlock settings;
+  program::SettingsBlock settings;
   NoChange change;
   files::WorksheetFiles wf{*fs, opener, errors, reservation, messages, sheet, settings, change};
   std::string HostPath() const {
@@ -209,7 +209,7 @@ void LinkedValues(benchmark::State& state) {
   };
   std::vector<files::LinkValue> values;
   for (auto _ : state) {
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     files::WorksheetInput in(file, false);
     if (files::ReadLinkedValues(in, references, read, values) != files::LoadResult::kOk)
       state.SkipWithError("read failed");

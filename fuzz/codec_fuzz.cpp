@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "start/CodecDecoder.h"
-#include "start/CodecEncoder.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecDecoder.h"
+#include "program/CodecEncoder.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
-using sheetrun::start::CodecFile;
-using sheetrun::start::CodecMemoryFile;
-using sheetrun::start::Decoder;
-using sheetrun::start::Encoder;
+using sheetrun::program::CodecFile;
+using sheetrun::program::CodecMemoryFile;
+using sheetrun::program::Decoder;
+using sheetrun::program::Encoder;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

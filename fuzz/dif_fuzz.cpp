@@ -6,14 +6,14 @@
 
 #include "files/DifReader.h"
 #include "files/TextLines.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 using namespace sheetrun;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto bytes = std::make_shared<std::vector<uint8_t>>(data, data + size);
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   files::TextLines lines(file);
   files::DifReader reader(lines);
   if (!reader.SkipHeader()) return 0;

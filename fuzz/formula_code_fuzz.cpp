@@ -13,7 +13,7 @@
 #include "formula/Evaluator.h"
 #include "formula/MapCells.h"
 #include "formula/Recalculation.h"
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 
 using namespace sheetrun;
 using namespace sheetrun::formula;
@@ -63,7 +63,7 @@ void Run(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     Run(data, size);
-  } catch (const start::InternalError&) {
+  } catch (const program::InternalError&) {
   }
   return 0;
 }

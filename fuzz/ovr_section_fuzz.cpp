@@ -5,27 +5,27 @@
 #include <memory>
 #include <vector>
 
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
-#include "start/MenuSection.h"
-#include "start/OvrTrailer.h"
-#include "start/ProgramSectionReader.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
+#include "program/MenuSection.h"
+#include "program/OvrTrailer.h"
+#include "program/ProgramSectionReader.h"
 
-using namespace sheetrun::start;
+using namespace sheetrun;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto bytes = std::make_shared<std::vector<uint8_t>>(data, data + size);
-  CodecFile file(std::make_unique<CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   file.Seek(static_cast<int64_t>(size));
-  LocatedSection program;
-  if (!LocateSection(file, SectionKind::kProgram, program)) return 0;
-  ProgramSection section;
-  ReadProgramSection(file, program, section);
+  program::LocatedSection located;
+  if (!program::LocateSection(file, program::SectionKind::kProgram, located)) return 0;
+  program::ProgramSection section;
+  program::ReadProgramSection(file, located, section);
   file.ClearError();
-  file.Seek(program.start);
-  LocatedSection menu;
-  if (!LocateSection(file, SectionKind::kMenu, menu)) return 0;
-  MenuSection menus;
-  ReadMenuSection(file, menus);
+  file.Seek(located.start);
+  program::LocatedSection menu;
+  if (!program::LocateSection(file, program::SectionKind::kMenu, menu)) return 0;
+  program::MenuSection menus;
+  program::ReadMenuSection(file, menus);
   return 0;
 }

@@ -15,8 +15,8 @@
 #include "files/WorksheetLoader.h"
 #include "files/WorksheetRecordReader.h"
 #include "files/WorksheetStream.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 using namespace sheetrun;
 
@@ -68,8 +68,8 @@ class SparseSheet : public files::WorksheetCells {
   int16_t protection_ = -1;
 };
 
-std::unique_ptr<start::CodecFile> Open(const std::shared_ptr<std::vector<uint8_t>>& bytes) {
-  return std::make_unique<start::CodecFile>(std::make_unique<start::CodecMemoryFile>(bytes));
+std::unique_ptr<program::CodecFile> Open(const std::shared_ptr<std::vector<uint8_t>>& bytes) {
+  return std::make_unique<program::CodecFile>(std::make_unique<program::CodecMemoryFile>(bytes));
 }
 
 }  // namespace

@@ -23,13 +23,13 @@
 #include "maker/AppSource.h"
 #include "maker/Lister.h"
 #include "maker/ProgramBuilder.h"
-#include "start/CodecEncoder.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
-#include "start/MenuSection.h"
-#include "start/ProgramCells.h"
-#include "start/ProgramSection.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/CodecEncoder.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
+#include "program/MenuSection.h"
+#include "program/ProgramCells.h"
+#include "program/ProgramSection.h"
+#include "program/ProgramSectionWriter.h"
 
 namespace sheetrun::fuzz {
 namespace {
@@ -38,10 +38,10 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 // Bytes written to an in-memory file by fill.
-Bytes Written(const std::function<void(start::CodecFile&)>& fill) {
+Bytes Written(const std::function<void(program::CodecFile&)>& fill) {
   auto bytes = std::make_shared<Bytes>();
   {
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     fill(file);
   }
   return *bytes;
@@ -86,8 +86,8 @@ Bytes Varied(size_t n) {
 }
 
 Bytes Packed(const std::vector<Bytes>& streams, bool end_code) {
-  return Written([&](start::CodecFile& f) {
-    start::Encoder e;
+  return Written([&](program::CodecFile& f) {
+    program::Encoder e;
     for (const Bytes& s : streams) {
       e.EncoderStart(f);
       e.EncoderWrite(s);
@@ -140,7 +140,7 @@ void CodecSeeds(Corpus& c) {
 }
 
 std::string Dif(const std::function<void(files::DifWriter&)>& fill) {
-  Bytes b = Written([&](start::CodecFile& f) {
+  Bytes b = Written([&](program::CodecFile& f) {
     files::DifWriter w(f);
     fill(w);
   });
@@ -314,13 +314,13 @@ void SourceSeeds(Corpus& c) {
 }
 
 void OvrSeeds(Corpus& c) {
-  start::ProgramSection s;
+  program::ProgramSection s;
   s.start_screen[0] = "{3}  Household budget";
   s.start_screen[24] = "Press any key";
-  s.strings.SetSlot(start::StringSlots::kFirstTitle, "Expenses");
-  s.strings.SetSlot(start::StringSlots::kCurrency, "$");
+  s.strings.SetSlot(program::StringSlots::kFirstTitle, "Expenses");
+  s.strings.SetSlot(program::StringSlots::kCurrency, "$");
   s.settings.SetHelpFileName("BUDGET.HLP");
-  std::vector<start::ProgramCell> cells = {
+  std::vector<program::ProgramCell> cells = {
       {1, 1, 0x0600 | 0x0800, 0, "Budget 1992"},
       {1, 2, 0x0600 | 0x0020, 0, "Rent"},
       {2, 1, 0x0003, 0, ""},
@@ -329,29 +329,29 @@ void OvrSeeds(Corpus& c) {
       {538, 2, 0x0608 | 0x4000, 0, "formula record"},
       {798, 1, 0x0600, 0, "TOTAL"},
   };
-  start::BuildProgramCells(cells, s.state, s.cells, s.texts);
+  program::BuildProgramCells(cells, s.state, s.cells, s.texts);
   formula::MapCells map;
   formula::ReaderSettings settings;
   formula::Compiler compiler(map, settings);
   Bytes code;
   if (compiler.CompileFormula("@SUM(A1..A3)*2", 2, 2, false, code) == 0) s.formulas.push_back({538, 2, code});
-  start::MenuSection m;
+  program::MenuSection m;
   m.items = {
-      {1, 2, start::MenuItem::MakeText("Worksheet", ":2")},
-      {2, 0, start::MenuItem::MakeText("Quit", "End the program")},
-      {7, start::MenuItem::kUnavailable, ""},
-      {1, 0, start::MenuItem::MakeText("Erase", "Clear all input cells")},
+      {1, 2, program::MenuItem::MakeText("Worksheet", ":2")},
+      {2, 0, program::MenuItem::MakeText("Quit", "End the program")},
+      {7, program::MenuItem::kUnavailable, ""},
+      {1, 0, program::MenuItem::MakeText("Erase", "Clear all input cells")},
   };
   m.start = {1, 1, 4, 5};
-  Bytes both = Written([&](start::CodecFile& f) {
+  Bytes both = Written([&](program::CodecFile& f) {
     Bytes exe(64, 0xE9);  // the run time's own bytes in front
     f.Write(exe.data(), exe.size());
     WriteMenuSection(f, m);
     WriteProgramSection(f, s);
   });
   c.Add("ovr_section", "menu-and-program", both);
-  start::ProgramSection plain;
-  Bytes program_only = Written([&](start::CodecFile& f) { WriteProgramSection(f, plain); });
+  program::ProgramSection plain;
+  Bytes program_only = Written([&](program::CodecFile& f) { WriteProgramSection(f, plain); });
   c.Add("ovr_section", "program-only", program_only);
   size_t n = both.size();
   c.Add("ovr_section", "bad-length-before-start", Poke32(both, n - 8, static_cast<uint32_t>(n + 100)));
@@ -362,7 +362,7 @@ void OvrSeeds(Corpus& c) {
   for (size_t i = 0; i < 4; ++i) program_length |= static_cast<uint32_t>(both[n - 8 + i]) << (8 * i);
   size_t program_start = n - 8 - (program_length - 1);
   Bytes damaged = both;
-  for (size_t at = program_start + start::SettingsBlock::kSize + 3; at < n - 8; at += 37) damaged[at] ^= 0x5A;
+  for (size_t at = program_start + program::SettingsBlock::kSize + 3; at < n - 8; at += 37) damaged[at] ^= 0x5A;
   c.Add("ovr_section", "bad-streams", damaged);
   Bytes counts = both;
   counts = Poke16(counts, 64 + 4, 0xFFFF);  // menu items
@@ -373,7 +373,7 @@ void OvrSeeds(Corpus& c) {
   maker::SourceError error;
   maker::BuiltProgram built;
   if (maker::ReadSource(kSource, source, error) && maker::BuildProgram(source, true, built, error)) {
-    c.Add("ovr_section", "made", Written([&](start::CodecFile& f) {
+    c.Add("ovr_section", "made", Written([&](program::CodecFile& f) {
             WriteMenuSection(f, built.menus);
             WriteProgramSection(f, built.section);
           }));
@@ -381,7 +381,7 @@ void OvrSeeds(Corpus& c) {
 }
 
 Bytes Worksheet(bool packed, const std::function<void(files::WorksheetRecordWriter&)>& fill) {
-  return Written([&](start::CodecFile& f) {
+  return Written([&](program::CodecFile& f) {
     files::WorksheetOutput out(f, packed);
     out.Start();
     files::WorksheetRecordWriter w(out);

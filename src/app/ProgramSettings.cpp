@@ -5,14 +5,14 @@
 
 namespace sheetrun::app {
 
-namespace so = start::settings_offset;
-namespace st = start::state_offset;
+namespace so = program::settings_offset;
+namespace st = program::state_offset;
 
 namespace {
 
 constexpr int kDefaultWidth = 9;
 
-char CharOf(const start::SettingsBlock& settings, int offset, char fallback) {
+char CharOf(const program::SettingsBlock& settings, int offset, char fallback) {
   const int16_t c = settings.Word(offset);
   return c > 0 && c < 256 ? static_cast<char>(c) : fallback;
 }
@@ -60,9 +60,9 @@ screen::AttributeWords GlobalFormatWords(uint16_t format) {
   return w;
 }
 
-screen::FormatSettings FormatSettingsOf(const start::SettingsBlock& settings,
-                                        const start::StateImage& state,
-                                        const start::StringSlots& strings) {
+screen::FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
+                                        const program::StateImage& state,
+                                        const program::StringSlots& strings) {
   screen::FormatSettings f;
   f.decimal_point_char = CharOf(settings, so::kDecimalPointChar, '.');
   f.thousands_char = CharOf(settings, so::kThousandsChar, ',');
@@ -76,12 +76,12 @@ screen::FormatSettings FormatSettingsOf(const start::SettingsBlock& settings,
   const int16_t zero = state.Word(st::kZeroDisplay);
   f.global_zero_suppress =
       static_cast<int16_t>(settings.Flag(so::kGlobalZeroSuppress) || zero != 0 ? -1 : 0);
-  f.zero_text = zero == 2 ? strings.Slot(start::StringSlots::kZeroLabel) : std::string();
+  f.zero_text = zero == 2 ? strings.Slot(program::StringSlots::kZeroLabel) : std::string();
   f.global_protection = state.Word(st::kGlobalProtection) != 0 ? 1 : 0;
   return f;
 }
 
-void ApplyWindowState(const start::StateImage& state, int last_column,
+void ApplyWindowState(const program::StateImage& state, int last_column,
                       screen::WorksheetDisplay& display) {
   screen::WorksheetColumns& columns = display.columns;
   columns.column_width.fill(0);

@@ -6,15 +6,15 @@
 
 #include "screen/FormatSettings.h"
 #include "screen/WorksheetDisplay.h"
-#include "start/SettingsBlock.h"
-#include "start/StateImage.h"
+#include "program/SettingsBlock.h"
+#include "program/StateImage.h"
 
 namespace sheetrun::app {
 
 // What number and cell formatting read.
-screen::FormatSettings FormatSettingsOf(const start::SettingsBlock& settings,
-                                        const start::StateImage& state,
-                                        const start::StringSlots& strings);
+screen::FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
+                                        const program::StateImage& state,
+                                        const program::StringSlots& strings);
 
 // The window's global format words for the stored global format: a format byte of kind (bits
 // 4-6: fixed, scientific, currency, percent, comma, and 7 for the special formats) and decimals
@@ -23,7 +23,7 @@ screen::AttributeWords GlobalFormatWords(uint16_t format);
 
 // The columns and windows as stored: the column widths and hidden columns of the first window,
 // the global width and format, the pointer at the first cell.
-void ApplyWindowState(const start::StateImage& state, int last_column,
+void ApplyWindowState(const program::StateImage& state, int last_column,
                       screen::WorksheetDisplay& display);
 
 }  // namespace sheetrun::app

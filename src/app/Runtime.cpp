@@ -5,7 +5,7 @@
 namespace sheetrun::app {
 
 Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host,
-                 const HostOptions& options, const start::BuildSettings& settings,
+                 const HostOptions& options, const program::BuildSettings& settings,
                  const std::vector<ScriptedKey>& keys)
     : host_(std::move(host)),
       options_(options),

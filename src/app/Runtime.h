@@ -19,14 +19,14 @@
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
 #include "host/Host.h"
-#include "screen/ErrorTextTable.h"
+#include "program/ErrorTextTable.h"
 #include "screen/KeyInput.h"
 #include "screen/KeyInputBell.h"
 #include "screen/KeyInputEnd.h"
-#include "screen/MessageTable.h"
+#include "program/MessageTable.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
-#include "start/BuildSettings.h"
+#include "program/BuildSettings.h"
 #include "start/CommandLine.h"
 #include "start/CriticalErrors.h"
 #include "start/EndProgram.h"
@@ -50,7 +50,7 @@ class Runtime {
   // A headless run passes its MemoryHost as `memory_host` too (the same object as `host`), so
   // that the scripted keys reach its keyboard; the keys are typed before the run starts.
   Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host,
-          const HostOptions& options, const start::BuildSettings& settings,
+          const HostOptions& options, const program::BuildSettings& settings,
           const std::vector<ScriptedKey>& keys = {});
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -71,7 +71,7 @@ class Runtime {
   void WriteCells(std::ostream& out) const;
 
   host::Host& Host() { return *host_; }
-  const screen::MessageTable& Messages() const { return message_table_; }
+  const program::MessageTable& Messages() const { return message_table_; }
   // The keyboard the key layer reads: the scripted one of a headless run, else the host's.
   host::Keyboard& Keyboard();
   const start::ProgramPaths& Paths() const { return paths_; }
@@ -87,9 +87,9 @@ class Runtime {
  private:
   std::unique_ptr<host::Host> host_;
   HostOptions options_;
-  start::BuildSettings settings_;
-  screen::MessageTable message_table_;
-  screen::ErrorTextTable error_texts_;
+  program::BuildSettings settings_;
+  program::MessageTable message_table_;
+  program::ErrorTextTable error_texts_;
   cells::ValueStack stack_;
   cells::TextBuilder text_;
   screen::Video video_;

@@ -8,14 +8,14 @@
 #include "app/ProgramSettings.h"
 #include "commands/ProtectRange.h"
 #include "formula/ValueOps.h"
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 #include "start/ProgramScreen.h"
-#include "start/ProgramSection.h"
+#include "program/ProgramSection.h"
 
 namespace sheetrun::app {
 
-namespace so = start::settings_offset;
-namespace st = start::state_offset;
+namespace so = program::settings_offset;
+namespace st = program::state_offset;
 
 namespace {
 
@@ -126,7 +126,7 @@ Session::Session(SessionServices services)
   recalc.redrawWindows = [this] { RedrawWindows(); };
   // Unbalanced trap levels: shown and ended in order by start-up, as every internal error.
   recalc.internalError = [](std::string_view routine) {
-    throw start::InternalError("RECALC", routine);
+    throw program::InternalError("RECALC", routine);
   };
   engine_.Recalc().SetHooks(std::move(recalc));
 
@@ -140,10 +140,10 @@ Session::Session(SessionServices services)
 
 void Session::WireLoader() {
   start::LoadHooks& h = loader_.Hooks();
-  h.apply_display_settings = [this](const start::SettingsBlock& settings, bool keep_detected) {
+  h.apply_display_settings = [this](const program::SettingsBlock& settings, bool keep_detected) {
     start::ApplyDisplaySettings(s_.video, settings, keep_detected);
   };
-  h.show_start_screen = [this](const std::array<std::string, start::kStartScreenLines>& lines) {
+  h.show_start_screen = [this](const std::array<std::string, program::kStartScreenLines>& lines) {
     inputs_.worksheet_loaded = false;
     start::ShowStartScreen(s_.video, s_.text, lines, prompts_.MessageText(kNoticeMsg));
     s_.video.Flush();
@@ -152,7 +152,7 @@ void Session::WireLoader() {
     start::ShowLoadingMessage(s_.video, s_.text, column, row, prompts_.MessageText(kLoadingMsg));
     s_.video.Flush();
   };
-  h.load_formulas = [this](const std::vector<start::StoredFormula>&) { LoadFormulas(); };
+  h.load_formulas = [this](const std::vector<program::StoredFormula>&) { LoadFormulas(); };
   h.reset_run_state = [this] { ResetRunState(); };
   h.reset_windows = [this] {
     ApplyWindowState(loaded_.state, store_.LastColumn(), display_);
@@ -179,13 +179,13 @@ void Session::WireLoader() {
 void Session::LoadFormulas() {
   std::vector<formula::LoadedFormula> formulas;
   formulas.reserve(loaded_.formulas.size());
-  for (const start::StoredFormula& f : loaded_.formulas)
+  for (const program::StoredFormula& f : loaded_.formulas)
     formulas.push_back({f.column, f.row, std::span<const uint8_t>(f.bytes)});
   link_table_.count = loaded_.state.Word(st::kFileLinkCount);
   if (!engine_.LoadFormulas(formulas) || !link_table_.Check() || !LoadAlwaysComputeCell()) {
     // The code, the link entries or the always-computed cell do not belong to the cells they
     // were stored with: the file is not what it says.
-    s_.program_file.Report(start::OvrResult::Improper(), s_.program_file.Path());
+    s_.program_file.Report(program::OvrResult::Improper(), s_.program_file.Path());
     s_.end.End();
   }
 }
@@ -204,8 +204,8 @@ bool Session::LoadAlwaysComputeCell() {
 }
 
 void Session::ResetRunState() {
-  const start::SettingsBlock& settings = loaded_.settings;
-  const start::StateImage& state = loaded_.state;
+  const program::SettingsBlock& settings = loaded_.settings;
+  const program::StateImage& state = loaded_.state;
   s_.text.Stack().SetTop(0);
   s_.keys.repeat_count = 0;
   s_.keys.escape_off = state.Word(st::kEscapeOff);
@@ -481,12 +481,12 @@ void Session::WireCommands() {
   };
   h.set_zero_display = [this](int mode, const std::string& label) {
     loaded_.state.SetWord(st::kZeroDisplay, static_cast<int16_t>(mode));
-    loaded_.strings.SetSlot(start::StringSlots::kZeroLabel, mode == 2 ? label : std::string());
+    loaded_.strings.SetSlot(program::StringSlots::kZeroLabel, mode == 2 ? label : std::string());
     const int16_t protection = format_settings_.global_protection;
     format_settings_ = FormatSettingsOf(loaded_.settings, loaded_.state, loaded_.strings);
     format_settings_.global_protection = protection;
   };
-  h.zero_label = [this] { return loaded_.strings.Slot(start::StringSlots::kZeroLabel); };
+  h.zero_label = [this] { return loaded_.strings.Slot(program::StringSlots::kZeroLabel); };
   h.prompt_text = [this](int msg_no, std::string& text) { return PromptText(msg_no, text); };
   h.point_range = [this](int msg_no, cells::CellRange& range) {
     if (!data_.PointRange(msg_no)) return false;

@@ -23,7 +23,7 @@
 #include "files/WorksheetFiles.h"
 #include "formula/FormulaEngine.h"
 #include "host/Host.h"
-#include "screen/ErrorTextTable.h"
+#include "program/ErrorTextTable.h"
 #include "screen/FormatSettings.h"
 #include "screen/KeyInput.h"
 #include "screen/KeyInputBell.h"
@@ -40,7 +40,7 @@
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
 #include "screen/WorksheetDisplay.h"
-#include "start/BuildSettings.h"
+#include "program/BuildSettings.h"
 #include "start/CommandDispatch.h"
 #include "start/CriticalErrors.h"
 #include "start/EndProgram.h"
@@ -64,9 +64,9 @@ namespace sheetrun::app {
 // What start-up built and the worksheet side uses.
 struct SessionServices {
   host::Host& host;
-  const start::BuildSettings& build;
+  const program::BuildSettings& build;
   cells::TextBuilder& text;
-  const screen::ErrorTextTable& error_texts;
+  const program::ErrorTextTable& error_texts;
   screen::Video& video;
   screen::VideoServices& video_services;
   screen::KeyInput& keys;

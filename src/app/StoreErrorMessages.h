@@ -6,7 +6,7 @@
 
 #include "cells/StoreErrors.h"
 #include "cells/TextBuilder.h"
-#include "screen/ErrorTextTable.h"
+#include "program/ErrorTextTable.h"
 #include "start/EndProgram.h"
 #include "start/MessageDisplay.h"
 
@@ -14,7 +14,7 @@ namespace sheetrun::app {
 
 class StoreErrorMessages : public cells::StoreErrorReporter {
  public:
-  StoreErrorMessages(const screen::ErrorTextTable& texts, cells::TextBuilder& text,
+  StoreErrorMessages(const program::ErrorTextTable& texts, cells::TextBuilder& text,
                      start::MessageDisplay& messages, start::EndProgram& end)
       : texts_(texts), text_(text), messages_(&messages), end_(end) {}
 
@@ -35,7 +35,7 @@ class StoreErrorMessages : public cells::StoreErrorReporter {
   }
 
  private:
-  const screen::ErrorTextTable& texts_;
+  const program::ErrorTextTable& texts_;
   cells::TextBuilder& text_;
   start::MessageDisplay* messages_;
   start::EndProgram& end_;

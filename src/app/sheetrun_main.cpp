@@ -22,14 +22,14 @@
 #include "app/TerminalHost.h"
 #include "host/linux/NewFileBeside.h"
 #include "host/linux/TerminalUnavailable.h"
-#include "start/BuildSettings.h"
-#include "start/InternalError.h"
+#include "program/BuildSettings.h"
+#include "program/InternalError.h"
 
 namespace {
 
 using sheetrun::app::HostOptions;
 
-std::string ProgramName(const sheetrun::start::BuildSettings& settings) {
+std::string ProgramName(const sheetrun::program::BuildSettings& settings) {
   std::string name = settings.app_name;
   for (char& c : name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -64,7 +64,7 @@ std::string OwnExecutable() {
 }
 
 int Run(const std::string& program, const HostOptions& options, const std::string& tail,
-        const sheetrun::start::BuildSettings& settings,
+        const sheetrun::program::BuildSettings& settings,
         const std::vector<sheetrun::app::ScriptedKey>& keys) {
   std::map<int, std::string> drives;
   for (const sheetrun::app::DriveMapping& drive : options.drives) {
@@ -111,8 +111,8 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  const sheetrun::start::BuildSettings settings =
-      sheetrun::start::BuildSettings::OfThisExecutable();
+  const sheetrun::program::BuildSettings settings =
+      sheetrun::program::BuildSettings::OfThisExecutable();
   const std::string program = ProgramName(settings);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   sheetrun::app::ParsedArguments parsed = sheetrun::app::ParseArguments(arguments);
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     // The host's line names the program already.
     std::cerr << error.what() << "\n";
     return 1;
-  } catch (const sheetrun::start::InternalError& error) {
+  } catch (const sheetrun::program::InternalError& error) {
     std::cerr << program << ": " << error.what() << "\n";
     return 1;
   } catch (const std::exception& error) {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "screen/ErrorTextTable.h"
-#include "screen/MessageTable.h"
+#include "program/ErrorTextTable.h"
+#include "program/MessageTable.h"
 
 namespace sheetrun::cells {
 
@@ -187,12 +187,12 @@ void TextBuilder::AppendTwoDigits(int n) {
 }
 
 void TextBuilder::AppendMessage(int msg_no) {
-  static const screen::MessageTable kBuiltIn;
+  static const program::MessageTable kBuiltIn;
   AppendBytes((messages_ != nullptr ? *messages_ : kBuiltIn).Text(msg_no));
 }
 
 void TextBuilder::AppendErrorText(int err_no) {
-  static const screen::ErrorTextTable kBuiltIn;
+  static const program::ErrorTextTable kBuiltIn;
   AppendBytes((error_texts_ != nullptr ? *error_texts_ : kBuiltIn).Text(err_no));
 }
 

@@ -10,10 +10,10 @@
 
 #include "cells/ValueStack.h"
 
-namespace sheetrun::screen {
+namespace sheetrun::program {
 class MessageTable;
 class ErrorTextTable;
-}  // namespace sheetrun::screen
+}  // namespace sheetrun::program
 
 namespace sheetrun::cells {
 
@@ -25,8 +25,8 @@ class TextBuilder {
   // Without tables of its own, AppendMessage and AppendErrorText read the built-in texts (with
   // empty build settings as text 0).
   explicit TextBuilder(ValueStack& stack) : stack_(stack) {}
-  TextBuilder(ValueStack& stack, const screen::MessageTable& messages,
-              const screen::ErrorTextTable& error_texts)
+  TextBuilder(ValueStack& stack, const program::MessageTable& messages,
+              const program::ErrorTextTable& error_texts)
       : stack_(stack), messages_(&messages), error_texts_(&error_texts) {}
 
   ValueStack& Stack() { return stack_; }
@@ -107,8 +107,8 @@ class TextBuilder {
   void PushValue(ValueType type);
 
   ValueStack& stack_;
-  const screen::MessageTable* messages_ = nullptr;
-  const screen::ErrorTextTable* error_texts_ = nullptr;
+  const program::MessageTable* messages_ = nullptr;
+  const program::ErrorTextTable* error_texts_ = nullptr;
 };
 
 }  // namespace sheetrun::cells

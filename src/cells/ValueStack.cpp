@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 
 namespace sheetrun::cells {
 
@@ -32,7 +32,7 @@ void ValueLevel::SetRangeWords(const std::array<int16_t, 4>& words) {
 }
 
 void ValueStack::Fail(std::string_view where) {
-  throw start::InternalError(kSource, where);
+  throw program::InternalError(kSource, where);
 }
 
 void ValueStack::SetTop(int level) {

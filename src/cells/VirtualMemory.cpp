@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cells/PrivateTempFile.h"
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 
 namespace sheetrun::cells {
 
@@ -114,7 +114,7 @@ uint8_t* VirtualMemory::AccessPaged(int slot, bool for_reading) {
     }
     return ReadIntoBuffer(slot, for_reading);
   }
-  throw start::InternalError("CELLFUNC", "AccessPage");
+  throw program::InternalError("CELLFUNC", "AccessPage");
 }
 
 uint8_t* VirtualMemory::MapIntoWindow(int slot) {

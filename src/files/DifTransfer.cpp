@@ -5,7 +5,7 @@
 
 namespace sheetrun::files {
 
-bool DifTransfer::Save(start::CodecFile& file, WorksheetCells& cells, const CellBlock& block,
+bool DifTransfer::Save(program::CodecFile& file, WorksheetCells& cells, const CellBlock& block,
                        TupleOrder order) {
   std::map<std::pair<int, int>, SaveCell> present;
   cells.VisitCells(block, [&](const SaveCell& cell) {

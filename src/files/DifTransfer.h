@@ -6,7 +6,7 @@
 #include "files/DifWriter.h"
 #include "files/EntryTarget.h"
 #include "files/WorksheetCells.h"
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -29,7 +29,7 @@ struct DifLoadResult {
 class DifTransfer {
  public:
   // False after a write error (the file's error state holds it).
-  static bool Save(start::CodecFile& file, WorksheetCells& cells, const CellBlock& block,
+  static bool Save(program::CodecFile& file, WorksheetCells& cells, const CellBlock& block,
                    TupleOrder order);
   // The twelve header lines, skipped before the order is asked for: kDone, or how the file ended
   // inside them (kHeaderShort, kReadError).

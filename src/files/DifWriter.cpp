@@ -12,7 +12,7 @@ constexpr int kNumberField = 25;
 constexpr int kDecimals = 15;
 }  // namespace
 
-DifWriter::DifWriter(start::CodecFile& file) : file_(file), formatter_(settings_) {
+DifWriter::DifWriter(program::CodecFile& file) : file_(file), formatter_(settings_) {
   settings_.decimal_point_char = '.';
   settings_.thousands_char = ',';
 }

@@ -7,13 +7,13 @@
 
 #include "screen/FormatNumber.h"
 #include "screen/FormatSettings.h"
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
 class DifWriter {
  public:
-  explicit DifWriter(start::CodecFile& file);
+  explicit DifWriter(program::CodecFile& file);
 
   void Header(int vectors, int tuples);
   void BeginTuple();  // "-1,0" and "BOT"
@@ -33,7 +33,7 @@ class DifWriter {
   void Line(std::string_view text);
   void Special(std::string_view indicator);
 
-  start::CodecFile& file_;
+  program::CodecFile& file_;
   // DIF numbers always use a point, whatever the worksheet's own settings show.
   screen::FormatSettings settings_;
   screen::NumberFormatter formatter_;

@@ -4,7 +4,7 @@
 #include "files/DifReader.h"
 #include "files/FileChooser.h"
 #include "files/TextLines.h"
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -139,7 +139,7 @@ void FileCommands::ReservationItem(int item) {
   }
   switch (reservation_.ReserveFile(reservation_.DataFile())) {
     case Reservation::Reserve::kReserved:
-      if (!settings_.Flag(start::settings_offset::kSaveParametersOff) &&
+      if (!settings_.Flag(program::settings_offset::kSaveParametersOff) &&
           hooks_.reserve_program_file) {
         hooks_.reserve_program_file();
       }
@@ -207,7 +207,7 @@ bool FileCommands::DifSave() {
   bool ok = false;
   host::DosError error = host::DosError::kNone;
   {
-    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
     ok = DifTransfer::Save(file, cells_, block, order) && file.Sync();
     if (!ok) error = file.LastError();
   }
@@ -242,7 +242,7 @@ bool FileCommands::DifLoad() {
   if (name.empty()) return false;
   std::unique_ptr<host::DosFile> stream = OpenToRead(name);
   if (!stream) return true;
-  start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+  program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
   TextLines lines(file);
   DifReader reader(lines);
   // A file too short to be DIF is refused before the order is asked for.
@@ -295,7 +295,7 @@ bool FileCommands::Import() {
   change_.Changed();
   ImportResult r;
   {
-    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
     r = TextImport::Import(file, entries_, ui_.PointerColumn(), ui_.PointerRow(), kind == 2,
                            reader_settings);
   }

@@ -81,7 +81,7 @@ class FileCommands {
   FileCommands(WorksheetFiles& files, Reservation& reservation, FileMessages& messages,
                FileCommandUi& ui, WorksheetCells& cells, EntryTarget& entries,
                start::FileOpener& opener, start::FileErrors& errors, host::DosFileSystem& fs,
-               const start::SettingsBlock& settings, ChangeState& change)
+               const program::SettingsBlock& settings, ChangeState& change)
       : files_(files),
         reservation_(reservation),
         messages_(messages),
@@ -147,7 +147,7 @@ class FileCommands {
   start::FileOpener& opener_;
   start::FileErrors& errors_;
   host::DosFileSystem& fs_;
-  const start::SettingsBlock& settings_;
+  const program::SettingsBlock& settings_;
   ChangeState& change_;
   Hooks hooks_;
 };

@@ -6,7 +6,7 @@
 #include "files/Reservation.h"
 #include "files/WorksheetFormat.h"
 #include "files/WorksheetRecordReader.h"
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -149,9 +149,9 @@ bool LinkFiles::ReadFile(const std::string& file, const std::vector<std::string>
   }
   std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, file);
   if (!stream) return false;
-  start::CodecFile codec(std::make_unique<BorrowedFile>(*stream));
+  program::CodecFile codec(std::make_unique<BorrowedFile>(*stream));
   WorksheetInput input(
-      codec, UsesPackedForm(settings_.Word(start::settings_offset::kCompatibleFiles), file));
+      codec, UsesPackedForm(settings_.Word(program::settings_offset::kCompatibleFiles), file));
   switch (ReadLinkedValues(input, references, read_address_, values)) {
     case LoadResult::kOk:
       return true;

@@ -13,7 +13,7 @@
 #include "files/WorksheetStream.h"
 #include "host/DosFileSystem.h"
 #include "start/FileOpen.h"
-#include "start/SettingsBlock.h"
+#include "program/SettingsBlock.h"
 
 namespace sheetrun::files {
 
@@ -57,7 +57,7 @@ class LinkTable {
 class LinkFiles {
  public:
   LinkFiles(host::DosFileSystem& files, start::FileOpener& opener, FileMessages& messages,
-            const start::SettingsBlock& settings, AddressReader read_address)
+            const program::SettingsBlock& settings, AddressReader read_address)
       : files_(files),
         opener_(opener),
         messages_(messages),
@@ -81,7 +81,7 @@ class LinkFiles {
   host::DosFileSystem& files_;
   start::FileOpener& opener_;
   FileMessages& messages_;
-  const start::SettingsBlock& settings_;
+  const program::SettingsBlock& settings_;
   AddressReader read_address_;
 };
 

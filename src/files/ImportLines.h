@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -17,14 +17,14 @@ class ImportLines {
 
   enum class Result { kLine, kEnd, kIoError };
 
-  explicit ImportLines(start::CodecFile& file) : file_(file) {}
+  explicit ImportLines(program::CodecFile& file) : file_(file) {}
 
   Result Next(std::string& line);
 
  private:
   bool Peek(uint8_t& c);
 
-  start::CodecFile& file_;
+  program::CodecFile& file_;
   uint8_t buffer_[2048];
   size_t fill_ = 0;
   size_t next_ = 0;

@@ -28,7 +28,7 @@ bool Store(EntryTarget& target, int column, int row, const LoadValue& value, Imp
 
 }  // namespace
 
-ImportResult TextImport::Import(start::CodecFile& file, EntryTarget& target, int pointer_column,
+ImportResult TextImport::Import(program::CodecFile& file, EntryTarget& target, int pointer_column,
                                 int pointer_row, bool numbers,
                                 const formula::ReaderSettings& settings) {
   ImportResult result;

@@ -4,7 +4,7 @@
 // side (Numbers).
 #include "files/EntryTarget.h"
 #include "formula/Readers.h"
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -24,7 +24,7 @@ struct ImportResult {
 
 class TextImport {
  public:
-  static ImportResult Import(start::CodecFile& file, EntryTarget& target, int pointer_column,
+  static ImportResult Import(program::CodecFile& file, EntryTarget& target, int pointer_column,
                              int pointer_row, bool numbers,
                              const formula::ReaderSettings& settings);
 };

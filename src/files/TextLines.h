@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -15,7 +15,7 @@ class TextLines {
 
   enum class Result { kLine, kEnd, kIoError };
 
-  explicit TextLines(start::CodecFile& file) : file_(file) {}
+  explicit TextLines(program::CodecFile& file) : file_(file) {}
 
   // The next line without its line end. A last line without a line feed is still a line.
   Result Next(std::string& line);
@@ -23,7 +23,7 @@ class TextLines {
  private:
   bool Fill();
 
-  start::CodecFile& file_;
+  program::CodecFile& file_;
   uint8_t buffer_[2048];
   size_t fill_ = 0;
   size_t next_ = 0;

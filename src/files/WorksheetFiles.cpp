@@ -5,7 +5,7 @@
 #include "files/BorrowedFile.h"
 #include "files/WorksheetFormat.h"
 #include "files/WorksheetStream.h"
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -79,7 +79,7 @@ bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const Cell
     backup = choice == ExistingChoice::kBackup;
   }
   const bool packed =
-      UsesPackedForm(settings_.Word(start::settings_offset::kCompatibleFiles), full_path);
+      UsesPackedForm(settings_.Word(program::settings_offset::kCompatibleFiles), full_path);
 
   // The new file is written beside the old one, which stays whole until the new one is complete
   // on the disk; it is opened as a reservation is, so it can become one without being let go.
@@ -92,7 +92,7 @@ bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const Cell
   bool written = false;
   DosError error = DosError::kNone;
   {
-    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
     WorksheetOutput out(file, packed);
     cells_.WriteBackLookupCache();
     out.Start();
@@ -106,7 +106,7 @@ bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const Cell
     return false;  // the new file goes with its handle; the old one was never touched
   }
   if (whole && hooks_.save_parameters &&
-      !settings_.Flag(start::settings_offset::kSaveParametersOff)) {
+      !settings_.Flag(program::settings_offset::kSaveParametersOff)) {
     hooks_.save_parameters();
   }
 
@@ -160,7 +160,7 @@ int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& requ
     return -1;
   }
   const bool packed =
-      UsesPackedForm(settings_.Word(start::settings_offset::kCompatibleFiles), full_path);
+      UsesPackedForm(settings_.Word(program::settings_offset::kCompatibleFiles), full_path);
   std::unique_ptr<host::DosFile> stream;
   bool reserved = false;
   if (!request.combine) {
@@ -170,7 +170,7 @@ int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& requ
     stream = opener_.Open(start::OpenKind::kUpdate, full_path);
     reserved = stream != nullptr;
     if (!stream && start::FileOpener::Denied(errors_.Last())) {
-      if (!settings_.Flag(start::settings_offset::kReadOnlyWithoutAsking)) {
+      if (!settings_.Flag(program::settings_offset::kReadOnlyWithoutAsking)) {
         messages_.ErrorBeep();
         if (!messages_.AskYesNo(msg::kLoadReadOnly, true)) return -1;
       }
@@ -187,7 +187,7 @@ int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& requ
   DosError read_error = DosError::kNone;
   int stored = 0;
   {
-    start::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
     WorksheetInput input(file, packed);
     WorksheetLoader loader(cells_, request);
     if (critical_) critical_->ClearFlag();

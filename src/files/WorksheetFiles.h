@@ -18,7 +18,7 @@
 #include "start/CriticalErrors.h"
 #include "start/FileErrorText.h"
 #include "start/FileOpen.h"
-#include "start/SettingsBlock.h"
+#include "program/SettingsBlock.h"
 
 namespace sheetrun::files {
 
@@ -46,7 +46,7 @@ class WorksheetFiles {
 
   WorksheetFiles(host::DosFileSystem& files, start::FileOpener& opener, start::FileErrors& errors,
                  Reservation& reservation, FileMessages& messages, WorksheetCells& cells,
-                 const start::SettingsBlock& settings, ChangeState& change)
+                 const program::SettingsBlock& settings, ChangeState& change)
       : files_(files),
         opener_(opener),
         errors_(errors),
@@ -97,7 +97,7 @@ class WorksheetFiles {
   Reservation& reservation_;
   FileMessages& messages_;
   WorksheetCells& cells_;
-  const start::SettingsBlock& settings_;
+  const program::SettingsBlock& settings_;
   ChangeState& change_;
   Hooks hooks_;
   start::CriticalErrors* critical_ = nullptr;

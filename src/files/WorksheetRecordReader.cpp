@@ -5,11 +5,11 @@
 #include <span>
 
 #include "files/WorksheetFormat.h"
-#include "start/ByteIo.h"
+#include "program/ByteIo.h"
 
 namespace sheetrun::files {
 
-using start::ByteReader;
+using program::ByteReader;
 
 StoredDouble ClassifyDouble(uint64_t bits) {
   uint16_t top = static_cast<uint16_t>(bits >> 48);
@@ -131,8 +131,8 @@ bool WorksheetRecordReader::ParseBody(uint16_t type, const uint8_t* body, size_t
 WorksheetRecordReader::Result WorksheetRecordReader::Next(WorksheetRecord& record) {
   uint8_t head[4];
   if (!in_.Read(head, sizeof head)) return Failure();
-  uint16_t type = start::LoadU16Le(head);
-  uint16_t length = start::LoadU16Le(head + 2);
+  uint16_t type = program::LoadU16Le(head);
+  uint16_t length = program::LoadU16Le(head + 2);
   body_.resize(length);
   if (length > 0 && !in_.Read(body_.data(), length)) return Failure();
   if (!ParseBody(type, body_.data(), length, record)) return Result::kBadFile;

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "files/WorksheetFormat.h"
-#include "start/ByteIo.h"
+#include "program/ByteIo.h"
 
 namespace sheetrun::files {
 
-using start::ByteWriter;
+using program::ByteWriter;
 
 void WorksheetRecordWriter::Head(uint16_t type, uint16_t length) {
   ByteWriter w(record_);

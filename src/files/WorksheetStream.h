@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "start/CodecDecoder.h"
-#include "start/CodecEncoder.h"
-#include "start/CodecFile.h"
+#include "program/CodecDecoder.h"
+#include "program/CodecEncoder.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 
@@ -19,7 +19,7 @@ class WorksheetInput {
     kIoError,
   };
 
-  WorksheetInput(start::CodecFile& file, bool packed) : file_(file), packed_(packed) {}
+  WorksheetInput(program::CodecFile& file, bool packed) : file_(file), packed_(packed) {}
   ~WorksheetInput() { End(); }
   WorksheetInput(const WorksheetInput&) = delete;
   WorksheetInput& operator=(const WorksheetInput&) = delete;
@@ -35,11 +35,11 @@ class WorksheetInput {
   void End();
 
  private:
-  start::CodecFile& file_;
+  program::CodecFile& file_;
   bool packed_;
   bool started_ = false;
   bool ended_ = false;
-  start::Decoder decoder_;
+  program::Decoder decoder_;
   // A plain file's first bytes, read to look for the magic, are handed out before the file's.
   uint8_t lead_[4] = {};
   size_t lead_count_ = 0;
@@ -48,7 +48,7 @@ class WorksheetInput {
 
 class WorksheetOutput {
  public:
-  WorksheetOutput(start::CodecFile& file, bool packed) : file_(file), packed_(packed) {}
+  WorksheetOutput(program::CodecFile& file, bool packed) : file_(file), packed_(packed) {}
   WorksheetOutput(const WorksheetOutput&) = delete;
   WorksheetOutput& operator=(const WorksheetOutput&) = delete;
 
@@ -67,9 +67,9 @@ class WorksheetOutput {
   bool Failed() const { return file_.Failed(); }
 
  private:
-  start::CodecFile& file_;
+  program::CodecFile& file_;
   bool packed_;
-  start::Encoder encoder_;
+  program::Encoder encoder_;
 };
 
 }  // namespace sheetrun::files

@@ -516,18 +516,18 @@ constexpr int kMenuCount = 115;
 
 }  // namespace
 
-start::MenuSection DefaultMenus() {
+program::MenuSection DefaultMenus() {
   std::map<int, std::vector<const Entry*>> by_menu;
   for (const Entry& e : kEntries) by_menu[e.menu].push_back(&e);
-  start::MenuSection m;
+  program::MenuSection m;
   m.start.assign(kMenuCount + 2, 1);
   for (int k = 1; k <= kMenuCount; ++k) {
     m.start[k] = static_cast<uint16_t>(m.items.size() + 1);
     for (const Entry* e : by_menu[k]) {
-      start::MenuItem item;
+      program::MenuItem item;
       item.item_code = static_cast<uint8_t>(e->code);
       item.submenu = static_cast<uint8_t>(e->submenu);
-      if (e->submenu != start::MenuItem::kUnavailable) item.text = start::MenuItem::MakeText(e->name, e->description);
+      if (e->submenu != program::MenuItem::kUnavailable) item.text = program::MenuItem::MakeText(e->name, e->description);
       m.items.push_back(std::move(item));
     }
   }

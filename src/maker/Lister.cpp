@@ -10,14 +10,14 @@
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
 #include "maker/ProgramBuilder.h"
-#include "start/ByteIo.h"
-#include "start/ProgramCells.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/ByteIo.h"
+#include "program/ProgramCells.h"
+#include "program/ProgramSectionWriter.h"
 
 namespace sheetrun::maker {
 
-namespace so = start::settings_offset;
-namespace st = start::state_offset;
+namespace so = program::settings_offset;
+namespace st = program::state_offset;
 
 namespace {
 
@@ -46,7 +46,7 @@ bool Plain(std::string_view text) {
   return true;
 }
 
-std::string SettingValue(const SettingName& n, const start::ProgramSection& p) {
+std::string SettingValue(const SettingName& n, const program::ProgramSection& p) {
   int16_t word = n.place == SettingPlace::kSettings ? p.settings.Word(n.offset)
                  : n.place == SettingPlace::kState  ? p.state.Word(n.offset)
                                                     : 0;
@@ -110,7 +110,7 @@ bool FormatWordsFor(const std::array<uint16_t, 3>& words, bool with_hidden, std:
 
 class Listing {
  public:
-  Listing(const start::ProgramSection& p, const start::MenuSection* menus) : p_(p), menus_(menus) {}
+  Listing(const program::ProgramSection& p, const program::MenuSection* menus) : p_(p), menus_(menus) {}
 
   std::string Text() {
     out_ << "# Application source listed by sheetmk\n";
@@ -125,7 +125,7 @@ class Listing {
 
  private:
   void Settings() {
-    start::ProgramSection delivered;
+    program::ProgramSection delivered;
     for (const SettingName& n : AllSettingNames()) {
       std::string v = SettingValue(n, p_);
       if (v != SettingValue(n, delivered)) out_ << "set " << n.name << " = " << v << "\n";
@@ -133,7 +133,7 @@ class Listing {
   }
 
   void Screen() {
-    for (int i = 0; i < start::kStartScreenLines; ++i)
+    for (int i = 0; i < program::kStartScreenLines; ++i)
       if (!p_.start_screen[i].empty()) out_ << "screen " << i + 1 << ": " << p_.start_screen[i] << "\n";
   }
 
@@ -163,15 +163,15 @@ class Listing {
   }
 
   void Cells() {
-    std::vector<start::ProgramCell> cells = start::ListProgramCells(p_.state, p_.cells, p_.texts);
-    std::map<std::pair<int, int>, const start::StoredFormula*> formulas;
-    for (const start::StoredFormula& f : p_.formulas) formulas[{f.column, f.row}] = &f;
+    std::vector<program::ProgramCell> cells = program::ListProgramCells(p_.state, p_.cells, p_.texts);
+    std::map<std::pair<int, int>, const program::StoredFormula*> formulas;
+    for (const program::StoredFormula& f : p_.formulas) formulas[{f.column, f.row}] = &f;
     std::map<std::pair<int, int>, uint16_t> formula_records;
-    for (const start::ProgramCell& c : cells)
+    for (const program::ProgramCell& c : cells)
       if (c.column >= 537 && c.column <= 792) formula_records[{c.column, c.row}] = c.flags;
     const bool links = ReadLinks(cells, formula_records);
     int name_row = 0;
-    for (const start::ProgramCell& c : cells) {
+    for (const program::ProgramCell& c : cells) {
       if (c.column >= 1 && c.column <= 256) {
         Cell(c, formulas, formula_records);
       } else if (c.column >= 537 && c.column <= 792 && formulas.count({c.column, c.row})) {
@@ -191,13 +191,13 @@ class Listing {
   // The link entries, when they are as the maker makes them from the linked cells' formulas:
   // every row of the count an entry, in the maker's order, each naming its own calculated cell
   // without code. Otherwise they are listed as the records they are.
-  bool ReadLinks(const std::vector<start::ProgramCell>& cells,
+  bool ReadLinks(const std::vector<program::ProgramCell>& cells,
                  const std::map<std::pair<int, int>, uint16_t>& formula_records) {
     links_.clear();
     const int count = p_.state.Word(st::kFileLinkCount);
     if (count <= 0) return false;
-    std::map<std::pair<int, int>, const start::ProgramCell*> at;
-    for (const start::ProgramCell& c : cells) at[{c.column, c.row}] = &c;
+    std::map<std::pair<int, int>, const program::ProgramCell*> at;
+    for (const program::ProgramCell& c : cells) at[{c.column, c.row}] = &c;
     std::vector<formula::LinkEntryText> entries;
     for (int i = 0; i < count; ++i) {
       auto e = at.find({formula::kLinkEntryColumn, formula::kFirstLinkRow + i});
@@ -218,11 +218,11 @@ class Listing {
     return true;
   }
 
-  bool Name(const start::ProgramCell& c) {
+  bool Name(const program::ProgramCell& c) {
     if (c.flags != kLabelFlags || c.text.size() < 7) return false;
     std::string name = c.text.substr(0, c.text.size() - 6);
     const auto* tail = reinterpret_cast<const uint8_t*>(c.text.data() + name.size());
-    int c1 = tail[0] + 1, c2 = tail[1] + 1, r1 = start::LoadU16Le(tail + 2), r2 = start::LoadU16Le(tail + 4);
+    int c1 = tail[0] + 1, c2 = tail[1] + 1, r1 = program::LoadU16Le(tail + 2), r2 = program::LoadU16Le(tail + 4);
     if (name.empty() || name.size() > 15 || name.find(' ') != std::string::npos || !Plain(name) ||
         c1 > 256 || c2 > 256 || r1 < 1 || r1 > 32000 || r2 < 1 || r2 > 32000 || c1 > c2 || r1 > r2)
       return false;
@@ -234,8 +234,8 @@ class Listing {
     return true;
   }
 
-  void Cell(const start::ProgramCell& c,
-            const std::map<std::pair<int, int>, const start::StoredFormula*>& formulas,
+  void Cell(const program::ProgramCell& c,
+            const std::map<std::pair<int, int>, const program::StoredFormula*>& formulas,
             const std::map<std::pair<int, int>, uint16_t>& formula_records) {
     std::string at = Address(c.column, c.row);
     uint16_t derived = 0;
@@ -308,15 +308,15 @@ class Listing {
   }
 
   void Menus() {
-    start::MenuSection delivered = DefaultMenus();
-    const start::MenuSection& table = menus_ ? *menus_ : delivered;
+    program::MenuSection delivered = DefaultMenus();
+    const program::MenuSection& table = menus_ ? *menus_ : delivered;
     for (int m = 1; m <= table.MenuCount(); ++m)
       for (int i = table.FirstItem(m); i < table.EndItem(m); ++i) {
-        const start::MenuItem& item = table.Item(i);
+        const program::MenuItem& item = table.Item(i);
         bool removed = p_.state.Availability(i) >= 2;
         std::string id = std::to_string(m) + "." + std::to_string(item.item_code);
-        if (i > delivered.ItemCount() || delivered.Item(i).submenu == start::MenuItem::kUnavailable) continue;
-        const start::MenuItem& original = delivered.Item(i);
+        if (i > delivered.ItemCount() || delivered.Item(i).submenu == program::MenuItem::kUnavailable) continue;
+        const program::MenuItem& original = delivered.Item(i);
         if (removed) {
           out_ << "menu remove " << id << "\n";
           continue;
@@ -327,8 +327,8 @@ class Listing {
       }
   }
 
-  const start::ProgramSection& p_;
-  const start::MenuSection* menus_;
+  const program::ProgramSection& p_;
+  const program::MenuSection* menus_;
   std::map<std::pair<int, int>, formula::LinkEntryText> links_;
   std::ostringstream out_;
 };
@@ -371,16 +371,16 @@ std::string RecordAddress(int column, int row) {
 // words than the program's cell has: the words of the set its flags point to. A cell whose flags
 // point past the sets in use (its flags line gives them back) takes words of a set in use, so
 // that the table does not grow.
-std::string WordsLines(const start::ProgramSection& p, const BuiltProgram& again) {
+std::string WordsLines(const program::ProgramSection& p, const BuiltProgram& again) {
   int last = p.state.Word(st::kAttributeLast);
   std::vector<std::array<uint16_t, 3>> table;
-  for (int i = 0; i <= last && i < start::state_offset::kAttributeEntries; ++i) {
+  for (int i = 0; i <= last && i < program::state_offset::kAttributeEntries; ++i) {
     std::array<uint16_t, 3> w;
     for (int k = 0; k < 3; ++k) w[k] = static_cast<uint16_t>(p.state.Word(st::kAttributeTable + 6 * i + 2 * k));
     table.push_back(w);
   }
   std::ostringstream out;
-  for (const start::ProgramCell& c : start::ListProgramCells(p.state, p.cells, p.texts)) {
+  for (const program::ProgramCell& c : program::ListProgramCells(p.state, p.cells, p.texts)) {
     auto it = again.words.find({c.column, c.row});
     if (it == again.words.end()) continue;
     size_t index = c.flags & 0xFF;
@@ -397,12 +397,12 @@ std::string WordsLines(const start::ProgramSection& p, const BuiltProgram& again
 }
 
 // Exact flags lines for the records that the listing makes with other flags.
-std::string FlagsLines(const start::ProgramSection& p, const BuiltProgram& again) {
+std::string FlagsLines(const program::ProgramSection& p, const BuiltProgram& again) {
   std::map<std::pair<int, int>, uint16_t> made;
-  for (const start::ProgramCell& c : start::ListProgramCells(again.section.state, again.section.cells, again.section.texts))
+  for (const program::ProgramCell& c : program::ListProgramCells(again.section.state, again.section.cells, again.section.texts))
     made[{c.column, c.row}] = c.flags;
   std::ostringstream out;
-  for (const start::ProgramCell& c : start::ListProgramCells(p.state, p.cells, p.texts)) {
+  for (const program::ProgramCell& c : program::ListProgramCells(p.state, p.cells, p.texts)) {
     auto it = made.find({c.column, c.row});
     if (it != made.end() && it->second != c.flags)
       out << "flags " << RecordAddress(c.column, c.row) << " 0x" << Hex(c.flags, 4) << "\n";
@@ -412,7 +412,7 @@ std::string FlagsLines(const start::ProgramSection& p, const BuiltProgram& again
 
 }  // namespace
 
-std::string ListProgram(const start::ProgramSection& section, const start::MenuSection* menus) {
+std::string ListProgram(const program::ProgramSection& section, const program::MenuSection* menus) {
   std::string text = Listing(section, menus).Text();
   // Whatever the readable lines do not give back exactly is added in its exact form: a cell's
   // attribute words first (they decide which set its flags point to), then its flags, then the
@@ -426,8 +426,8 @@ std::string ListProgram(const start::ProgramSection& section, const start::MenuS
   std::ostringstream raw;
   // Formulas whose text compiles to other code keep their code as it is.
   std::map<std::pair<int, int>, const std::vector<uint8_t>*> rebuilt;
-  for (const start::StoredFormula& f : again.section.formulas) rebuilt[{f.column, f.row}] = &f.bytes;
-  for (const start::StoredFormula& f : section.formulas) {
+  for (const program::StoredFormula& f : again.section.formulas) rebuilt[{f.column, f.row}] = &f.bytes;
+  for (const program::StoredFormula& f : section.formulas) {
     auto it = rebuilt.find({f.column, f.row});
     if (it != rebuilt.end() && *it->second != f.bytes)
       raw << "code " << Address(f.column - 536, f.row) << " "

@@ -6,11 +6,11 @@
 // section.
 #include <string>
 
-#include "start/MenuSection.h"
-#include "start/ProgramSection.h"
+#include "program/MenuSection.h"
+#include "program/ProgramSection.h"
 
 namespace sheetrun::maker {
 
-std::string ListProgram(const start::ProgramSection& section, const start::MenuSection* menus);
+std::string ListProgram(const program::ProgramSection& section, const program::MenuSection* menus);
 
 }  // namespace sheetrun::maker

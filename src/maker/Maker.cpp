@@ -16,12 +16,12 @@
 #include "maker/DefaultMenus.h"
 #include "maker/Lister.h"
 #include "maker/ProgramBuilder.h"
-#include "start/BuildSettings.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
-#include "start/OvrTrailer.h"
-#include "start/ProgramSectionReader.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/BuildSettings.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
+#include "program/OvrTrailer.h"
+#include "program/ProgramSectionReader.h"
+#include "program/ProgramSectionWriter.h"
 
 namespace sheetrun::maker {
 
@@ -55,7 +55,7 @@ bool WriteWhole(const std::string& path, const Bytes& bytes, bool executable) {
 
 struct Memory {
   std::shared_ptr<Bytes> bytes = std::make_shared<Bytes>();
-  start::CodecFile file{std::make_unique<start::CodecMemoryFile>(bytes)};
+  program::CodecFile file{std::make_unique<program::CodecMemoryFile>(bytes)};
 };
 
 // The bytes of an executable without a menu section at its end.
@@ -63,10 +63,10 @@ Bytes WithoutMenuSection(const Bytes& exe) {
   Memory m;
   *m.bytes = exe;
   m.file.Seek(static_cast<int64_t>(exe.size()));
-  start::LocatedSection at;
-  if (start::LocateSection(m.file, start::SectionKind::kMenu, at)) {
+  program::LocatedSection at;
+  if (program::LocateSection(m.file, program::SectionKind::kMenu, at)) {
     uint8_t magic[4];
-    if (m.file.Read(magic, 4) == 4 && start::LoadU32Le(magic) == start::kMenuSectionMagic)
+    if (m.file.Read(magic, 4) == 4 && program::LoadU32Le(magic) == program::kMenuSectionMagic)
       return Bytes(exe.begin(), exe.begin() + at.start);
   }
   return exe;
@@ -88,7 +88,7 @@ int Make(const std::string& source_path, const std::string& output, bool standal
     return 1;
   }
   Memory m;
-  start::BuildSettings build;
+  program::BuildSettings build;
   if (standalone) {
     Bytes runner;
     if (!ReadWhole(runner_path, runner)) {
@@ -99,15 +99,15 @@ int Make(const std::string& source_path, const std::string& output, bool standal
     std::string name = std::filesystem::path(output).stem().string();
     build.app_name = name;
     build.runner_mode = false;
-    start::PatchResult patched = start::PatchBuildSettings(runner, build);
-    if (patched != start::PatchResult::kPatched) {
-      err << output << ": " << start::PatchResultText(patched) << "\n";
+    program::PatchResult patched = program::PatchBuildSettings(runner, build);
+    if (patched != program::PatchResult::kPatched) {
+      err << output << ": " << program::PatchResultText(patched) << "\n";
       return 1;
     }
     m.file.Write(runner.data(), runner.size());
-    start::WriteMenuSection(m.file, built.menus);
+    program::WriteMenuSection(m.file, built.menus);
   }
-  start::WriteProgramSection(m.file, built.section);
+  program::WriteProgramSection(m.file, built.section);
   m.file.Flush();
   if (!WriteWhole(output, *m.bytes, standalone)) {
     err << output << ": cannot write the program\n";
@@ -123,21 +123,21 @@ int List(const std::string& path, std::ostream& out, std::ostream& err) {
     return 1;
   }
   m.file.Seek(static_cast<int64_t>(m.bytes->size()));
-  start::LocatedSection at;
-  start::ProgramSection section;
-  if (!start::LocateSection(m.file, start::SectionKind::kProgram, at) ||
-      !start::ReadProgramSection(m.file, at, section)) {
+  program::LocatedSection at;
+  program::ProgramSection section;
+  if (!program::LocateSection(m.file, program::SectionKind::kProgram, at) ||
+      !program::ReadProgramSection(m.file, at, section)) {
     err << path << ": Found Improper Version of " << path << "\n";
     return 1;
   }
   // A stand-alone application carries its menus right before the program.
-  start::MenuSection menus;
+  program::MenuSection menus;
   bool has_menus = false;
   m.file.ClearError();
   m.file.Seek(at.start);
-  start::LocatedSection menu_at;
-  if (start::LocateSection(m.file, start::SectionKind::kMenu, menu_at))
-    has_menus = static_cast<bool>(start::ReadMenuSection(m.file, menus));
+  program::LocatedSection menu_at;
+  if (program::LocateSection(m.file, program::SectionKind::kMenu, menu_at))
+    has_menus = static_cast<bool>(program::ReadMenuSection(m.file, menus));
   out << ListProgram(section, has_menus ? &menus : nullptr);
   return 0;
 }
@@ -151,7 +151,7 @@ int AppendMenus(const std::string& path, std::ostream& err) {
   Memory m;
   Bytes base = WithoutMenuSection(exe);
   m.file.Write(base.data(), base.size());
-  start::WriteMenuSection(m.file, DefaultMenus());
+  program::WriteMenuSection(m.file, DefaultMenus());
   m.file.Flush();
   if (!WriteWhole(path, *m.bytes, true)) {
     err << path << ": cannot write the executable\n";

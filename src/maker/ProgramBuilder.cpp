@@ -12,13 +12,13 @@
 #include "formula/MapCells.h"
 #include "formula/TextEvaluator.h"
 #include "maker/DefaultMenus.h"
-#include "start/ByteIo.h"
-#include "start/ProgramCells.h"
+#include "program/ByteIo.h"
+#include "program/ProgramCells.h"
 
 namespace sheetrun::maker {
 
-namespace so = start::settings_offset;
-namespace st = start::state_offset;
+namespace so = program::settings_offset;
+namespace st = program::state_offset;
 
 namespace {
 
@@ -52,7 +52,7 @@ bool ParseNumber(std::string_view s, int& v) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-bool ApplySetting(const SourceSetting& s, start::ProgramSection& p, std::string& problem) {
+bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::string& problem) {
   const SettingName& n = *s.name;
   auto put_word = [&](int16_t v) {
     if (n.place == SettingPlace::kSettings) p.settings.SetWord(n.offset, v);
@@ -111,7 +111,7 @@ bool ApplySetting(const SourceSetting& s, start::ProgramSection& p, std::string&
   return false;
 }
 
-formula::ReaderSettings ReaderSettingsOf(const start::SettingsBlock& s) {
+formula::ReaderSettings ReaderSettingsOf(const program::SettingsBlock& s) {
   formula::ReaderSettings r;
   r.decimalPoint = static_cast<char>(s.Word(so::kDecimalPointChar));
   r.thousands = static_cast<char>(s.Word(so::kThousandsChar));
@@ -194,7 +194,7 @@ std::string LinkProblem(std::string_view file, std::string_view reference) {
 
 bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, SourceError& error) {
   out = {};
-  start::ProgramSection& p = out.section;
+  program::ProgramSection& p = out.section;
   auto fail = [&](int line, std::string message) {
     error = {line, std::move(message)};
     return false;
@@ -342,7 +342,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   }
 
   // Attribute sets: those given first, in their order, then each new one as cells use it.
-  start::StateImage& state = p.state;
+  program::StateImage& state = p.state;
   std::vector<std::array<uint16_t, 3>> table = source.attributes;
   for (auto& [k, c] : cells) {
     if (c.Label()) continue;
@@ -371,7 +371,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   }
 
   // The records: worksheet cells, formula records, range names.
-  std::map<Key, start::ProgramCell> records;
+  std::map<Key, program::ProgramCell> records;
   for (auto& [k, c] : cells) {
     records[k] = {static_cast<int16_t>(k.first), static_cast<int16_t>(k.second), c.flags, 0, c.text};
     if (c.has_code)
@@ -388,8 +388,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     text += static_cast<char>(r.first_column - 1);
     text += static_cast<char>(r.last_column - 1);
     uint8_t rows[4];
-    start::StoreU16Le(rows, static_cast<uint16_t>(r.first_row));
-    start::StoreU16Le(rows + 2, static_cast<uint16_t>(r.last_row));
+    program::StoreU16Le(rows, static_cast<uint16_t>(r.first_row));
+    program::StoreU16Le(rows + 2, static_cast<uint16_t>(r.last_row));
     text.append(reinterpret_cast<const char*>(rows), 4);
     int row = static_cast<int>(i) + 1;
     records[{798, row}] = {798, static_cast<int16_t>(row), kLabelFlags, 0, text};
@@ -403,7 +403,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   }
   state.SetWord(st::kFileLinkCount, static_cast<int16_t>(links.size()));
   for (const SourceRecord& r : source.records) {
-    if (!records.emplace(Key{r.column, r.row}, start::ProgramCell{r.column, r.row, r.flags, r.run_count, r.text}).second)
+    if (!records.emplace(Key{r.column, r.row}, program::ProgramCell{r.column, r.row, r.flags, r.run_count, r.text}).second)
       return fail(r.line, "that record is given twice");
   }
   for (const SourceExact& e : source.exacts) {
@@ -412,10 +412,10 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     if (it == records.end()) return fail(e.line, "\"flags\" needs a cell that exists");
     it->second.flags = *e.flags;
   }
-  std::vector<start::ProgramCell> list;
+  std::vector<program::ProgramCell> list;
   list.reserve(records.size());
   for (auto& [k, r] : records) list.push_back(std::move(r));
-  start::BuildProgramCells(list, state, p.cells, p.texts);
+  program::BuildProgramCells(list, state, p.cells, p.texts);
 
   // The calculation order, with a cycle's part at the end named for the run time to iterate.
   std::vector<formula::OrderedFormula> formulas;
@@ -439,12 +439,12 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
          m.menu > 0 && m.menu <= out.menus.MenuCount() && item < out.menus.EndItem(m.menu); ++item)
       if (out.menus.Item(item).item_code == m.code) found = item;
     if (!found) return fail(m.line, "menu " + std::to_string(m.menu) + " has no item with code " + std::to_string(m.code));
-    start::MenuItem& item = out.menus.items[found - 1];
-    if (item.submenu == start::MenuItem::kUnavailable) return fail(m.line, "that item is not available");
+    program::MenuItem& item = out.menus.items[found - 1];
+    if (item.submenu == program::MenuItem::kUnavailable) return fail(m.line, "that item is not available");
     if (m.change == MenuChange::kRemove) {
       state.SetAvailability(found, 2);
       if (standalone) {
-        item.submenu = start::MenuItem::kUnavailable;
+        item.submenu = program::MenuItem::kUnavailable;
         item.text.clear();
       }
       continue;
@@ -454,7 +454,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     std::string name(item.Name()), description(item.Description());
     (m.change == MenuChange::kRename ? name : description) = m.text;
     if (name.empty()) return fail(m.line, "an item's name cannot be empty (use \"menu remove\")");
-    item.text = start::MenuItem::MakeText(name, description);
+    item.text = program::MenuItem::MakeText(name, description);
   }
 
   for (const SourceRaw& r : source.raws) {

@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "maker/AppSource.h"
-#include "start/MenuSection.h"
-#include "start/ProgramSection.h"
+#include "program/MenuSection.h"
+#include "program/ProgramSection.h"
 
 namespace sheetrun::maker {
 
 struct BuiltProgram {
-  start::ProgramSection section;
-  start::MenuSection menus;  // the delivered tree with the source's changes
+  program::ProgramSection section;
+  program::MenuSection menus;  // the delivered tree with the source's changes
   std::map<std::pair<int, int>, std::array<uint16_t, 3>> words;  // of each value and input cell
 };
 

@@ -1,13 +1,13 @@
 #include "maker/SettingNames.h"
 
-#include "start/SettingsBlock.h"
-#include "start/StateImage.h"
+#include "program/SettingsBlock.h"
+#include "program/StateImage.h"
 
 namespace sheetrun::maker {
 
-namespace so = start::settings_offset;
-namespace st = start::state_offset;
-using S = start::StringSlots;
+namespace so = program::settings_offset;
+namespace st = program::state_offset;
+using S = program::StringSlots;
 using P = SettingPlace;
 using F = SettingForm;
 

@@ -1,6 +1,6 @@
 #include "screen/ColourTable.h"
 
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 
 namespace sheetrun::screen {
 
@@ -11,7 +11,7 @@ ColourTable::ColourTable() {
 }
 
 size_t ColourTable::Index(int slot) {
-  if (slot < 0 || slot >= kSlots) throw start::InternalError("VIDEO", "ColourSlot");
+  if (slot < 0 || slot >= kSlots) throw program::InternalError("VIDEO", "ColourSlot");
   return static_cast<size_t>(slot);
 }
 

@@ -22,7 +22,7 @@ int MenuSectionSource::EndItem(int menu_no) const {
 
 bool MenuSectionSource::Available(int item) const {
   if (item < 1 || item > section_.ItemCount()) return false;
-  if (state_ != nullptr && item <= start::state_offset::kAvailabilityItems &&
+  if (state_ != nullptr && item <= program::state_offset::kAvailabilityItems &&
       state_->Availability(item) >= 2) {
     return false;
   }

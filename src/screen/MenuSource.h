@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "cells/TextBuilder.h"
-#include "start/MenuSection.h"
-#include "start/StateImage.h"
+#include "program/MenuSection.h"
+#include "program/StateImage.h"
 
 namespace sheetrun::screen {
 
@@ -34,8 +34,8 @@ void PushItemDescription(cells::TextBuilder& builder, const MenuSource& source, 
 // is 2 or more has empty texts.
 class MenuSectionSource : public MenuSource {
  public:
-  explicit MenuSectionSource(const start::MenuSection& section,
-                             const start::StateImage* state = nullptr)
+  explicit MenuSectionSource(const program::MenuSection& section,
+                             const program::StateImage* state = nullptr)
       : section_(section), state_(state) {}
 
   int MenuCount() const override { return section_.MenuCount(); }
@@ -49,8 +49,8 @@ class MenuSectionSource : public MenuSource {
  private:
   bool Available(int item) const;
 
-  const start::MenuSection& section_;
-  const start::StateImage* state_;
+  const program::MenuSection& section_;
+  const program::StateImage* state_;
 };
 
 }  // namespace sheetrun::screen

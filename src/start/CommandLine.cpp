@@ -4,7 +4,7 @@
 
 namespace sheetrun::start {
 
-CommandLine::CommandLine(const BuildSettings& settings, ProgramPaths& paths, Paths& path_services,
+CommandLine::CommandLine(const program::BuildSettings& settings, ProgramPaths& paths, Paths& path_services,
                          cells::TextBuilder& text, MessageDisplay& messages, EndProgram& end)
     : settings_(settings),
       paths_(paths),

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cells/TextBuilder.h"
-#include "start/BuildSettings.h"
+#include "program/BuildSettings.h"
 #include "start/EndProgram.h"
 #include "start/MessageDisplay.h"
 #include "start/Paths.h"
@@ -24,7 +24,7 @@ class CommandLine {
   static constexpr int kDataFileNameMsg = 161;  // "[DataFileName]"
   static constexpr int kFileNotFound = 15;      // ErrNo "File not found"
 
-  CommandLine(const BuildSettings& settings, ProgramPaths& paths, Paths& path_services,
+  CommandLine(const program::BuildSettings& settings, ProgramPaths& paths, Paths& path_services,
               cells::TextBuilder& text, MessageDisplay& messages, EndProgram& end);
 
   void SetMessageDisplay(MessageDisplay& messages) { messages_ = &messages; }
@@ -47,7 +47,7 @@ class CommandLine {
   std::string ValidPathOrSyntaxError(const std::string& token);
   void ShowFileNotFound(std::string_view name);
 
-  const BuildSettings& settings_;
+  const program::BuildSettings& settings_;
   ProgramPaths& paths_;
   Paths& path_services_;
   cells::TextBuilder& text_;

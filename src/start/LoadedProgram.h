@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "start/MenuSection.h"
-#include "start/ProgramSection.h"
+#include "program/MenuSection.h"
+#include "program/ProgramSection.h"
 
 namespace sheetrun::start {
 
 struct LoadedProgram {
-  SettingsBlock settings;
+  program::SettingsBlock settings;
   int16_t loaded_save_switch = -1;
   bool display_flags_were_zero = false;
-  std::array<std::string, kStartScreenLines> start_screen;
-  StateImage state;
-  StringSlots strings;
-  MenuSection menus;
-  std::vector<StoredFormula> formulas;
+  std::array<std::string, program::kStartScreenLines> start_screen;
+  program::StateImage state;
+  program::StringSlots strings;
+  program::MenuSection menus;
+  std::vector<program::StoredFormula> formulas;
 };
 
 }  // namespace sheetrun::start

@@ -1,9 +1,9 @@
 #include "start/ParameterSaver.h"
 
-#include "start/ByteIo.h"
-#include "start/CodecFile.h"
-#include "start/OvrTrailer.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/ByteIo.h"
+#include "program/CodecFile.h"
+#include "program/OvrTrailer.h"
+#include "program/ProgramSectionWriter.h"
 
 namespace sheetrun::start {
 
@@ -12,11 +12,11 @@ using host::DosDisposition;
 using host::DosError;
 using host::DosShare;
 
-namespace so = settings_offset;
+namespace so = program::settings_offset;
 
 namespace {
 
-DosError ErrorOf(CodecFile& f) { return f.Failed() ? f.LastError() : DosError::kNone; }
+DosError ErrorOf(program::CodecFile& f) { return f.Failed() ? f.LastError() : DosError::kNone; }
 
 }  // namespace
 
@@ -37,21 +37,21 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
     messages_.ShowErrorText(kErrCantOpen, path);
     return false;
   }
-  auto old_holder = std::make_unique<CodecFile>(std::move(opened.file));
-  CodecFile& old_file = *old_holder;
+  auto old_holder = std::make_unique<program::CodecFile>(std::move(opened.file));
+  program::CodecFile& old_file = *old_holder;
   messages_.ShowStatus(kMsgSavingParameters);
   ParameterSnapshot snap = source.TakeSnapshot();
 
   // Where the section lies and what the file's own block says about its streams.
-  LocatedSection section;
-  if (!old_file.Seek(old_file.Size()) || !LocateSection(old_file, SectionKind::kProgram, section))
+  program::LocatedSection section;
+  if (!old_file.Seek(old_file.Size()) || !program::LocateSection(old_file, program::SectionKind::kProgram, section))
     return Fail(ErrorOf(old_file));
-  SettingsBlock stored;
+  program::SettingsBlock stored;
   old_file.Seek(section.start);
-  if (old_file.Read(stored.MutableBytes().data(), SettingsBlock::kSize) != SettingsBlock::kSize)
+  if (old_file.Read(stored.MutableBytes().data(), program::SettingsBlock::kSize) != program::SettingsBlock::kSize)
     return Fail(ErrorOf(old_file));
-  int64_t state_offset = static_cast<int64_t>(stored.Long(so::kStateStream)) - 1;
-  if (state_offset < SettingsBlock::kSize || section.start + state_offset > section.trailer)
+  int64_t state_stream_offset = static_cast<int64_t>(stored.Long(so::kStateStream)) - 1;
+  if (state_stream_offset < program::SettingsBlock::kSize || section.start + state_stream_offset > section.trailer)
     return Fail(DosError::kNone);
 
   // The new program starts as a copy of the old one, stale bytes and all.
@@ -59,7 +59,7 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
   if (!created.file) return Fail(created.error);
   bool written = false;
   {
-    CodecFile out(std::move(created.file));
+    program::CodecFile out(std::move(created.file));
     old_file.Seek(0);
     std::vector<uint8_t> piece(64 * 1024);
     for (;;) {
@@ -69,21 +69,21 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
     }
     DosError error = old_file.Failed() ? old_file.LastError() : ErrorOf(out);
     if (error == DosError::kNone) {
-      out.Seek(section.start + state_offset);
-      StateImage state = snap.state;
-      std::vector<StoredCellHead> heads;
-      std::vector<StoredCellText> texts;
-      BuildProgramCells(snap.cells, state, heads, texts);
-      WriteStateStream(out, state, snap.strings);
-      WriteCellRecordStream(out, heads);
-      SettingsBlock block = snap.settings;
+      out.Seek(section.start + state_stream_offset);
+      program::StateImage state = snap.state;
+      std::vector<program::StoredCellHead> heads;
+      std::vector<program::StoredCellText> texts;
+      program::BuildProgramCells(snap.cells, state, heads, texts);
+      program::WriteStateStream(out, state, snap.strings);
+      program::WriteCellRecordStream(out, heads);
+      program::SettingsBlock block = snap.settings;
       block.SetLong(so::kCellContentStream, static_cast<uint32_t>(out.Tell() - section.start + 1));
-      WriteCellContentStream(out, texts);
+      program::WriteCellContentStream(out, texts);
       uint32_t length = static_cast<uint32_t>(out.Tell() - section.start + 1);
       uint32_t stored_length = section.length;
       if (length > stored_length) {
         stored_length = length;
-        WriteTrailer(out, length);
+        program::WriteTrailer(out, length);
       }
       // The streams this save did not write keep the offsets the file has.
       for (int off : {so::kStateStream, so::kFormulaStream, so::kStartScreenStream})
@@ -92,7 +92,7 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
       block.SetWord(so::kSaveParametersOff, snap.loaded_save_switch);
       if (snap.display_flags_were_zero) block.ClearDisplayFlags();
       out.Seek(section.start);
-      out.Write(block.Bytes().data(), SettingsBlock::kSize);
+      out.Write(block.Bytes().data(), program::SettingsBlock::kSize);
       out.Sync();
       error = ErrorOf(out);
       // Takes the old program's place while the old one is still held against writers.

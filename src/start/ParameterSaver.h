@@ -15,20 +15,20 @@
 
 #include "host/DosFileSystem.h"
 #include "start/OvrMessages.h"
-#include "start/ProgramCells.h"
+#include "program/ProgramCells.h"
 #include "start/ProgramFileAccess.h"
-#include "start/SettingsBlock.h"
-#include "start/StateImage.h"
+#include "program/SettingsBlock.h"
+#include "program/StateImage.h"
 
 namespace sheetrun::start {
 
 struct ParameterSnapshot {
-  SettingsBlock settings;               // as the program holds it now
+  program::SettingsBlock settings;               // as the program holds it now
   int16_t loaded_save_switch = -1;      // the parameter-saving switch as it was loaded
   bool display_flags_were_zero = false;  // all five display flags were 0 in the loaded block
-  StateImage state;                     // its ColumnIndex is replaced by the stored form
-  StringSlots strings;
-  std::vector<ProgramCell> cells;  // every record of the sequence in order, with inline texts
+  program::StateImage state;                     // its ColumnIndex is replaced by the stored form
+  program::StringSlots strings;
+  std::vector<program::ProgramCell> cells;  // every record of the sequence in order, with inline texts
 };
 
 class ParameterSource {

@@ -7,20 +7,20 @@ using host::DosDisposition;
 using host::DosError;
 using host::DosShare;
 
-void ProgramFileAccess::Report(const OvrResult& result, std::string_view name) {
+void ProgramFileAccess::Report(const program::OvrResult& result, std::string_view name) {
   switch (result.fault) {
-    case OvrFault::kNone:
+    case program::OvrFault::kNone:
       break;
-    case OvrFault::kImproperVersion:
+    case program::OvrFault::kImproperVersion:
       messages_.ShowMessage(kMsgImproperVersion, name);
       break;
-    case OvrFault::kFileError:
+    case program::OvrFault::kFileError:
       messages_.ShowFileError(result.error);
       break;
-    case OvrFault::kSeekError:
+    case program::OvrFault::kSeekError:
       messages_.ShowErrorText(kErrSeek, name);
       break;
-    case OvrFault::kCantOpen:
+    case program::OvrFault::kCantOpen:
       messages_.ShowErrorText(kErrCantOpen, name);
       break;
   }
@@ -34,13 +34,13 @@ bool ProgramFileAccess::Open(std::string_view path, int mode) {
   if (!opened.file && mode == 0)
     opened = files_.Open(path, DosAccess::kRead, DosShare::kDenyNone, DosDisposition::kOpenExisting);
   if (!opened.file) {
-    Report({OvrFault::kCantOpen, opened.error}, path);
+    Report({program::OvrFault::kCantOpen, opened.error}, path);
     return false;
   }
-  file_ = std::make_unique<CodecFile>(std::move(opened.file));
+  file_ = std::make_unique<program::CodecFile>(std::move(opened.file));
   int64_t size = file_->Size();
-  OvrResult r = file_->Seek(size) ? LocateSection(*file_, SectionKind::kProgram, section_)
-                                  : OvrResult{OvrFault::kSeekError, file_->LastError()};
+  program::OvrResult r = file_->Seek(size) ? program::LocateSection(*file_, program::SectionKind::kProgram, section_)
+                                  : program::OvrResult{program::OvrFault::kSeekError, file_->LastError()};
   if (!r) {
     Report(r, path);
     Close();
@@ -61,14 +61,14 @@ void ProgramFileAccess::Close() {
   state_ = ProgramFileState::kClosed;
 }
 
-std::unique_ptr<CodecFile> ProgramFileAccess::OpenForReading(std::string_view path) {
+std::unique_ptr<program::CodecFile> ProgramFileAccess::OpenForReading(std::string_view path) {
   host::OpenResult opened =
       files_.Open(path, DosAccess::kRead, DosShare::kDenyNone, DosDisposition::kOpenExisting);
   if (!opened.file) {
-    Report({OvrFault::kCantOpen, opened.error}, path);
+    Report({program::OvrFault::kCantOpen, opened.error}, path);
     return nullptr;
   }
-  auto file = std::make_unique<CodecFile>(std::move(opened.file));
+  auto file = std::make_unique<program::CodecFile>(std::move(opened.file));
   file->Seek(file->Size());
   return file;
 }

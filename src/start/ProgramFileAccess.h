@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "host/DosFileSystem.h"
-#include "start/CodecFile.h"
-#include "start/OvrFault.h"
+#include "program/CodecFile.h"
+#include "program/OvrFault.h"
 #include "start/OvrMessages.h"
-#include "start/OvrTrailer.h"
+#include "program/OvrTrailer.h"
 
 namespace sheetrun::start {
 
@@ -33,24 +33,24 @@ class ProgramFileAccess {
 
   ProgramFileState State() const { return state_; }
   bool IsOpen() const { return file_ != nullptr; }
-  CodecFile& File() { return *file_; }
-  const LocatedSection& Section() const { return section_; }
+  program::CodecFile& File() { return *file_; }
+  const program::LocatedSection& Section() const { return section_; }
   // The program file's name stays after Close: it is still this run's program file, which only
   // the holder of its update open may erase or save over.
   const std::string& Path() const { return path_; }
 
   // Shows the message for a failed read of the named file.
-  void Report(const OvrResult& result, std::string_view name);
+  void Report(const program::OvrResult& result, std::string_view name);
 
   // Opens a file for reading only, positioned at its end (the runner's executable, for its menu
   // section). Null after a shown "Can't open file".
-  std::unique_ptr<CodecFile> OpenForReading(std::string_view path);
+  std::unique_ptr<program::CodecFile> OpenForReading(std::string_view path);
 
  private:
   host::DosFileSystem& files_;
   OvrMessages& messages_;
-  std::unique_ptr<CodecFile> file_;
-  LocatedSection section_;
+  std::unique_ptr<program::CodecFile> file_;
+  program::LocatedSection section_;
   std::string path_;
   ProgramFileState state_ = ProgramFileState::kClosed;
 };

@@ -1,20 +1,20 @@
 #include "start/ProgramLoader.h"
 
 #include "start/EndProgram.h"
-#include "start/ProgramSectionReader.h"
+#include "program/ProgramSectionReader.h"
 #include "start/ProgramStore.h"
 
 namespace sheetrun::start {
 
-namespace so = settings_offset;
-namespace st = state_offset;
+namespace so = program::settings_offset;
+namespace st = program::state_offset;
 
 void ProgramLoader::End() {
   if (hooks_.end_program) hooks_.end_program();
   throw ProgramEnd{0};
 }
 
-void ProgramLoader::Fail(const OvrResult& result, std::string_view name) {
+void ProgramLoader::Fail(const program::OvrResult& result, std::string_view name) {
   program_.Report(result, name);
   End();
 }
@@ -22,39 +22,39 @@ void ProgramLoader::Fail(const OvrResult& result, std::string_view name) {
 void ProgramLoader::LoadProgram() {
   // 1. A fresh cell store.
   if (!store_.StoreInit(paths_.vm_path)) End();
-  if (!program_.IsOpen()) Fail({OvrFault::kCantOpen}, paths_.program_file);
-  CodecFile& file = program_.File();
-  ProgramSectionReader reader(file, program_.Section());
+  if (!program_.IsOpen()) Fail({program::OvrFault::kCantOpen}, paths_.program_file);
+  program::CodecFile& file = program_.File();
+  program::ProgramSectionReader reader(file, program_.Section());
   const std::string& name = program_.Path();
 
   // 2-4. The settings, the display they ask for.
-  SettingsBlock& settings = loaded_.settings;
-  if (OvrResult r = reader.ReadSettings(settings); !r) Fail(r, name);
+  program::SettingsBlock& settings = loaded_.settings;
+  if (program::OvrResult r = reader.ReadSettings(settings); !r) Fail(r, name);
   loaded_.loaded_save_switch = settings.Word(so::kSaveParametersOff);
   loaded_.display_flags_were_zero = settings.DisplayFlagsAllZero();
   if (hooks_.apply_display_settings)
     hooks_.apply_display_settings(settings, loaded_.display_flags_were_zero);
 
   // 5. The start screen, then the loading message where the settings place it.
-  if (OvrResult r = reader.ReadStartScreen(loaded_.start_screen); !r) Fail(r, name);
+  if (program::OvrResult r = reader.ReadStartScreen(loaded_.start_screen); !r) Fail(r, name);
   if (hooks_.show_start_screen) hooks_.show_start_screen(loaded_.start_screen);
   int column = settings.Word(so::kStartMessageColumn), row = settings.Word(so::kStartMessageRow);
   if (hooks_.show_loading_message && column >= 1 && column <= 80 && row >= 1 && row <= 25)
     hooks_.show_loading_message(column, row);
 
   // 6. The state image and the string slots.
-  if (OvrResult r = reader.ReadState(loaded_.state, loaded_.strings); !r) Fail(r, name);
+  if (program::OvrResult r = reader.ReadState(loaded_.state, loaded_.strings); !r) Fail(r, name);
 
   // 7. The menus.
   ReadMenus();
 
   // 8. The cells, their texts and the formulas.
-  std::vector<StoredCellHead> heads;
-  std::vector<StoredCellText> texts;
-  if (OvrResult r = reader.ReadCellRecords(loaded_.state, heads); !r) Fail(r, name);
-  if (OvrResult r = reader.ReadCellContents(loaded_.state, heads, texts); !r) Fail(r, name);
+  std::vector<program::StoredCellHead> heads;
+  std::vector<program::StoredCellText> texts;
+  if (program::OvrResult r = reader.ReadCellRecords(loaded_.state, heads); !r) Fail(r, name);
+  if (program::OvrResult r = reader.ReadCellContents(loaded_.state, heads, texts); !r) Fail(r, name);
   if (!LoadCellsIntoStore(store_, loaded_.state, heads, texts)) End();
-  if (OvrResult r = reader.ReadFormulas(loaded_.state, heads, loaded_.formulas); !r) Fail(r, name);
+  if (program::OvrResult r = reader.ReadFormulas(loaded_.state, heads, loaded_.formulas); !r) Fail(r, name);
   if (hooks_.load_formulas) hooks_.load_formulas(loaded_.formulas);
   if (hooks_.reset_run_state) hooks_.reset_run_state();
 
@@ -82,36 +82,36 @@ void ProgramLoader::LoadProgram() {
 }
 
 void ProgramLoader::ReadMenus() {
-  CodecFile& file = program_.File();
-  MenuSection& menus = loaded_.menus;
-  OvrResult r;
+  program::CodecFile& file = program_.File();
+  program::MenuSection& menus = loaded_.menus;
+  program::OvrResult r;
   if (!runner_mode_) {
     // The menu section lies right before the program section in the same file.
     int64_t back = file.Tell();
-    LocatedSection at;
-    if (!file.Seek(program_.Section().start)) Fail({OvrFault::kSeekError}, program_.Path());
-    r = LocateSection(file, SectionKind::kMenu, at);
-    if (r) r = ReadMenuSection(file, menus);
-    if (r && !file.Seek(back)) r = {OvrFault::kSeekError};
+    program::LocatedSection at;
+    if (!file.Seek(program_.Section().start)) Fail({program::OvrFault::kSeekError}, program_.Path());
+    r = program::LocateSection(file, program::SectionKind::kMenu, at);
+    if (r) r = program::ReadMenuSection(file, menus);
+    if (r && !file.Seek(back)) r = {program::OvrFault::kSeekError};
   } else {
-    std::unique_ptr<CodecFile> exe =
+    std::unique_ptr<program::CodecFile> exe =
         own_executable_.empty() ? nullptr : program_.OpenForReading(own_executable_);
     // Without its menus the run cannot go on; the user is told which file it could not read.
     if (!exe) {
-      Fail({OvrFault::kCantOpen}, own_executable_.empty() ? app_name_ + ".EXE" : own_executable_);
+      Fail({program::OvrFault::kCantOpen}, own_executable_.empty() ? app_name_ + ".EXE" : own_executable_);
     }
-    LocatedSection at;
-    r = LocateSection(*exe, SectionKind::kMenu, at);
-    if (r) r = ReadMenuSection(*exe, menus);
+    program::LocatedSection at;
+    r = program::LocateSection(*exe, program::SectionKind::kMenu, at);
+    if (r) r = program::ReadMenuSection(*exe, menus);
   }
-  if (r.fault == OvrFault::kSeekError) Fail(r, program_.Path());
+  if (r.fault == program::OvrFault::kSeekError) Fail(r, program_.Path());
   if (!r) Fail(r, app_name_);
 
   // Items this application lacks stay in the table, unavailable and without text.
   if (hooks_.menu_texts) hooks_.menu_texts->OpenMenuTextStore();
   for (int item = 1; item <= menus.ItemCount(); ++item) {
-    const MenuItem& m = menus.Item(item);
-    if (m.submenu == MenuItem::kUnavailable || m.text.empty()) loaded_.state.SetAvailability(item, 2);
+    const program::MenuItem& m = menus.Item(item);
+    if (m.submenu == program::MenuItem::kUnavailable || m.text.empty()) loaded_.state.SetAvailability(item, 2);
     if (loaded_.state.Availability(item) < 2 && hooks_.menu_texts)
       hooks_.menu_texts->StoreMenuText(item, m.text);
   }

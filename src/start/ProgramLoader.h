@@ -32,15 +32,15 @@ class MenuTextSink {
 struct LoadHooks {
   // Steps 3 and 4: the display flags (the stored ones, or the detected ones kept when all five
   // stored flags are 0), the colour table, the screen rows and the cursor shape.
-  std::function<void(const SettingsBlock& settings, bool keep_detected)> apply_display_settings;
+  std::function<void(const program::SettingsBlock& settings, bool keep_detected)> apply_display_settings;
   // Step 5: clear the screen and draw the 25 start-screen lines.
-  std::function<void(const std::array<std::string, kStartScreenLines>& lines)> show_start_screen;
+  std::function<void(const std::array<std::string, program::kStartScreenLines>& lines)> show_start_screen;
   // Message 123 at a column 1..80 and row 1..25, in colour slot 18.
   std::function<void(int column, int row)> show_loading_message;
   MenuTextSink* menu_texts = nullptr;
   // Step 8: the formula records for the formula engine; then the run-time state of the other
   // subsystems (macro level and temporary-string level 0).
-  std::function<void(const std::vector<StoredFormula>& formulas)> load_formulas;
+  std::function<void(const std::vector<program::StoredFormula>& formulas)> load_formulas;
   std::function<void()> reset_run_state;
   // Step 11.
   std::function<void()> reset_windows;
@@ -100,7 +100,7 @@ class ProgramLoader {
 
  private:
   [[noreturn]] void End();
-  [[noreturn]] void Fail(const OvrResult& result, std::string_view name);
+  [[noreturn]] void Fail(const program::OvrResult& result, std::string_view name);
   void ReadMenus();
   void SettleDataFile();
   void LoadDataFile();

@@ -2,17 +2,17 @@
 // {SAVEOVRON} and {SAVEOVROFF}: whether a worksheet save also saves the parameters. With saving
 // on, a runner keeps its program file open for update, so that the save finds it reserved.
 #include "start/ProgramFileAccess.h"
-#include "start/SettingsBlock.h"
+#include "program/SettingsBlock.h"
 
 namespace sheetrun::start {
 
-inline void SaveOvrOn(SettingsBlock& settings, bool runner_mode, ProgramFileAccess& program) {
-  settings.SetWord(settings_offset::kSaveParametersOff, 0);
+inline void SaveOvrOn(program::SettingsBlock& settings, bool runner_mode, ProgramFileAccess& program) {
+  settings.SetWord(program::settings_offset::kSaveParametersOff, 0);
   if (runner_mode) program.OpenForUpdate();
 }
 
-inline void SaveOvrOff(SettingsBlock& settings, ProgramFileAccess& program) {
-  settings.SetWord(settings_offset::kSaveParametersOff, -1);
+inline void SaveOvrOff(program::SettingsBlock& settings, ProgramFileAccess& program) {
+  settings.SetWord(program::settings_offset::kSaveParametersOff, -1);
   if (program.State() == ProgramFileState::kUpdate) program.Close();
 }
 

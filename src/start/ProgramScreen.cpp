@@ -5,9 +5,9 @@
 
 namespace sheetrun::start {
 
-namespace so = settings_offset;
+namespace so = program::settings_offset;
 
-void ApplyDisplaySettings(screen::Video& video, const SettingsBlock& s, bool keep_detected) {
+void ApplyDisplaySettings(screen::Video& video, const program::SettingsBlock& s, bool keep_detected) {
   screen::DisplayFlags& flags = video.display_flags;
   if (!keep_detected) {
     flags.vga_display = s.Word(so::kVgaDisplay);
@@ -50,10 +50,10 @@ StartScreenLine ParseStartScreenLine(std::string_view line) {
 }
 
 void ShowStartScreen(screen::Video& video, cells::TextBuilder& text,
-                     const std::array<std::string, kStartScreenLines>& lines, std::string_view notice) {
+                     const std::array<std::string, program::kStartScreenLines>& lines, std::string_view notice) {
   video.ClearScreen();
-  for (int row = 1; row <= kStartScreenLines; ++row) {
-    StartScreenLine line = row == kStartScreenLines ? StartScreenLine{0, notice}
+  for (int row = 1; row <= program::kStartScreenLines; ++row) {
+    StartScreenLine line = row == program::kStartScreenLines ? StartScreenLine{0, notice}
                                                      : ParseStartScreenLine(lines[row - 1]);
     if (line.text.empty()) continue;
     video.state.row = static_cast<int16_t>(row);

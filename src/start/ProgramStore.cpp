@@ -4,14 +4,14 @@
 
 namespace sheetrun::start {
 
-namespace st = state_offset;
+namespace st = program::state_offset;
 
-bool LoadCellsIntoStore(cells::CellStore& store, const StateImage& state,
-                        const std::vector<StoredCellHead>& heads,
-                        const std::vector<StoredCellText>& texts) {
+bool LoadCellsIntoStore(cells::CellStore& store, const program::StateImage& state,
+                        const std::vector<program::StoredCellHead>& heads,
+                        const std::vector<program::StoredCellText>& texts) {
   cells::ColumnIndex& index = store.Index();
-  for (int k = 0; k < StateImage::kColumnEntries; ++k) {
-    StoredPosition p = state.ColumnEntry(k);
+  for (int k = 0; k < program::StateImage::kColumnEntries; ++k) {
+    program::StoredPosition p = state.ColumnEntry(k);
     index.Set(k, {p.page, p.offset});
   }
   cells::AttributeTable& attributes = store.Attributes();
@@ -29,7 +29,7 @@ bool LoadCellsIntoStore(cells::CellStore& store, const StateImage& state,
     store.WriteRecordAt(cells::PositionOf(static_cast<int32_t>(i)), r);
   }
   int column = 0;
-  for (const StoredCellText& t : texts) {
+  for (const program::StoredCellText& t : texts) {
     int32_t i = cells::LinearIndex({t.position.page, t.position.offset});
     while (column < cells::kLastKey && index.Linear(column + 1) <= i) ++column;
     if (!store.FindCell(column, heads[static_cast<size_t>(i)].row)) continue;
@@ -40,8 +40,8 @@ bool LoadCellsIntoStore(cells::CellStore& store, const StateImage& state,
   return true;
 }
 
-std::vector<ProgramCell> TakeCellsFromStore(cells::CellStore& store) {
-  std::vector<ProgramCell> out;
+std::vector<program::ProgramCell> TakeCellsFromStore(cells::CellStore& store) {
+  std::vector<program::ProgramCell> out;
   const cells::ColumnIndex& index = store.Index();
   int32_t end = index.End();
   out.reserve(static_cast<size_t>(end));
@@ -49,8 +49,8 @@ std::vector<ProgramCell> TakeCellsFromStore(cells::CellStore& store) {
   for (int32_t i = 0; i < end; ++i) {
     while (column < cells::kLastKey && index.Linear(column + 1) <= i) ++column;
     cells::CellRecord r = store.RecordAt(cells::PositionOf(i));
-    ProgramCell c{static_cast<int16_t>(column), r.row, r.flags, 0, {}};
-    if (StoresText(column, r.flags)) {
+    program::ProgramCell c{static_cast<int16_t>(column), r.row, r.flags, 0, {}};
+    if (program::StoresText(column, r.flags)) {
       if (cells::IsRun(r.flags)) c.run_count = r.RunCount();
       if (store.FindCell(column, r.row)) {
         cells::TextBuilder& text = store.Builder();
@@ -65,7 +65,7 @@ std::vector<ProgramCell> TakeCellsFromStore(cells::CellStore& store) {
   return out;
 }
 
-void StoreAttributesToState(const cells::CellStore& store, StateImage& state) {
+void StoreAttributesToState(const cells::CellStore& store, program::StateImage& state) {
   const cells::AttributeTable& attributes = const_cast<cells::CellStore&>(store).Attributes();
   for (int i = 0; i < st::kAttributeEntries; ++i) {
     int at = st::kAttributeTable + 6 * i;

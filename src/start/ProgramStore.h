@@ -4,22 +4,22 @@
 #include <vector>
 
 #include "cells/CellStore.h"
-#include "start/ProgramCells.h"
-#include "start/ProgramSection.h"
+#include "program/ProgramCells.h"
+#include "program/ProgramSection.h"
 
 namespace sheetrun::start {
 
 // The stored ColumnIndex and attribute table become the store's; pages up to the stored end are
 // allocated; every stored record gets its flags and row (its payload is empty); the texts go into
 // their records. False when the store could not get the memory (it has reported it).
-bool LoadCellsIntoStore(cells::CellStore& store, const StateImage& state,
-                        const std::vector<StoredCellHead>& heads,
-                        const std::vector<StoredCellText>& texts);
+bool LoadCellsIntoStore(cells::CellStore& store, const program::StateImage& state,
+                        const std::vector<program::StoredCellHead>& heads,
+                        const std::vector<program::StoredCellText>& texts);
 
 // Every record of the store in sequence order, with the texts that a program section keeps.
-std::vector<ProgramCell> TakeCellsFromStore(cells::CellStore& store);
+std::vector<program::ProgramCell> TakeCellsFromStore(cells::CellStore& store);
 
 // The store's attribute table into the state image (the ColumnIndex is written by the saver).
-void StoreAttributesToState(const cells::CellStore& store, StateImage& state);
+void StoreAttributesToState(const cells::CellStore& store, program::StateImage& state);
 
 }  // namespace sheetrun::start

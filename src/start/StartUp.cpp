@@ -1,7 +1,7 @@
 #include "start/StartUp.h"
 
 #include "host/DosPath.h"
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 #include "start/PathNames.h"
 
 namespace sheetrun::start {
@@ -26,7 +26,7 @@ void StartUp::Main(std::string_view command_tail) {
   try {
     Init(tail);
     if (hooks_.main_loop) hooks_.main_loop();
-  } catch (const InternalError& error) {
+  } catch (const program::InternalError& error) {
     // A layer found itself inconsistent: say where, and end in order.
     if (services_.end.Ending()) throw;
     services_.text.Stack().SetTop(0);

@@ -8,7 +8,7 @@ namespace sheetrun::app {
 namespace {
 
 struct HeadlessRun {
-  explicit HeadlessRun(std::string_view keys, start::BuildSettings settings = {}) {
+  explicit HeadlessRun(std::string_view keys, program::BuildSettings settings = {}) {
     auto owned = std::make_unique<host::MemoryHost>();
     host = owned.get();
     KeyScript script = ParseKeyScript(keys);
@@ -58,7 +58,7 @@ TEST(Runtime, TheScriptedKeysReachTheKeyboardAndTheirEndEndsTheRun) {
 }
 
 TEST(Runtime, AStandAloneApplicationHasItsNameInTextZeroAndFindsItsFiles) {
-  HeadlessRun run("", start::BuildSettings{"BUDGET", false});
+  HeadlessRun run("", program::BuildSettings{"BUDGET", false});
   run.host->Files().AddFile("C:\\BUDGET.EXE", "");
   EXPECT_EQ(run.runtime->Run(""), 0);
   EXPECT_EQ(run.runtime->Paths().data_file, "C:\\BUDGET");

@@ -68,7 +68,7 @@ class StartUpLoad : public ::testing::Test {
     }
     KeyScript script = ParseKeyScript(keys);
     EXPECT_EQ(script.error, "");
-    Runtime runtime(std::move(owned), host, HostOptions{}, start::BuildSettings{}, script.keys);
+    Runtime runtime(std::move(owned), host, HostOptions{}, program::BuildSettings{}, script.keys);
     runtime.SetOwnExecutable("C:\\SHEETRUN.EXE");
     Run run;
     run.exit_code = runtime.Run("LOAN BAD");

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 
 namespace sheetrun::cells {
 namespace {
@@ -267,26 +267,26 @@ TEST_F(TextBuilderTest, OverrunsEndWithTheInternalError) {
   try {
     builder.PushEmptyText();
     FAIL() << "push past level 50";
-  } catch (const start::InternalError& e) {
+  } catch (const program::InternalError& e) {
     EXPECT_STREQ(e.what(), "Internal error: TEXTBLD Push");
   }
-  EXPECT_THROW(builder.SplitAt(1), start::InternalError);
+  EXPECT_THROW(builder.SplitAt(1), program::InternalError);
   EXPECT_EQ(stack.Top(), 50);
 
   stack.SetTop(0);
-  EXPECT_THROW(builder.Pop(), start::InternalError);
+  EXPECT_THROW(builder.Pop(), program::InternalError);
   EXPECT_EQ(stack.Top(), 0);
-  EXPECT_THROW(builder.AppendChar('a'), start::InternalError);
+  EXPECT_THROW(builder.AppendChar('a'), program::InternalError);
 
   builder.PushText("ab");
   builder.AppendFill('x', ValueStack::kTextAreaSize - 2);  // exactly to the end
   EXPECT_EQ(stack.FreeStart(), ValueStack::kTextAreaSize);
-  EXPECT_THROW(builder.AppendChar('y'), start::InternalError);
-  EXPECT_THROW(builder.InsertBlanks(1, 1), start::InternalError);
-  EXPECT_THROW(builder.PushText("z"), start::InternalError);
+  EXPECT_THROW(builder.AppendChar('y'), program::InternalError);
+  EXPECT_THROW(builder.InsertBlanks(1, 1), program::InternalError);
+  EXPECT_THROW(builder.PushText("z"), program::InternalError);
   EXPECT_EQ(stack.Top(), 1);
   builder.PushEmptyText();  // an empty text at the very end still fits
-  EXPECT_THROW(builder.SwapTop(), start::InternalError);
+  EXPECT_THROW(builder.SwapTop(), program::InternalError);
   EXPECT_EQ(stack.Level(1).Length(), ValueStack::kTextAreaSize);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "e2e/E2e.h"
-#include "start/StateImage.h"
+#include "program/StateImage.h"
 
 namespace sheetrun::e2e {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(CircularRun, EachRecalculationIteratesTheCycle) {
 // A state that names a cell without a formula as the start of the always-computed part does not
 // belong to its formulas: the program is refused as any other that does not hold together.
 TEST_F(CircularRun, AnAlwaysComputedCellWithoutAFormulaIsRefused) {
-  const std::string e7 = "raw state " + std::to_string(start::state_offset::kAlwaysComputeColumn) + " 05 00 07 00\n";
+  const std::string e7 = "raw state " + std::to_string(program::state_offset::kAlwaysComputeColumn) + " 05 00 07 00\n";
   CellsAfter(kCycle + e7, "");
   std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
   ASSERT_FALSE(screen.empty());

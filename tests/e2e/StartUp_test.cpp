@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "e2e/E2e.h"
-#include "start/BuildSettings.h"
+#include "program/BuildSettings.h"
 
 namespace sheetrun::e2e {
 namespace {
@@ -97,7 +97,7 @@ TEST(RunnerStart, PatchedCopiesCarryTheirOwnName) {
   std::filesystem::path copy = scratch / "budget";
   std::string image = ReadText(SHEETRUN_BINARY);
   std::vector<uint8_t> bytes(image.begin(), image.end());
-  ASSERT_EQ(start::PatchBuildSettings(bytes, {"MYRUNNER", true}), start::PatchResult::kPatched);
+  ASSERT_EQ(program::PatchBuildSettings(bytes, {"MYRUNNER", true}), program::PatchResult::kPatched);
   {
     std::ofstream out(copy, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),

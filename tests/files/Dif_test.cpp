@@ -9,8 +9,8 @@
 #include "files/DifReader.h"
 #include "files/DifWriter.h"
 #include "files/TextLines.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 namespace sheetrun::files {
 namespace {
@@ -21,7 +21,7 @@ template <typename Fill>
 std::string Written(Fill fill) {
   auto bytes = std::make_shared<Bytes>();
   {
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     DifWriter writer(file);
     fill(writer);
   }
@@ -30,7 +30,7 @@ std::string Written(Fill fill) {
 
 std::vector<DifItem> Items(const std::string& text, bool* header_ok = nullptr) {
   auto data = std::make_shared<Bytes>(text.begin(), text.end());
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(data));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(data));
   TextLines lines(file);
   DifReader reader(lines);
   std::vector<DifItem> items;
@@ -66,7 +66,7 @@ TEST(Dif, FileAsWritten) {
 }
 
 TEST(Dif, NumbersInFifteenDecimals) {
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>());
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>());
   DifWriter w(file);
   struct Case {
     double value;

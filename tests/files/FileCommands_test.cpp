@@ -13,7 +13,7 @@
 
 #include "files/FileRun.h"
 #include "host/memory/MemoryHost.h"
-#include "start/SampleProgram.h"
+#include "program/SampleProgram.h"
 
 namespace sheetrun::files {
 namespace {
@@ -102,9 +102,9 @@ constexpr const char* kProgramFile = "C:\\APP\\BUDGET.OVR";
 
 // The bytes of a loadable program file.
 std::string ProgramFileBytes() {
-  start::testing::MemoryStream m;
-  start::ProgramSection section = start::testing::SampleSection();
-  start::WriteProgramSection(m.file, section);
+  program::testing::MemoryStream m;
+  program::ProgramSection section = program::testing::SampleSection();
+  program::WriteProgramSection(m.file, section);
   m.file.Flush();
   return std::string(m.bytes->begin(), m.bytes->end());
 }
@@ -467,14 +467,14 @@ TEST_F(FileCommandsTest, ReservationGetWithParametersSavedReopensTheProgramFileF
   };
   commands.GetHooks().close_program_file = [&] { run.program.Close(); };
   // {SAVEOVROFF}: the data file alone is reserved.
-  run.settings.SetWord(start::settings_offset::kSaveParametersOff, -1);
+  run.settings.SetWord(program::settings_offset::kSaveParametersOff, -1);
   ui.menus = {1, 2, 1, 0};  // Reservation, Release, Get, Esc
   commands.ReservationMenu();
   EXPECT_TRUE(run.reservation.Held());
   EXPECT_EQ(reopened, 0);
   EXPECT_EQ(run.program.State(), start::ProgramFileState::kClosed);
   // {SAVEOVRON}: Get holds the program file too, and Release lets it go.
-  run.settings.SetWord(start::settings_offset::kSaveParametersOff, 0);
+  run.settings.SetWord(program::settings_offset::kSaveParametersOff, 0);
   ui.menus = {1, 2, 1, 0};
   commands.ReservationMenu();
   EXPECT_EQ(reopened, 1);

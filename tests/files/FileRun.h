@@ -12,7 +12,7 @@
 #include "start/FileOpen.h"
 #include "start/OvrMessages.h"
 #include "start/ProgramFileAccess.h"
-#include "start/SettingsBlock.h"
+#include "program/SettingsBlock.h"
 
 namespace sheetrun::files::testing {
 
@@ -69,7 +69,7 @@ struct FileRun {
   Reservation reservation{fs, opener, errors, program, data_file};
   RecordedFileMessages messages{errors};
   MemoryWorksheet sheet;
-  start::SettingsBlock settings;
+  program::SettingsBlock settings;
   RecordedChange change;
   WorksheetFiles files{fs, opener, errors, reservation, messages, sheet, settings, change};
 

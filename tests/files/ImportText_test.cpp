@@ -7,15 +7,15 @@
 
 #include "files/ImportLines.h"
 #include "files/ImportScan.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 namespace sheetrun::files {
 namespace {
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
   auto data = std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end());
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(data));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(data));
   ImportLines lines(file);
   std::vector<std::string> out;
   std::string line;

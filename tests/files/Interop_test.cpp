@@ -20,8 +20,8 @@
 #include "files/MemoryWorksheet.h"
 #include "files/TextLines.h"
 #include "files/WorksheetSaver.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 #include "host/linux/LinuxFileSystem.h"
 
 namespace sheetrun::files {
@@ -139,7 +139,7 @@ TEST(Interop, AWorksheetFileOpensInGnumericWithTheSameValues) {
   testing::MemoryWorksheet ws = Sample();
   auto bytes = std::make_shared<std::vector<uint8_t>>();
   {
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     WorksheetOutput out(file, false);
     out.Start();
     WorksheetRecordWriter writer(out);
@@ -157,7 +157,7 @@ TEST(Interop, ADifFileOpensInGnumericAndGnumericsDifLoadsHere) {
   // Order C: one tuple per row, as the sample's rows.
   auto bytes = std::make_shared<std::vector<uint8_t>>();
   {
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
     DifWriter writer(file);
     writer.Header(3, 4);
     for (const auto& row : kSampleRows) {
@@ -183,7 +183,7 @@ TEST(Interop, ADifFileOpensInGnumericAndGnumericsDifLoadsHere) {
   std::ifstream in(scratch.Path("theirs.dif"), std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto data = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(data));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(data));
   TextLines lines(file);
   DifReader reader(lines);
   ASSERT_TRUE(reader.SkipHeader());
@@ -344,7 +344,7 @@ class XlsxInterop : public ::testing::Test {
     fs_->SetCurrentDrive(4);
     run_ = std::make_unique<testing::FileRun>(*fs_);
     // Packed files for the data-file extension: a WK1 name still means the plain records.
-    run_->settings.SetWord(start::settings_offset::kCompatibleFiles, -1);
+    run_->settings.SetWord(program::settings_offset::kCompatibleFiles, -1);
   }
 
   // Runs the node side; its standard output.

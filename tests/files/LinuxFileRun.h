@@ -58,7 +58,7 @@ inline double LoadedA1(const std::string& root, const std::string& name) {
   for (int16_t compatible : {0, -1}) {
     auto fs = DriveD(root);
     FileRun reader(*fs);
-    reader.settings.SetWord(start::settings_offset::kCompatibleFiles, compatible);
+    reader.settings.SetWord(program::settings_offset::kCompatibleFiles, compatible);
     if (reader.files.Retrieve(name, LoadRequest{true}) != 1) continue;
     const MemoryCell* c = reader.sheet.At(1, 1);
     return c ? c->number : -1;

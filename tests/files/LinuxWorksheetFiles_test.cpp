@@ -182,7 +182,7 @@ TEST(LinuxWorksheetFiles, ASaveKilledAtAnyStepLeavesAWholeFile) {
           auto real = DriveD(dir.Path());
           DyingFiles dying(*real, stop);
           FileRun run(dying);
-          run.settings.SetWord(start::settings_offset::kCompatibleFiles, packed ? -1 : 0);
+          run.settings.SetWord(program::settings_offset::kCompatibleFiles, packed ? -1 : 0);
           run.data_file = "D:\\DATA.QSF";
           if (run.reservation.ReserveFile("D:\\DATA.QSF") != Reservation::Reserve::kReserved) {
             _exit(2);

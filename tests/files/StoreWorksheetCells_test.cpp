@@ -11,8 +11,8 @@
 #include "cells/StoreHarness.h"
 #include "files/WorksheetLoader.h"
 #include "files/WorksheetSaver.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 namespace sheetrun::files {
 namespace {
@@ -55,7 +55,7 @@ struct Sheet {
 
 Bytes Save(Sheet& s, SaveMode mode) {
   auto bytes = std::make_shared<Bytes>();
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   WorksheetOutput out(file, true);
   out.Start();
   WorksheetRecordWriter writer(out);
@@ -65,7 +65,7 @@ Bytes Save(Sheet& s, SaveMode mode) {
 }
 
 LoadResult Load(const Bytes& bytes, Sheet& s) {
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, true);
   LoadRequest request;
   WorksheetLoader loader(s.cells, request);

@@ -11,8 +11,8 @@
 #include "files/DifTransfer.h"
 #include "files/MemoryWorksheet.h"
 #include "files/TextImport.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 namespace sheetrun::files {
 namespace {
@@ -45,14 +45,14 @@ struct MemoryEntries : EntryTarget {
 std::shared_ptr<Bytes> SaveDif(testing::MemoryWorksheet& ws, const CellBlock& block,
                                TupleOrder order) {
   auto bytes = std::make_shared<Bytes>();
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   EXPECT_TRUE(DifTransfer::Save(file, ws, block, order));
   return bytes;
 }
 
 DifLoadResult LoadDif(std::shared_ptr<Bytes> bytes, MemoryEntries& target, int c, int r,
                       TupleOrder order) {
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   TextLines lines(file);
   DifReader reader(lines);
   DifLoadResult result;
@@ -133,7 +133,7 @@ TEST(DifTransfer, HowALoadEnds) {
 
 ImportResult Import(const std::string& text, MemoryEntries& target, bool numbers) {
   auto bytes = std::make_shared<Bytes>(text.begin(), text.end());
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   return TextImport::Import(file, target, 2, 5, numbers, formula::ReaderSettings{});
 }
 

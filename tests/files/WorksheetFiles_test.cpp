@@ -8,7 +8,7 @@
 
 #include "files/FileRun.h"
 #include "host/memory/MemoryHost.h"
-#include "start/CodecFile.h"
+#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 namespace {
@@ -85,7 +85,7 @@ TEST_F(WorksheetFilesTest, SaveWritesTheFileHoldsItAndGetReadsItBack) {
 TEST_F(WorksheetFilesTest, TheReadOnlySwitchLoadsWithoutAsking) {
   ASSERT_TRUE(run.Save("C:\\A.QSF"));
   FileRun other(fs);
-  other.settings.SetFlag(start::settings_offset::kReadOnlyWithoutAsking, true);
+  other.settings.SetFlag(program::settings_offset::kReadOnlyWithoutAsking, true);
   EXPECT_EQ(other.Get("C:\\A.QSF"), 0);
   EXPECT_EQ(other.TakeMessages(), V{});
   FileRun refusing(fs);
@@ -156,10 +156,10 @@ TEST_F(WorksheetFilesTest, RetrieveFailures) {
   EXPECT_EQ(run.Get("C:\\NONE.QSF"), -1);
   EXPECT_EQ(run.TakeMessages(), V{"E35:C:\\NONE.QSF"});
 
-  run.settings.SetWord(start::settings_offset::kCompatibleFiles, -1);
+  run.settings.SetWord(program::settings_offset::kCompatibleFiles, -1);
   ASSERT_TRUE(run.Save("C:\\P.QSF"));  // packed
   ASSERT_TRUE(run.Save("C:\\P.WK1"));  // plain, by its name
-  run.settings.SetWord(start::settings_offset::kCompatibleFiles, 0);
+  run.settings.SetWord(program::settings_offset::kCompatibleFiles, 0);
   EXPECT_EQ(run.Get("C:\\P.QSF"), -1);
   EXPECT_EQ(run.TakeMessages(), V{"E40:C:\\P.QSF"});
   EXPECT_EQ(run.Get("C:\\P.WK1"), 0);
@@ -199,17 +199,17 @@ TEST(WorksheetFilesReadError, FailsTheRetrieveAndKeepsWhatWasRead) {
     const int16_t compatible = c.packed ? -1 : 0;
     {
       FileRun writer(fs);
-      writer.settings.SetWord(start::settings_offset::kCompatibleFiles, compatible);
+      writer.settings.SetWord(program::settings_offset::kCompatibleFiles, compatible);
       for (int column = 1; column <= kColumns; ++column)
         for (int row = 1; row <= kRows; ++row)
           writer.sheet.Number(column, row, row * 3.14159 + column / 7.0);
       ASSERT_TRUE(
           writer.files.SaveFile("C:\\BIG.QSF", false, writer.Whole(), SaveMode::kInput));
     }
-    ASSERT_GT(fs.FileText("C:\\BIG.QSF")->size(), 2u * start::CodecFile::kBufferSize);
+    ASSERT_GT(fs.FileText("C:\\BIG.QSF")->size(), 2u * program::CodecFile::kBufferSize);
 
     FileRun run(fs);
-    run.settings.SetWord(start::settings_offset::kCompatibleFiles, compatible);
+    run.settings.SetWord(program::settings_offset::kCompatibleFiles, compatible);
     run.sheet.Number(10, 10, 5);
     ASSERT_TRUE(run.Save("C:\\OLD.QSF"));
     run.sheet.cells.clear();

@@ -13,15 +13,15 @@
 #include "files/WorksheetRecordReader.h"
 #include "files/WorksheetRecordWriter.h"
 #include "files/WorksheetStream.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 namespace sheetrun::files {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using start::CodecFile;
-using start::CodecMemoryFile;
+using program::CodecFile;
+using program::CodecMemoryFile;
 
 template <typename Fill>
 Bytes WriteFile(bool packed, Fill fill) {
@@ -249,7 +249,7 @@ TEST(WorksheetRecords, APackedStreamCutShortIsABadFile) {
 }
 
 // A file whose reads fail the way a disk does.
-class FailingFile : public start::CodecMemoryFile {
+class FailingFile : public program::CodecMemoryFile {
  public:
   using CodecMemoryFile::CodecMemoryFile;
   host::IoResult Read(std::span<uint8_t> buffer) override {

@@ -10,8 +10,8 @@
 #include "files/WorksheetLoader.h"
 #include "files/WorksheetRecordReader.h"
 #include "files/WorksheetSaver.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
 
 namespace sheetrun::files {
 namespace {
@@ -21,7 +21,7 @@ using testing::MemoryWorksheet;
 
 Bytes Save(MemoryWorksheet& ws, const CellBlock& block, SaveMode mode, bool packed = false) {
   auto bytes = std::make_shared<Bytes>();
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   WorksheetOutput out(file, packed);
   out.Start();
   WorksheetRecordWriter writer(out);
@@ -32,7 +32,7 @@ Bytes Save(MemoryWorksheet& ws, const CellBlock& block, SaveMode mode, bool pack
 
 LoadResult Load(const Bytes& bytes, MemoryWorksheet& ws, const LoadRequest& request = {},
                 bool packed = false) {
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, packed);
   WorksheetLoader loader(ws, request);
   return loader.Load(in);
@@ -40,7 +40,7 @@ LoadResult Load(const Bytes& bytes, MemoryWorksheet& ws, const LoadRequest& requ
 
 // The records of a file as "type@column,row" (cells) or the type alone.
 std::vector<std::string> Records(const Bytes& bytes) {
-  start::CodecFile file(std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, false);
   in.Start();
   WorksheetRecordReader reader(in);
@@ -102,7 +102,7 @@ TEST(WorksheetSave, XtractPositionsAreRelativeRangeAndNamesAbsolute) {
   ws.Number(4, 6, 2);    // D6
   ws.names = {{"INSIDE", {4, 6, 4, 6}}, {"OUTSIDE", {1, 1, 4, 6}}};
   Bytes file = Save(ws, {3, 5, 4, 7}, SaveMode::kInput);
-  start::CodecFile f(std::make_unique<start::CodecMemoryFile>(std::make_shared<Bytes>(file)));
+  program::CodecFile f(std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(file)));
   WorksheetInput in(f, false);
   in.Start();
   WorksheetRecordReader reader(in);

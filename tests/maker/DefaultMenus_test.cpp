@@ -15,16 +15,16 @@ char SelectionLetter(std::string_view name) {
 }
 
 TEST(DefaultMenus, EveryMenuIsReachableAndChoosable) {
-  start::MenuSection m = DefaultMenus();
-  ASSERT_LE(m.ItemCount(), start::MenuSection::kMaxItems);
+  program::MenuSection m = DefaultMenus();
+  ASSERT_LE(m.ItemCount(), program::MenuSection::kMaxItems);
   ASSERT_EQ(m.start[m.MenuCount() + 1], m.ItemCount() + 1);
   for (int menu = 1; menu <= m.MenuCount(); ++menu) {
     std::set<char> letters;
     std::set<int> codes;
     for (int i = m.FirstItem(menu); i < m.EndItem(menu); ++i) {
-      const start::MenuItem& item = m.Item(i);
+      const program::MenuItem& item = m.Item(i);
       EXPECT_TRUE(codes.insert(item.item_code).second) << "menu " << menu << " code " << int(item.item_code);
-      if (item.submenu == start::MenuItem::kUnavailable) continue;
+      if (item.submenu == program::MenuItem::kUnavailable) continue;
       EXPECT_TRUE(letters.insert(SelectionLetter(item.Name())).second)
           << "menu " << menu << ": two items choose by " << SelectionLetter(item.Name()) << " (" << item.Name() << ")";
       EXPECT_FALSE(item.Description().empty()) << item.Name();

@@ -11,46 +11,46 @@
 #include "maker/Maker.h"
 #include "maker/ProgramBuilder.h"
 #include "formula/LinkEntry.h"
-#include "start/BuildSettings.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
-#include "start/OvrTrailer.h"
-#include "start/ProgramCells.h"
-#include "start/ProgramSectionReader.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/BuildSettings.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
+#include "program/OvrTrailer.h"
+#include "program/ProgramCells.h"
+#include "program/ProgramSectionReader.h"
+#include "program/ProgramSectionWriter.h"
 
 namespace sheetrun::maker {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-namespace so = start::settings_offset;
-namespace st = start::state_offset;
+namespace so = program::settings_offset;
+namespace st = program::state_offset;
 
 struct Memory {
   std::shared_ptr<Bytes> bytes = std::make_shared<Bytes>();
-  start::CodecFile file{std::make_unique<start::CodecMemoryFile>(bytes)};
+  program::CodecFile file{std::make_unique<program::CodecMemoryFile>(bytes)};
 };
 
 // Makes the source, writes the section and reads it back from the bytes.
-start::ProgramSection MakeAndRead(std::string_view text, bool standalone = false, Bytes* written = nullptr) {
+program::ProgramSection MakeAndRead(std::string_view text, bool standalone = false, Bytes* written = nullptr) {
   AppSource source;
   SourceError error;
   BuiltProgram built;
   EXPECT_TRUE(ReadSource(text, source, error)) << error.line << ": " << error.message;
   EXPECT_TRUE(BuildProgram(source, standalone, built, error)) << error.line << ": " << error.message;
   Memory m;
-  start::WriteProgramSection(m.file, built.section);
+  program::WriteProgramSection(m.file, built.section);
   m.file.Flush();
   if (written) *written = *m.bytes;
   m.file.Seek(m.file.Size());
-  start::LocatedSection at;
-  start::ProgramSection back;
-  EXPECT_TRUE(start::LocateSection(m.file, start::SectionKind::kProgram, at));
-  EXPECT_TRUE(start::ReadProgramSection(m.file, at, back));
+  program::LocatedSection at;
+  program::ProgramSection back;
+  EXPECT_TRUE(program::LocateSection(m.file, program::SectionKind::kProgram, at));
+  EXPECT_TRUE(program::ReadProgramSection(m.file, at, back));
   return back;
 }
 
-const start::ProgramCell* CellAt(const std::vector<start::ProgramCell>& cells, int column, int row) {
+const program::ProgramCell* CellAt(const std::vector<program::ProgramCell>& cells, int column, int row) {
   for (const auto& c : cells)
     if (c.column == column && c.row == row) return &c;
   return nullptr;
@@ -89,7 +89,7 @@ menu remove 5.11
 )";
 
 TEST(Maker, SourceReadsBackFieldForField) {
-  start::ProgramSection p = MakeAndRead(kSource);
+  program::ProgramSection p = MakeAndRead(kSource);
   EXPECT_EQ(p.settings.Word(so::kInterfaceStyle), -1);
   EXPECT_EQ(p.settings.Word(so::kStartMode), 2);
   EXPECT_EQ(p.settings.PrinterDevice(), "LPT2:");
@@ -98,26 +98,26 @@ TEST(Maker, SourceReadsBackFieldForField) {
   EXPECT_EQ(p.settings.DataExtension(), ".QSF") << "the delivered settings stay";
   EXPECT_EQ(p.state.Word(st::kRecalcMode), -1);
   EXPECT_EQ(p.state.Word(st::kDefaultLabelPrefix), '^');
-  EXPECT_EQ(p.strings.Slot(start::StringSlots::kHeaderLine), "Page #");
-  EXPECT_EQ(p.strings.Slot(start::StringSlots::kZeroLabel), "-");
+  EXPECT_EQ(p.strings.Slot(program::StringSlots::kHeaderLine), "Page #");
+  EXPECT_EQ(p.strings.Slot(program::StringSlots::kZeroLabel), "-");
   EXPECT_EQ(p.start_screen[0], "{2}Shop");
   EXPECT_EQ(p.start_screen[24], "last line   ") << "a line is kept as written";
   EXPECT_EQ(p.state.Byte(st::kColumnWidths + 1), 14);
   EXPECT_EQ(p.state.Byte(st::kColumnWidths + 256 + 1), 14) << "both windows";
   EXPECT_EQ(p.state.Byte(st::kColumnWidths + 3), 0x80);
 
-  std::vector<start::ProgramCell> cells = start::ListProgramCells(p.state, p.cells, p.texts);
+  std::vector<program::ProgramCell> cells = program::ListProgramCells(p.state, p.cells, p.texts);
   // Labels are fixed labels: kind 3, prefix in the flags, protected unless unprotected.
   struct Label { int row; uint16_t flags; const char* text; };
   for (Label l : {Label{1, 0x0600 | 0x20 | 0x0800, "Heading"}, Label{2, 0x0600, "Left"},
                   Label{3, 0x0600 | 0x10 | 0x0800, "Right"}, Label{4, 0x0600 | 0x30 | 0x0800, "-"}}) {
-    const start::ProgramCell* c = CellAt(cells, 1, l.row);
+    const program::ProgramCell* c = CellAt(cells, 1, l.row);
     ASSERT_NE(c, nullptr) << l.row;
     EXPECT_EQ(c->flags, l.flags) << l.row;
     EXPECT_EQ(c->text, l.text) << l.row;
   }
   // Values and formulas are formula cells with a formula record beside them.
-  const start::ProgramCell* b1 = CellAt(cells, 2, 1);
+  const program::ProgramCell* b1 = CellAt(cells, 2, 1);
   ASSERT_NE(b1, nullptr);
   EXPECT_EQ(b1->flags & 0xFF00, 0x8800);
   ASSERT_NE(CellAt(cells, 2 + 536, 1), nullptr);
@@ -126,7 +126,7 @@ TEST(Maker, SourceReadsBackFieldForField) {
   EXPECT_EQ(p.state.Word(b1_words) & 0x0400, 0x0400) << "type-over";
   EXPECT_EQ(p.state.Word(b1_words + 4), 2 | 0x20) << "fixed, two decimals";
   // Input cells: blank, unprotected, with their fill; a date format.
-  const start::ProgramCell* b5 = CellAt(cells, 2, 5);
+  const program::ProgramCell* b5 = CellAt(cells, 2, 5);
   ASSERT_NE(b5, nullptr);
   EXPECT_EQ(b5->flags & 0xFF00, 0x1000);
   int b5_words = st::kAttributeTable + 6 * (b5->flags & 0xFF);
@@ -140,12 +140,12 @@ TEST(Maker, SourceReadsBackFieldForField) {
   EXPECT_LT(pos(4, 1), pos(3, 1));
   EXPECT_LT(pos(3, 1), pos(2, 1));
   // Names, sorted, with their ranges.
-  const start::ProgramCell* n1 = CellAt(cells, 798, 1);
+  const program::ProgramCell* n1 = CellAt(cells, 798, 1);
   ASSERT_NE(n1, nullptr);
   EXPECT_EQ(n1->text.substr(0, 5), "ITEMS");
   EXPECT_EQ(p.state.Word(st::kNameCount), 2);
   // File Retr (menu 5, code 11) is item 35 of the delivered tree.
-  start::MenuSection menus = DefaultMenus();
+  program::MenuSection menus = DefaultMenus();
   int retr = 0;
   for (int i = menus.FirstItem(5); i < menus.EndItem(5); ++i)
     if (menus.Item(i).item_code == 11) retr = i;
@@ -181,16 +181,16 @@ TEST(Maker, ErrorsNameTheLine) {
 
 TEST(Maker, ListingMakesTheSameProgramSection) {
   Bytes first;
-  start::ProgramSection p = MakeAndRead(kSource, false, &first);
+  program::ProgramSection p = MakeAndRead(kSource, false, &first);
   // Bytes that no readable line gives: a settings byte nobody names, a state word of another
   // part, a record in a table column.
   p.settings.MutableBytes()[450] = 0x5A;
   p.state.SetWord(5400, 1234);
-  std::vector<start::ProgramCell> cells = start::ListProgramCells(p.state, p.cells, p.texts);
+  std::vector<program::ProgramCell> cells = program::ListProgramCells(p.state, p.cells, p.texts);
   cells.push_back({536, 100, 0x0600, 0, "C:\\LINKED.WK1"});
-  start::BuildProgramCells(cells, p.state, p.cells, p.texts);
+  program::BuildProgramCells(cells, p.state, p.cells, p.texts);
   Memory m;
-  start::WriteProgramSection(m.file, p);
+  program::WriteProgramSection(m.file, p);
   m.file.Flush();
   Bytes original = *m.bytes;
 
@@ -206,12 +206,12 @@ TEST(Maker, FileLinksBecomeEntriesAndListAsTheirFormulas) {
   constexpr const char* kLinks = "C1: +<<prices>>B3\nB1: +<<PRICES>>TOTAL\nB2: +<<C:\\D\\OTHER.WK1>>$A$1\n"
                                  "B3: +B1*2\nformat B1 F2\ntypeover B1\n";
   Bytes first;
-  start::ProgramSection p = MakeAndRead(kLinks, false, &first);
+  program::ProgramSection p = MakeAndRead(kLinks, false, &first);
   EXPECT_EQ(p.state.Word(st::kFileLinkCount), 3);
-  std::vector<start::ProgramCell> cells = start::ListProgramCells(p.state, p.cells, p.texts);
+  std::vector<program::ProgramCell> cells = program::ListProgramCells(p.state, p.cells, p.texts);
   std::vector<formula::LinkEntryText> entries;
   for (int row = 100; row <= 102; ++row) {
-    const start::ProgramCell* e = CellAt(cells, 536, row);
+    const program::ProgramCell* e = CellAt(cells, 536, row);
     ASSERT_NE(e, nullptr) << row;
     EXPECT_EQ(e->flags, kLabelFlags);
     formula::LinkEntryText entry;
@@ -238,12 +238,12 @@ TEST(Maker, FileLinksBecomeEntriesAndListAsTheirFormulas) {
   EXPECT_EQ(again, first) << listing;
 
   // Entries in an order the maker does not give are kept as the records they are.
-  for (start::ProgramCell& c : cells)
+  for (program::ProgramCell& c : cells)
     if (c.column == 536 && c.row == 100) c.text = formula::EncodeLinkEntry({3, 1, "prices", "B3"});
     else if (c.column == 536 && c.row == 102) c.text = formula::EncodeLinkEntry({2, 2, "C:\\D\\OTHER.WK1", "$A$1"});
-  start::BuildProgramCells(cells, p.state, p.cells, p.texts);
+  program::BuildProgramCells(cells, p.state, p.cells, p.texts);
   Memory m;
-  start::WriteProgramSection(m.file, p);
+  program::WriteProgramSection(m.file, p);
   m.file.Flush();
   listing = ListProgram(p, nullptr);
   EXPECT_NE(listing.find("record 536:100"), std::string::npos) << listing;
@@ -282,7 +282,7 @@ TEST(Maker, ListingKeepsEveryCellAttribute) {
   };
   for (const char* text : kCases) {
     Bytes first, again;
-    start::ProgramSection p = MakeAndRead(text, false, &first);
+    program::ProgramSection p = MakeAndRead(text, false, &first);
     std::string listing = ListProgram(p, nullptr);
     EXPECT_EQ(listing.find("\nraw "), std::string::npos) << text << "--\n" << listing;
     MakeAndRead(listing, false, &again);
@@ -308,7 +308,7 @@ C10: @AVG(B1,B2,B3)
 C11: $B$1+B$2
 )";
   Bytes first, again;
-  start::ProgramSection p = MakeAndRead(kFormulas, false, &first);
+  program::ProgramSection p = MakeAndRead(kFormulas, false, &first);
   std::string listing = ListProgram(p, nullptr);
   EXPECT_EQ(listing.find("code "), std::string::npos) << listing;
   MakeAndRead(listing, false, &again);
@@ -319,13 +319,13 @@ C11: $B$1+B$2
 // every pass; a sheet without one names nothing. The listing gives the section back, and stored
 // values other than those the formulas give come back as raw lines.
 TEST(Maker, CyclesGoLastAndMarkTheSheetCircular) {
-  start::ProgramSection plain = MakeAndRead("A1: +B1\nB1: 1\n");
+  program::ProgramSection plain = MakeAndRead("A1: +B1\nB1: 1\n");
   EXPECT_EQ(plain.state.Word(st::kCircularFlag), 0);
   EXPECT_EQ(plain.state.Word(st::kAlwaysComputeRow), 0);
 
   Bytes first;
   constexpr const char* kCycle = "A1: +E1+1\nB2: +A1*2\nC1: +B2\nD1: 7\nE1: +C1\nF1: +D1\nG1: +C1\n";
-  start::ProgramSection p = MakeAndRead(kCycle, false, &first);
+  program::ProgramSection p = MakeAndRead(kCycle, false, &first);
   EXPECT_EQ(p.state.Word(st::kCircularFlag), -1);
   std::vector<std::pair<int, int>> order;
   for (const auto& f : p.formulas) order.push_back({f.column - 536, f.row});
@@ -342,7 +342,7 @@ TEST(Maker, CyclesGoLastAndMarkTheSheetCircular) {
   p.state.SetWord(st::kCircularFlag, 0);
   p.state.SetWord(st::kAlwaysComputeColumn, 3);
   Memory m;
-  start::WriteProgramSection(m.file, p);
+  program::WriteProgramSection(m.file, p);
   m.file.Flush();
   listing = ListProgram(p, nullptr);
   EXPECT_NE(listing.find("raw state " + std::to_string(st::kCircularFlag) + " "), std::string::npos) << listing;
@@ -366,28 +366,28 @@ TEST(Maker, StandAloneIsTheRunnerWithBothSections) {
   m.bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   EXPECT_TRUE(std::filesystem::status(exe).permissions() != std::filesystem::perms::none);
   m.file.Seek(m.file.Size());
-  start::LocatedSection program, menu_at;
-  ASSERT_TRUE(start::LocateSection(m.file, start::SectionKind::kProgram, program));
+  program::LocatedSection program, menu_at;
+  ASSERT_TRUE(program::LocateSection(m.file, program::SectionKind::kProgram, program));
   m.file.Seek(program.start);
-  ASSERT_TRUE(start::LocateSection(m.file, start::SectionKind::kMenu, menu_at));
-  start::MenuSection menus;
-  ASSERT_TRUE(start::ReadMenuSection(m.file, menus));
+  ASSERT_TRUE(program::LocateSection(m.file, program::SectionKind::kMenu, menu_at));
+  program::MenuSection menus;
+  ASSERT_TRUE(program::ReadMenuSection(m.file, menus));
   bool renamed = false, removed = false;
   for (const auto& item : menus.items) {
     renamed |= item.Name() == "Leave";
-    removed |= item.item_code == 11 && item.submenu == start::MenuItem::kUnavailable;
+    removed |= item.item_code == 11 && item.submenu == program::MenuItem::kUnavailable;
   }
   EXPECT_TRUE(renamed);
   EXPECT_TRUE(removed);
   // The runner's own menu section is gone; the build settings say stand-alone "SHOP".
   Bytes image(m.bytes->begin(), m.bytes->begin() + menu_at.start);
-  start::BuildSettings wanted{"SHOP", false};
+  program::BuildSettings wanted{"SHOP", false};
   std::string encoded = *wanted.EncodeBlock();
   Bytes block(encoded.begin(), encoded.end());
   EXPECT_NE(std::search(image.begin(), image.end(), block.begin(), block.end()), image.end());
   m.file.Seek(menu_at.start);
-  start::LocatedSection none;
-  EXPECT_FALSE(start::LocateSection(m.file, start::SectionKind::kMenu, none)) << "only one menu section";
+  program::LocatedSection none;
+  EXPECT_FALSE(program::LocateSection(m.file, program::SectionKind::kMenu, none)) << "only one menu section";
   // The listing of the executable keeps the menu changes.
   std::ostringstream listing;
   ASSERT_EQ(MakerMain({"--list", exe}, "", listing, err), 0);
@@ -433,10 +433,10 @@ TEST(Maker, RunnerCarriesTheDeliveredMenus) {
   Memory m;
   m.bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   m.file.Seek(m.file.Size());
-  start::LocatedSection at;
-  ASSERT_TRUE(start::LocateSection(m.file, start::SectionKind::kMenu, at));
-  start::MenuSection menus;
-  ASSERT_TRUE(start::ReadMenuSection(m.file, menus));
+  program::LocatedSection at;
+  ASSERT_TRUE(program::LocateSection(m.file, program::SectionKind::kMenu, at));
+  program::MenuSection menus;
+  ASSERT_TRUE(program::ReadMenuSection(m.file, menus));
   EXPECT_EQ(menus, DefaultMenus());
   EXPECT_LE(menus.ItemCount(), 540);
 }

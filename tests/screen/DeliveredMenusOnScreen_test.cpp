@@ -18,7 +18,7 @@ constexpr int kBoxedWidths[] = {32, 72, 124};
 
 class DeliveredMenus : public ::testing::Test {
  protected:
-  start::MenuSection section = maker::DefaultMenus();
+  program::MenuSection section = maker::DefaultMenus();
   MenuSectionSource source{section};
 };
 

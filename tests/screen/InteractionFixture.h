@@ -11,10 +11,10 @@
 #include "cells/ValueStack.h"
 #include "host/BiosKeys.h"
 #include "host/memory/MemoryHost.h"
-#include "screen/ErrorTextTable.h"
+#include "program/ErrorTextTable.h"
 #include "screen/KeyInput.h"
 #include "screen/KeyInputBell.h"
-#include "screen/MessageTable.h"
+#include "program/MessageTable.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
 
@@ -49,8 +49,8 @@ class InteractionFixture : public ::testing::Test {
 
   host::MemoryHost host;
   cells::ValueStack stack;
-  MessageTable messages;
-  ErrorTextTable error_texts;
+  program::MessageTable messages;
+  program::ErrorTextTable error_texts;
   cells::TextBuilder builder{stack, messages, error_texts};
   Video video{host.Screen(), host.Graph(), builder};
   VideoServices services{host.Time(), host.Break()};

@@ -22,17 +22,17 @@ struct ItemSpec {
   const char* description;
 };
 
-start::MenuSection MakeSection(const std::vector<std::vector<ItemSpec>>& menus) {
-  start::MenuSection section;
+program::MenuSection MakeSection(const std::vector<std::vector<ItemSpec>>& menus) {
+  program::MenuSection section;
   section.start.push_back(1);
   for (const auto& menu : menus) {
     section.start.push_back(static_cast<uint16_t>(section.items.size() + 1));
     for (const ItemSpec& wanted : menu) {
-      start::MenuItem item;
+      program::MenuItem item;
       item.item_code = wanted.code;
       item.submenu = wanted.submenu;
-      if (wanted.submenu != start::MenuItem::kUnavailable) {
-        item.text = start::MenuItem::MakeText(wanted.name, wanted.description);
+      if (wanted.submenu != program::MenuItem::kUnavailable) {
+        item.text = program::MenuItem::MakeText(wanted.name, wanted.description);
       }
       section.items.push_back(item);
     }
@@ -86,7 +86,7 @@ class MenuTest : public InteractionFixture {
     for (uint8_t s : scans) host.Keys().Type(bios::Extended(s));
   }
 
-  start::MenuSection section = MakeSection({
+  program::MenuSection section = MakeSection({
       // 1: the command menu, with an item this application does not have.
       {{1, 2, "Worksheet", "Global Column Erase"},
        {2, 3, "Range", ":3"},
@@ -101,7 +101,7 @@ class MenuTest : public InteractionFixture {
        {13, 0, "just", "Justify"},
        {14, 0, "Bold", "B again"}},
       // 4: nothing available
-      {{1, start::MenuItem::kUnavailable, "", ""}},
+      {{1, program::MenuItem::kUnavailable, "", ""}},
   });
   MenuSectionSource source{section};
   ModePanel panel;
@@ -109,7 +109,7 @@ class MenuTest : public InteractionFixture {
   Menus menus{keys, video, services, builder, bell, panel, source};
 
  public:
-  void SetUp() override { section.items[2].submenu = start::MenuItem::kUnavailable; }
+  void SetUp() override { section.items[2].submenu = program::MenuItem::kUnavailable; }
 };
 
 TEST_F(MenuTest, LineStyleShowsPathNamesAndDescription) {
@@ -213,7 +213,7 @@ TEST_F(MenuTest, APreviewTooLongForTheLineKeepsWholeNamesWithoutATrailingComma) 
 }
 
 TEST_F(MenuTest, LongDescriptionIsCutAtABlank) {
-  section.items[5].text = start::MenuItem::MakeText(
+  section.items[5].text = program::MenuItem::MakeText(
       "Global", std::string(70, 'x') + " words beyond the end of the line");
   TypeText("\r");
   Show(2);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/MessageTable.h"
+#include "program/MessageTable.h"
 #include "screen/VideoServices.h"
 
 namespace sheetrun::screen {

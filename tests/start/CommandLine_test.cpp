@@ -98,7 +98,7 @@ TEST(CommandLine, StandAloneLooksForItsDataFileAndItsExecutable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
-    StartFixture run(BuildSettings{"BUDGET", false});
+    StartFixture run(program::BuildSettings{"BUDGET", false});
     SetUpDisk(run.host);
     run.host.Env().Set("PATH", c.path_variable);
     run.command_line.SetOwnExecutable(c.own_executable);

@@ -8,9 +8,9 @@
 #include "cells/TextBuilder.h"
 #include "host/BiosKeys.h"
 #include "host/memory/MemoryHost.h"
-#include "screen/ErrorTextTable.h"
+#include "program/ErrorTextTable.h"
 #include "screen/KeyInputBell.h"
-#include "screen/MessageTable.h"
+#include "program/MessageTable.h"
 #include "screen/Video.h"
 #include "start/FileErrorText.h"
 #include "start/FileOpen.h"
@@ -75,8 +75,8 @@ struct MainLoopFixture : ::testing::Test {
 
   host::MemoryHost host;
   cells::ValueStack stack;
-  screen::MessageTable messages;
-  screen::ErrorTextTable error_texts;
+  program::MessageTable messages;
+  program::ErrorTextTable error_texts;
   cells::TextBuilder text{stack, messages, error_texts};
   screen::Video video{host.Screen(), host.Graph(), text};
   screen::VideoServices services{host.Time(), host.Break()};

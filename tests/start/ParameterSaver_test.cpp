@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SampleProgram.h"
+#include "program/SampleProgram.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,15 +10,15 @@
 #include "host/linux/LinuxFileSystem.h"
 #include "host/memory/MemoryClock.h"
 #include "host/memory/MemoryFileSystem.h"
-#include "start/ByteIo.h"
+#include "program/ByteIo.h"
 #include "start/ParameterSaver.h"
 #include "start/ProgramSaveSwitch.h"
-#include "start/ProgramSectionReader.h"
+#include "program/ProgramSectionReader.h"
 
 namespace sheetrun::start {
 namespace {
 
-using testing::Bytes;
+using program::testing::Bytes;
 using host::DosError;
 
 struct RecordedMessages : OvrMessages {
@@ -96,26 +96,26 @@ class ParameterSaverTest : public ::testing::Test {
   RecordedMessages messages;
   ProgramFileAccess program{files, messages};
   ParameterSaver saver{files, program, messages};
-  ProgramSection original = testing::SampleSection();
+  program::ProgramSection original = program::testing::SampleSection();
   Bytes original_bytes;
 
   void SetUp() override {
     files.SetFreeSpace(3, 1 << 30, 1 << 30);
-    testing::MemoryStream m;
+    program::testing::MemoryStream m;
     Bytes exe(300, 0x4D);
     m.file.Write(exe.data(), exe.size());
-    WriteProgramSection(m.file, original);
+    program::WriteProgramSection(m.file, original);
     m.file.Flush();
     original_bytes = *m.bytes;
-    original.strings.SetSlot(StringSlots::kSkippedSlot, "");  // as it reads back
+    original.strings.SetSlot(program::StringSlots::kSkippedSlot, "");  // as it reads back
     files.AddFile(kPath, std::string(original_bytes.begin(), original_bytes.end()));
     ASSERT_TRUE(program.Open(kPath, 0));
   }
 
-  Source SourceWith(std::vector<ProgramCell> cells) {
+  Source SourceWith(std::vector<program::ProgramCell> cells) {
     Source s;
     s.snap.settings = original.settings;
-    s.snap.loaded_save_switch = original.settings.Word(settings_offset::kSaveParametersOff);
+    s.snap.loaded_save_switch = original.settings.Word(program::settings_offset::kSaveParametersOff);
     s.snap.state = original.state;
     s.snap.strings = original.strings;
     s.snap.cells = std::move(cells);
@@ -127,21 +127,21 @@ class ParameterSaverTest : public ::testing::Test {
     return Bytes(t.begin(), t.end());
   }
 
-  OvrResult ReadFile(ProgramSection& out) {
-    testing::MemoryStream m(FileBytes());
+  program::OvrResult ReadFile(program::ProgramSection& out) {
+    program::testing::MemoryStream m(FileBytes());
     m.file.Seek(m.file.Size());
-    LocatedSection at;
-    if (OvrResult r = LocateSection(m.file, SectionKind::kProgram, at); !r) return r;
-    return ReadProgramSection(m.file, at, out);
+    program::LocatedSection at;
+    if (program::OvrResult r = program::LocateSection(m.file, program::SectionKind::kProgram, at); !r) return r;
+    return program::ReadProgramSection(m.file, at, out);
   }
 };
 
 TEST_F(ParameterSaverTest, SameContentKeepsSizeAndTrailer) {
-  Source s = SourceWith(testing::SampleCells());
+  Source s = SourceWith(program::testing::SampleCells());
   ASSERT_TRUE(saver.SaveParameters(s));
   EXPECT_EQ(messages.shown.front(), "status 15");
   EXPECT_EQ(FileBytes().size(), original_bytes.size());
-  ProgramSection back;
+  program::ProgramSection back;
   ASSERT_TRUE(ReadFile(back));
   EXPECT_EQ(back.cells, original.cells);
   EXPECT_EQ(back.texts, original.texts);
@@ -153,61 +153,61 @@ TEST_F(ParameterSaverTest, SameContentKeepsSizeAndTrailer) {
 }
 
 TEST_F(ParameterSaverTest, FewerCellsLeaveTheOldTrailerBehindTheNewEnd) {
-  std::vector<ProgramCell> cells = testing::SampleCells();
+  std::vector<program::ProgramCell> cells = program::testing::SampleCells();
   cells.erase(cells.begin() + 1);
   Source s = SourceWith(cells);
   ASSERT_TRUE(saver.SaveParameters(s));
   Bytes now = FileBytes();
   EXPECT_EQ(now.size(), original_bytes.size());
   EXPECT_EQ(Bytes(now.end() - 8, now.end()), Bytes(original_bytes.end() - 8, original_bytes.end()));
-  ProgramSection back;
+  program::ProgramSection back;
   ASSERT_TRUE(ReadFile(back));
   EXPECT_EQ(back.cells.size(), original.cells.size() - 1);
   EXPECT_EQ(back.texts[1].text, "");  // row 3 of column A, now second
-  EXPECT_EQ(back.settings.Long(settings_offset::kSectionLength), LoadU32Le(&now[now.size() - 8]));
+  EXPECT_EQ(back.settings.Long(program::settings_offset::kSectionLength), program::LoadU32Le(&now[now.size() - 8]));
 }
 
 TEST_F(ParameterSaverTest, MoreCellsGrowTheFileAndMoveTheTrailer) {
-  std::vector<ProgramCell> cells = testing::SampleCells();
+  std::vector<program::ProgramCell> cells = program::testing::SampleCells();
   for (int row = 10; row < 400; ++row)
     cells.insert(cells.begin() + 6 + (row - 10),
                  {2, static_cast<int16_t>(row), 0x0600, 0, "label " + std::to_string(row * 7919)});
   Source s = SourceWith(cells);
-  s.snap.strings.SetSlot(StringSlots::kHeaderLine, "Page #");
+  s.snap.strings.SetSlot(program::StringSlots::kHeaderLine, "Page #");
   ASSERT_TRUE(saver.SaveParameters(s));
   Bytes now = FileBytes();
   EXPECT_GT(now.size(), original_bytes.size());
-  ProgramSection back;
+  program::ProgramSection back;
   ASSERT_TRUE(ReadFile(back));
-  EXPECT_EQ(back.settings.Long(settings_offset::kSectionLength), LoadU32Le(&now[now.size() - 8]));
-  EXPECT_EQ(LoadU32Le(&now[now.size() - 8]) + 7 + 300, now.size());
+  EXPECT_EQ(back.settings.Long(program::settings_offset::kSectionLength), program::LoadU32Le(&now[now.size() - 8]));
+  EXPECT_EQ(program::LoadU32Le(&now[now.size() - 8]) + 7 + 300, now.size());
   EXPECT_EQ(back.texts.size(), original.texts.size() + 390);
-  EXPECT_EQ(back.strings.Slot(StringSlots::kHeaderLine), "Page #");
+  EXPECT_EQ(back.strings.Slot(program::StringSlots::kHeaderLine), "Page #");
   EXPECT_EQ(back.start_screen, original.start_screen);
 }
 
 TEST_F(ParameterSaverTest, DisplayFlagsAndTheSwitchAreSavedAsLoaded) {
-  Source s = SourceWith(testing::SampleCells());
-  s.snap.settings.SetWord(settings_offset::kVgaDisplay, -1);  // detected at this start
+  Source s = SourceWith(program::testing::SampleCells());
+  s.snap.settings.SetWord(program::settings_offset::kVgaDisplay, -1);  // detected at this start
   s.snap.display_flags_were_zero = true;
-  s.snap.settings.SetWord(settings_offset::kSaveParametersOff, 0);  // {SAVEOVRON} since
-  s.snap.settings.SetWord(settings_offset::kInterfaceStyle, 1);     // a real change
+  s.snap.settings.SetWord(program::settings_offset::kSaveParametersOff, 0);  // {SAVEOVRON} since
+  s.snap.settings.SetWord(program::settings_offset::kInterfaceStyle, 1);     // a real change
   ASSERT_TRUE(saver.SaveParameters(s));
-  ProgramSection back;
+  program::ProgramSection back;
   ASSERT_TRUE(ReadFile(back));
   EXPECT_TRUE(back.settings.DisplayFlagsAllZero());
-  EXPECT_EQ(back.settings.Word(settings_offset::kSaveParametersOff), -1);
-  EXPECT_EQ(back.settings.Word(settings_offset::kInterfaceStyle), 1);
+  EXPECT_EQ(back.settings.Word(program::settings_offset::kSaveParametersOff), -1);
+  EXPECT_EQ(back.settings.Word(program::settings_offset::kInterfaceStyle), 1);
   // Stored flags that were not zero are saved as they are now.
-  Source t = SourceWith(testing::SampleCells());
-  t.snap.settings.SetWord(settings_offset::kEgaDisplay, -1);
+  Source t = SourceWith(program::testing::SampleCells());
+  t.snap.settings.SetWord(program::settings_offset::kEgaDisplay, -1);
   ASSERT_TRUE(saver.SaveParameters(t));
   ASSERT_TRUE(ReadFile(back));
-  EXPECT_EQ(back.settings.Word(settings_offset::kEgaDisplay), -1);
+  EXPECT_EQ(back.settings.Word(program::settings_offset::kEgaDisplay), -1);
 }
 
 TEST_F(ParameterSaverTest, AFailureAtAnyChangeLeavesALoadableProgram) {
-  std::vector<ProgramCell> cells = testing::SampleCells();
+  std::vector<program::ProgramCell> cells = program::testing::SampleCells();
   for (int row = 10; row < 3000; ++row)
     cells.insert(cells.begin() + 6 + (row - 10), {2, static_cast<int16_t>(row), 0x0600, 0, "x" + std::to_string(row)});
   int failures = 0;
@@ -218,7 +218,7 @@ TEST_F(ParameterSaverTest, AFailureAtAnyChangeLeavesALoadableProgram) {
     if (!program.IsOpen()) ASSERT_TRUE(program.Open(kPath, 0));
     Source s = SourceWith(cells);
     bool saved = saver.SaveParameters(s);
-    ProgramSection back;
+    program::ProgramSection back;
     ASSERT_TRUE(ReadFile(back)) << "failing change " << k;
     if (saved) {
       EXPECT_EQ(back.cells.size(), cells.size() - 2) << "the two help records are not stored";
@@ -241,11 +241,11 @@ TEST(ParameterSaverOnDisk, APlantedLinkBesideTheProgramIsNeverWrittenThrough) {
   for (const char* planted : {"/budget.$$$", "/BUDGET.$$$", "/budget.$ol", "/BUDGET.$OL"}) {
     stdfs::create_symlink(victim, dir + planted);
   }
-  testing::MemoryStream m;
+  program::testing::MemoryStream m;
   Bytes exe(300, 0x4D);
   m.file.Write(exe.data(), exe.size());
-  ProgramSection written = testing::SampleSection();
-  WriteProgramSection(m.file, written);
+  program::ProgramSection written = program::testing::SampleSection();
+  program::WriteProgramSection(m.file, written);
   m.file.Flush();
   std::ofstream(dir + "/budget.ovr", std::ios::binary)
       .write(reinterpret_cast<const char*>(m.bytes->data()), static_cast<std::streamsize>(m.bytes->size()));
@@ -257,13 +257,13 @@ TEST(ParameterSaverOnDisk, APlantedLinkBesideTheProgramIsNeverWrittenThrough) {
     ParameterSaver saver{files, program, messages};
     ASSERT_TRUE(program.Open("D:\\BUDGET.OVR", 0));
     Source s;
-    ProgramSection original = testing::SampleSection();
+    program::ProgramSection original = program::testing::SampleSection();
     s.snap.settings = original.settings;
-    s.snap.settings.SetWord(settings_offset::kInterfaceStyle, 1);
-    s.snap.loaded_save_switch = original.settings.Word(settings_offset::kSaveParametersOff);
+    s.snap.settings.SetWord(program::settings_offset::kInterfaceStyle, 1);
+    s.snap.loaded_save_switch = original.settings.Word(program::settings_offset::kSaveParametersOff);
     s.snap.state = original.state;
     s.snap.strings = original.strings;
-    s.snap.cells = testing::SampleCells();
+    s.snap.cells = program::testing::SampleCells();
     ASSERT_TRUE(saver.SaveParameters(s));
   }
   std::ifstream in(victim);
@@ -278,12 +278,12 @@ TEST(ParameterSaverOnDisk, APlantedLinkBesideTheProgramIsNeverWrittenThrough) {
 }
 
 TEST_F(ParameterSaverTest, SaveSwitchReopensARunnersFileForUpdate) {
-  SettingsBlock settings = original.settings;
+  program::SettingsBlock settings = original.settings;
   SaveOvrOn(settings, true, program);
-  EXPECT_EQ(settings.Word(settings_offset::kSaveParametersOff), 0);
+  EXPECT_EQ(settings.Word(program::settings_offset::kSaveParametersOff), 0);
   EXPECT_EQ(program.State(), ProgramFileState::kUpdate);
   SaveOvrOff(settings, program);
-  EXPECT_EQ(settings.Word(settings_offset::kSaveParametersOff), -1);
+  EXPECT_EQ(settings.Word(program::settings_offset::kSaveParametersOff), -1);
   EXPECT_EQ(program.State(), ProgramFileState::kClosed);
   ASSERT_TRUE(program.Open(kPath, 0));
   SaveOvrOn(settings, false, program);

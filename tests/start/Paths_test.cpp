@@ -118,7 +118,7 @@ class FailingDirectoryLookUp : public ForwardingFileSystem {
 TEST(FullPathCheck, ADiskErrorIsTheOnlyMessage) {
   host::MemoryHost memory;
   FailingDirectoryLookUp files(memory.Files());
-  StartFixture run(BuildSettings{}, &files);
+  StartFixture run(program::BuildSettings{}, &files);
   EXPECT_EQ(run.path_services.FullPathCheck("C:\\X"), std::nullopt);
   EXPECT_EQ(run.messages.shown, std::vector<std::string>{"Disk error"});
 }

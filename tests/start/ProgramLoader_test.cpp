@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SampleProgram.h"
+#include "program/SampleProgram.h"
 #include "cells/StoreHarness.h"
 #include "start/EndProgram.h"
 #include "start/ProgramLoader.h"
@@ -9,7 +9,7 @@
 namespace sheetrun::start {
 namespace {
 
-using testing::Bytes;
+using program::testing::Bytes;
 
 struct Messages : OvrMessages {
   std::vector<std::string> shown;
@@ -40,23 +40,23 @@ class ProgramLoaderTest : public ::testing::Test {
   ProgramPaths paths;
   LoadedProgram loaded;
   std::vector<std::string> trace;
-  ProgramSection section = testing::SampleSection();
+  program::ProgramSection section = program::testing::SampleSection();
 
   void SetUp() override { h.files.SetFreeSpace(3, 1 << 30, 1 << 30); }
 
-  Bytes Sections(bool with_menu, bool with_program, const MenuSection& menus) {
-    testing::MemoryStream m;
+  Bytes Sections(bool with_menu, bool with_program, const program::MenuSection& menus) {
+    program::testing::MemoryStream m;
     Bytes exe(123, 0xE9);
     m.file.Write(exe.data(), exe.size());
-    if (with_menu) WriteMenuSection(m.file, menus);
-    if (with_program) WriteProgramSection(m.file, section);
+    if (with_menu) program::WriteMenuSection(m.file, menus);
+    if (with_program) program::WriteProgramSection(m.file, section);
     m.file.Flush();
     return *m.bytes;
   }
 
   ProgramLoader Loader() {
     LoadHooks hooks;
-    hooks.apply_display_settings = [&](const SettingsBlock&, bool keep) { trace.push_back(keep ? "display detected" : "display stored"); };
+    hooks.apply_display_settings = [&](const program::SettingsBlock&, bool keep) { trace.push_back(keep ? "display detected" : "display stored"); };
     hooks.show_start_screen = [&](const auto& lines) { trace.push_back("screen " + lines[0]); };
     hooks.show_loading_message = [&](int c, int r) { trace.push_back("loading " + std::to_string(c) + "," + std::to_string(r)); };
     hooks.menu_texts = &texts;
@@ -72,11 +72,11 @@ class ProgramLoaderTest : public ::testing::Test {
 };
 
 TEST_F(ProgramLoaderTest, RunnerLoadsEverythingInOrder) {
-  section.settings.SetWord(settings_offset::kStartMessageColumn, 30);
-  section.settings.SetWord(settings_offset::kStartMessageRow, 12);
-  section.settings.SetWord(settings_offset::kStartMode, 2);
-  section.state.SetWord(state_offset::kDefaultLabelPrefix, 'x');
-  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, testing::SampleMenus())));
+  section.settings.SetWord(program::settings_offset::kStartMessageColumn, 30);
+  section.settings.SetWord(program::settings_offset::kStartMessageRow, 12);
+  section.settings.SetWord(program::settings_offset::kStartMode, 2);
+  section.state.SetWord(program::state_offset::kDefaultLabelPrefix, 'x');
+  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, program::testing::SampleMenus())));
   h.files.AddDirectory("C:\\APP");
   h.files.AddFile("C:\\APP\\BUDGET.OVR", AsText(Sections(false, true, {})));
   paths.program_file = "C:\\APP\\BUDGET.OVR";
@@ -94,7 +94,7 @@ TEST_F(ProgramLoaderTest, RunnerLoadsEverythingInOrder) {
   EXPECT_EQ(loaded.menus.Item(3).item_code, 7);
   ASSERT_TRUE(h.store.FindCell(1, 1));
   EXPECT_EQ(h.Text(), "Budget 1992");
-  EXPECT_EQ(loaded.state.Word(state_offset::kDefaultLabelPrefix), '\'');
+  EXPECT_EQ(loaded.state.Word(program::state_offset::kDefaultLabelPrefix), '\'');
   EXPECT_EQ(paths.data_file, "C:\\APP\\BUDGET.QSF");
   std::string dir;
   h.files.CurrentDirectory(3, dir);
@@ -105,11 +105,11 @@ TEST_F(ProgramLoaderTest, RunnerLoadsEverythingInOrder) {
 }
 
 TEST_F(ProgramLoaderTest, StandAloneFindsItsMenusInItsOwnFile) {
-  section.settings.SetWord(settings_offset::kSaveParametersOff, 0);
-  section.settings.SetWord(settings_offset::kEgaDisplay, -1);
-  section.settings.SetWord(settings_offset::kStartMessageColumn, 81);  // out of range: no message
-  section.settings.SetWord(settings_offset::kStartMessageRow, 1);
-  h.files.AddFile("C:\\BUDGET.EXE", AsText(Sections(true, true, testing::SampleMenus())));
+  section.settings.SetWord(program::settings_offset::kSaveParametersOff, 0);
+  section.settings.SetWord(program::settings_offset::kEgaDisplay, -1);
+  section.settings.SetWord(program::settings_offset::kStartMessageColumn, 81);  // out of range: no message
+  section.settings.SetWord(program::settings_offset::kStartMessageRow, 1);
+  h.files.AddFile("C:\\BUDGET.EXE", AsText(Sections(true, true, program::testing::SampleMenus())));
   paths.program_file = "C:\\BUDGET.EXE";
   paths.data_file = "C:\\BUDGET";
   ASSERT_TRUE(program.Open(paths.program_file, 0));
@@ -126,7 +126,7 @@ TEST_F(ProgramLoaderTest, StandAloneFindsItsMenusInItsOwnFile) {
 }
 
 TEST_F(ProgramLoaderTest, WrongMenusEndTheProgramWithTheAppName) {
-  MenuSection menus = testing::SampleMenus();
+  program::MenuSection menus = program::testing::SampleMenus();
   Bytes exe = Sections(true, false, menus);
   exe[123] ^= 0xFF;  // the menu magic
   h.files.AddFile("C:\\SHEETRUN.EXE", AsText(exe));
@@ -155,7 +155,7 @@ TEST_F(ProgramLoaderTest, ARunnerThatCannotReadItsOwnMenusSaysWhichFile) {
 }
 
 TEST_F(ProgramLoaderTest, DataFileIsAskedForUntilItLoadsOrTheAnswerIsEmpty) {
-  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, testing::SampleMenus())));
+  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, program::testing::SampleMenus())));
   h.files.AddFile("C:\\BUDGET.OVR", AsText(Sections(false, true, {})));
   paths.program_file = "C:\\BUDGET.OVR";
   paths.data_file = "C:\\MINE";
@@ -186,8 +186,8 @@ TEST_F(ProgramLoaderTest, DataFileIsAskedForUntilItLoadsOrTheAnswerIsEmpty) {
 }
 
 TEST_F(ProgramLoaderTest, SavedParametersAreThereAtTheNextLoad) {
-  section.settings.SetWord(settings_offset::kSaveParametersOff, 0);
-  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, testing::SampleMenus())));
+  section.settings.SetWord(program::settings_offset::kSaveParametersOff, 0);
+  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, program::testing::SampleMenus())));
   h.files.AddFile("C:\\BUDGET.OVR", AsText(Sections(false, true, {})));
   paths.program_file = "C:\\BUDGET.OVR";
   ASSERT_TRUE(program.Open(paths.program_file, 0));
@@ -197,9 +197,9 @@ TEST_F(ProgramLoaderTest, SavedParametersAreThereAtTheNextLoad) {
   // The user changes a label, a setting and a string; then a worksheet save saves parameters.
   ASSERT_TRUE(h.store.FindCell(1, 2));
   ASSERT_TRUE(h.store.StoreCellText("Rent and heating"));
-  loaded.state.SetWord(state_offset::kRecalcMode, 0);
-  loaded.strings.SetSlot(StringSlots::kFooterLine, "page #");
-  loaded.settings.SetWord(settings_offset::kSaveParametersOff, -1);  // {SAVEOVROFF} meanwhile
+  loaded.state.SetWord(program::state_offset::kRecalcMode, 0);
+  loaded.strings.SetSlot(program::StringSlots::kFooterLine, "page #");
+  loaded.settings.SetWord(program::settings_offset::kSaveParametersOff, -1);  // {SAVEOVROFF} meanwhile
   ProgramParameters parameters(h.store, loaded);
   ParameterSaver saver(h.files, program, messages);
   ASSERT_TRUE(saver.SaveParameters(parameters));
@@ -214,9 +214,9 @@ TEST_F(ProgramLoaderTest, SavedParametersAreThereAtTheNextLoad) {
   again.LoadProgram();
   ASSERT_TRUE(h2.store.FindCell(1, 2));
   EXPECT_EQ(h2.Text(), "Rent and heating");
-  EXPECT_EQ(next.state.Word(state_offset::kRecalcMode), 0);
-  EXPECT_EQ(next.strings.Slot(StringSlots::kFooterLine), "page #");
-  EXPECT_EQ(next.settings.Word(settings_offset::kSaveParametersOff), 0) << "saved as loaded";
+  EXPECT_EQ(next.state.Word(program::state_offset::kRecalcMode), 0);
+  EXPECT_EQ(next.strings.Slot(program::StringSlots::kFooterLine), "page #");
+  EXPECT_EQ(next.settings.Word(program::settings_offset::kSaveParametersOff), 0) << "saved as loaded";
   EXPECT_EQ(next.formulas, loaded.formulas);
 }
 

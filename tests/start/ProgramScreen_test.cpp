@@ -9,7 +9,7 @@
 namespace sheetrun::start {
 namespace {
 
-namespace so = settings_offset;
+namespace so = program::settings_offset;
 
 struct ProgramScreen : ::testing::Test {
   host::MemoryHost host;
@@ -19,9 +19,9 @@ struct ProgramScreen : ::testing::Test {
 };
 
 TEST_F(ProgramScreen, StartScreenLinesInTheirSlotsAndTheNoticeLast) {
-  SettingsBlock s = SettingsBlock::Delivered();
+  program::SettingsBlock s = program::SettingsBlock::Delivered();
   ApplyDisplaySettings(video, s, true);
-  std::array<std::string, kStartScreenLines> lines;
+  std::array<std::string, program::kStartScreenLines> lines;
   lines[0] = "{5}Budget";
   lines[2] = "plain";
   lines[3] = "{x}not a slot";
@@ -38,7 +38,7 @@ TEST_F(ProgramScreen, StartScreenLinesInTheirSlotsAndTheNoticeLast) {
 }
 
 TEST_F(ProgramScreen, StoredDisplayFlagsAndRowLimits) {
-  SettingsBlock s = SettingsBlock::Delivered();
+  program::SettingsBlock s = program::SettingsBlock::Delivered();
   s.SetWord(so::kLastScreenRow, 49);
   s.SetWord(so::kEgaDisplay, -1);
   ApplyDisplaySettings(video, s, false);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SampleProgram.h"
+#include "program/SampleProgram.h"
 #include "cells/StoreHarness.h"
 #include "start/ProgramStore.h"
 
@@ -8,13 +8,13 @@ namespace sheetrun::start {
 namespace {
 
 TEST(ProgramStore, SkeletonLoadsIntoTheStoreAndComesBackOut) {
-  ProgramSection s = testing::SampleSection();
+  program::ProgramSection s = program::testing::SampleSection();
   // A long label takes chunks; an attribute set for the number cell.
-  std::vector<ProgramCell> cells = testing::SampleCells();
+  std::vector<program::ProgramCell> cells = program::testing::SampleCells();
   cells[1].text = "Rent and heating for the whole year";
-  BuildProgramCells(cells, s.state, s.cells, s.texts);
-  s.state.SetWord(state_offset::kAttributeTable + 6 * 3, 0x0123);
-  s.state.SetWord(state_offset::kAttributeLast, 3);
+  program::BuildProgramCells(cells, s.state, s.cells, s.texts);
+  s.state.SetWord(program::state_offset::kAttributeTable + 6 * 3, 0x0123);
+  s.state.SetWord(program::state_offset::kAttributeLast, 3);
 
   cells::testing::StoreHarness h;
   ASSERT_TRUE(LoadCellsIntoStore(h.store, s.state, s.cells, s.texts));
@@ -28,34 +28,34 @@ TEST(ProgramStore, SkeletonLoadsIntoTheStoreAndComesBackOut) {
   ASSERT_TRUE(h.store.FindCell(798, 1));
   EXPECT_EQ(h.Text(), "TOTAL");
 
-  std::vector<ProgramCell> back = TakeCellsFromStore(h.store);
-  std::vector<ProgramCell> expected;
-  for (const ProgramCell& c : cells)
+  std::vector<program::ProgramCell> back = TakeCellsFromStore(h.store);
+  std::vector<program::ProgramCell> expected;
+  for (const program::ProgramCell& c : cells)
     if (c.column != 257) expected.push_back(c);
   ASSERT_EQ(back.size(), expected.size());
   for (size_t i = 0; i < back.size(); ++i) {
     EXPECT_EQ(back[i].column, expected[i].column) << i;
     EXPECT_EQ(back[i].row, expected[i].row) << i;
     EXPECT_EQ(back[i].flags, expected[i].flags & ~0x4000) << i;
-    if (StoresText(back[i].column, back[i].flags)) {
+    if (program::StoresText(back[i].column, back[i].flags)) {
       EXPECT_EQ(back[i].text, expected[i].text) << i;
       EXPECT_EQ(back[i].run_count, expected[i].run_count) << i;
     }
   }
-  StateImage state;
+  program::StateImage state;
   StoreAttributesToState(h.store, state);
-  EXPECT_EQ(state.Word(state_offset::kAttributeTable + 18), 0x0123);
-  EXPECT_EQ(state.Word(state_offset::kAttributeLast), 3);
+  EXPECT_EQ(state.Word(program::state_offset::kAttributeTable + 18), 0x0123);
+  EXPECT_EQ(state.Word(program::state_offset::kAttributeLast), 3);
 }
 
 TEST(ProgramStore, ManyCellsAcrossPages) {
-  std::vector<ProgramCell> cells;
+  std::vector<program::ProgramCell> cells;
   for (int col = 1; col <= 3; ++col)
     for (int row = 1; row <= 2000; ++row)
       cells.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row), 0x0600, 0,
                        "c" + std::to_string(col) + "r" + std::to_string(row)});
-  ProgramSection s;
-  BuildProgramCells(cells, s.state, s.cells, s.texts);
+  program::ProgramSection s;
+  program::BuildProgramCells(cells, s.state, s.cells, s.texts);
   cells::testing::StoreHarness h;
   ASSERT_TRUE(LoadCellsIntoStore(h.store, s.state, s.cells, s.texts));
   ASSERT_TRUE(h.store.FindCell(3, 1999));

@@ -8,11 +8,11 @@
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
 #include "host/memory/MemoryHost.h"
-#include "screen/ErrorTextTable.h"
-#include "screen/MessageTable.h"
+#include "program/ErrorTextTable.h"
+#include "program/MessageTable.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
-#include "start/BuildSettings.h"
+#include "program/BuildSettings.h"
 #include "start/CommandLine.h"
 #include "start/CriticalErrors.h"
 #include "start/EndProgram.h"
@@ -40,7 +40,7 @@ class RecordedMessages : public MessageDisplay {
 };
 
 struct StartFixture {
-  explicit StartFixture(BuildSettings build = {}, host::DosFileSystem* files = nullptr)
+  explicit StartFixture(program::BuildSettings build = {}, host::DosFileSystem* files = nullptr)
       : settings(std::move(build)),
         file_system(files != nullptr ? *files : host.Files()),
         messages_table(settings.MessageText()),
@@ -69,10 +69,10 @@ struct StartFixture {
   }
 
   host::MemoryHost host;
-  BuildSettings settings;
+  program::BuildSettings settings;
   host::DosFileSystem& file_system;
-  screen::MessageTable messages_table;
-  screen::ErrorTextTable error_texts;
+  program::MessageTable messages_table;
+  program::ErrorTextTable error_texts;
   cells::ValueStack stack;
   cells::TextBuilder text;
   screen::Video video;

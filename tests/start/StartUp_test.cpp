@@ -4,7 +4,7 @@
 
 #include "cells/ValueStack.h"
 #include "start/ForwardingFileSystem.h"
-#include "start/InternalError.h"
+#include "program/InternalError.h"
 #include "start/StartFixture.h"
 
 namespace sheetrun::start {
@@ -100,7 +100,7 @@ class NoCurrentDirectory : public ForwardingFileSystem {
 TEST(StartUp, AnUnreadableStartDirectoryIsAnUnexpectedError) {
   host::MemoryHost memory;
   NoCurrentDirectory files(memory.Files());
-  StartFixture run(BuildSettings{}, &files);
+  StartFixture run(program::BuildSettings{}, &files);
   bool parsed = false;
   run.start_up.Hooks().open_program_file = [&] { return parsed = true; };
   EXPECT_EQ(run.Run("budget"), 0);
