@@ -4,16 +4,16 @@
 
 #include "cells/TextBuilder.h"
 #include "start/FileErrorText.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 #include "start/OvrMessages.h"
 
 namespace sheetrun::app {
 
 class OvrMessageLine : public start::OvrMessages {
  public:
-  OvrMessageLine(cells::TextBuilder& text, start::MessageDisplay& messages)
+  OvrMessageLine(cells::TextBuilder& text, screen::MessageSink& messages)
       : text_(text), messages_(&messages) {}
-  void SetMessageDisplay(start::MessageDisplay& messages) { messages_ = &messages; }
+  void SetMessageDisplay(screen::MessageSink& messages) { messages_ = &messages; }
 
   void ShowMessage(int msg_no, std::string_view name) override {
     text_.PushEmptyText();
@@ -42,7 +42,7 @@ class OvrMessageLine : public start::OvrMessages {
 
  private:
   cells::TextBuilder& text_;
-  start::MessageDisplay* messages_;
+  screen::MessageSink* messages_;
 };
 
 }  // namespace sheetrun::app

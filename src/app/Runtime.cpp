@@ -41,7 +41,7 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
       *host_, settings_, text_, error_texts_, video_, video_services_, key_input_, bell_, end_,
       start_up_, path_services_, paths_, program_file_, opener_, file_errors_, critical_errors_,
       random_, startup_messages_,
-      [this](start::MessageDisplay& panel) {
+      [this](screen::MessageSink& panel) {
         start_up_.SetMessageDisplay(panel);
         critical_errors_.SetMessageDisplay(panel);
         path_services_.SetMessageDisplay(panel);

@@ -22,7 +22,7 @@
 #include "program/ErrorTextTable.h"
 #include "screen/KeyInput.h"
 #include "screen/KeyInputBell.h"
-#include "screen/KeyInputEnd.h"
+#include "start/KeyInputEnd.h"
 #include "program/MessageTable.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
@@ -108,7 +108,7 @@ class Runtime {
   std::unique_ptr<HeadlessKeyboard> headless_keyboard_;
   screen::SpeakerBell bell_;
   screen::KeyInput key_input_;
-  screen::EndProgramWhenKeysRunOut keys_ran_out_;
+  start::EndProgramWhenKeysRunOut keys_ran_out_;
   start::StartUp start_up_;
   std::unique_ptr<Session> session_;
   std::optional<ScreenDump> final_screen_;

@@ -28,7 +28,7 @@
 #include "screen/KeyInput.h"
 #include "screen/KeyInputBell.h"
 #include "screen/LineEditor.h"
-#include "screen/LineEditorEntry.h"
+#include "entry/LineEditorEntry.h"
 #include "screen/LineEditorInCell.h"
 #include "screen/Menu.h"
 #include "screen/MenuSource.h"
@@ -48,7 +48,7 @@
 #include "start/FileOpen.h"
 #include "start/LoadedProgram.h"
 #include "start/MainLoop.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 #include "start/OvrMessages.h"
 #include "start/ParameterSaver.h"
 #include "start/ProgramFileAccess.h"
@@ -81,10 +81,10 @@ struct SessionServices {
   start::CriticalErrors& critical_errors;
   start::RandomGenerator& random;
   // Where messages go before the worksheet screen exists.
-  start::MessageDisplay& startup_messages;
+  screen::MessageSink& startup_messages;
   // Called once the worksheet screen is drawn: the start-up parts show their messages on the
   // panel from then on.
-  std::function<void(start::MessageDisplay& panel_messages)> use_panel_messages;
+  std::function<void(screen::MessageSink& panel_messages)> use_panel_messages;
   cells::VmBudget memory_budget;
 };
 
@@ -168,7 +168,7 @@ class Session {
 
   screen::DisplayInCellField in_cell_;
   entry::DataEntry data_;
-  screen::EntryEvaluation edit_evaluation_;
+  entry::EntryEvaluation edit_evaluation_;
 
   PanelFileMessages file_messages_;
   files::Reservation reservation_;

@@ -8,17 +8,17 @@
 #include "cells/TextBuilder.h"
 #include "program/ErrorTextTable.h"
 #include "start/EndProgram.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 
 namespace sheetrun::app {
 
 class StoreErrorMessages : public cells::StoreErrorReporter {
  public:
   StoreErrorMessages(const program::ErrorTextTable& texts, cells::TextBuilder& text,
-                     start::MessageDisplay& messages, start::EndProgram& end)
+                     screen::MessageSink& messages, start::EndProgram& end)
       : texts_(texts), text_(text), messages_(&messages), end_(end) {}
 
-  void SetMessageDisplay(start::MessageDisplay& messages) { messages_ = &messages; }
+  void SetMessageDisplay(screen::MessageSink& messages) { messages_ = &messages; }
 
   std::string_view ErrorText(int err_no) const override { return texts_.Text(err_no); }
   void ShowStoreError(int, std::string_view text) override {
@@ -37,7 +37,7 @@ class StoreErrorMessages : public cells::StoreErrorReporter {
  private:
   const program::ErrorTextTable& texts_;
   cells::TextBuilder& text_;
-  start::MessageDisplay* messages_;
+  screen::MessageSink* messages_;
   start::EndProgram& end_;
 };
 

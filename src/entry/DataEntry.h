@@ -26,7 +26,7 @@
 #include "formula/Recalculation.h"
 #include "formula/TextEvaluator.h"
 #include "screen/LineEditor.h"
-#include "screen/LineEditorEntry.h"
+#include "entry/LineEditorEntry.h"
 #include "screen/ListView.h"
 #include "screen/Menu.h"
 #include "screen/MessageDisplay.h"
@@ -103,7 +103,7 @@ class DataEntry {
   ProtectionState protection;
   EntryStore entry_store;
   FormulaEntryEvaluator evaluator;
-  screen::EntryLineEditor line_editor;
+  entry::EntryLineEditor line_editor;
 
  private:
   std::unique_ptr<Screens> screens_;

@@ -23,13 +23,4 @@ bool KindRuleRefuses(const EntryCell& cell, bool value_is_text, const Protection
   return value_is_text != cell.IsText();
 }
 
-bool CountsAsProtected(const EntryCell& cell) {
-  return !cell.exists || cell.IsConstant() || cell.HasProtectedFlag();
-}
-
-CellLineProtection CellLineProtectionOf(const EntryCell& cell, int16_t global_protection) {
-  if (!CountsAsProtected(cell)) return CellLineProtection::kUnprotected;
-  return global_protection != 0 ? CellLineProtection::kProtected : CellLineProtection::kNone;
-}
-
 }  // namespace sheetrun::entry

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cells/LabelPrefix.h"
-#include "entry/EntryRules.h"
+#include "cells/CellProtection.h"
 #include "screen/FormatWords.h"
 #include "screen/ScreenWrite.h"
 #include "screen/WorksheetFrame.h"
@@ -37,16 +37,16 @@ void ControlPanel::BuildCellLine() {
                        {window.global_flags, window.global_format_a, window.global_format_b});
   // The same rule as cell entry's: a missing cell, or a constant one whatever its flag, counts
   // as protected, so the line never shows "U" on a cell that refuses what is typed.
-  entry::EntryCell protection;
+  cells::EntryCell protection;
   if (exists) protection = {true, cell.flags, cell.entry_flags};
-  switch (entry::CellLineProtectionOf(protection, settings_.global_protection)) {
-    case entry::CellLineProtection::kUnprotected:
+  switch (cells::CellLineProtectionOf(protection, settings_.global_protection)) {
+    case cells::CellLineProtection::kUnprotected:
       text_.AppendChar('U');
       break;
-    case entry::CellLineProtection::kProtected:
+    case cells::CellLineProtection::kProtected:
       text_.AppendCString("PR");
       break;
-    case entry::CellLineProtection::kNone:
+    case cells::CellLineProtection::kNone:
       break;
   }
   text_.AppendBlank();

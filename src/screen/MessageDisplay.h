@@ -9,7 +9,7 @@
 #include "screen/PromptPanel.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 
 namespace sheetrun::screen {
 
@@ -24,7 +24,7 @@ class OutOfMemoryHook {
 };
 
 // Takes the place of start-up's own message routine once the screen layer is wired.
-class MessageDisplay : public start::MessageDisplay {
+class MessageDisplay : public MessageSink {
  public:
   static constexpr int kInvalidCoordinateErr = 10;
   static constexpr int kOutOfMemoryErr = 5;

@@ -5,7 +5,7 @@
 namespace sheetrun::start {
 
 CommandLine::CommandLine(const program::BuildSettings& settings, ProgramPaths& paths, Paths& path_services,
-                         cells::TextBuilder& text, MessageDisplay& messages, EndProgram& end)
+                         cells::TextBuilder& text, screen::MessageSink& messages, EndProgram& end)
     : settings_(settings),
       paths_(paths),
       path_services_(path_services),

@@ -11,7 +11,7 @@
 #include "cells/TextBuilder.h"
 #include "program/BuildSettings.h"
 #include "start/EndProgram.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 #include "start/Paths.h"
 #include "start/ProgramPaths.h"
 
@@ -25,9 +25,9 @@ class CommandLine {
   static constexpr int kFileNotFound = 15;      // ErrNo "File not found"
 
   CommandLine(const program::BuildSettings& settings, ProgramPaths& paths, Paths& path_services,
-              cells::TextBuilder& text, MessageDisplay& messages, EndProgram& end);
+              cells::TextBuilder& text, screen::MessageSink& messages, EndProgram& end);
 
-  void SetMessageDisplay(MessageDisplay& messages) { messages_ = &messages; }
+  void SetMessageDisplay(screen::MessageSink& messages) { messages_ = &messages; }
 
   // Where the host says the running executable is (a DOS path), or empty. A stand-alone
   // application reads its program data from this file: under Linux it need not be called
@@ -51,7 +51,7 @@ class CommandLine {
   ProgramPaths& paths_;
   Paths& path_services_;
   cells::TextBuilder& text_;
-  MessageDisplay* messages_;
+  screen::MessageSink* messages_;
   EndProgram& end_;
   std::string own_executable_;
 };

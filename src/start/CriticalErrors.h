@@ -5,7 +5,7 @@
 // at it afterwards.
 #include "cells/TextBuilder.h"
 #include "host/DosTypes.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 
 namespace sheetrun::start {
 
@@ -18,11 +18,11 @@ class CriticalErrors : public host::CriticalErrorHandler {
   static constexpr int kNoReservation = 37;   // "You have no reservation for this file"
   static constexpr int kDiskError = 30;       // "Disk error"
 
-  CriticalErrors(cells::TextBuilder& text, MessageDisplay& messages)
+  CriticalErrors(cells::TextBuilder& text, screen::MessageSink& messages)
       : text_(text), messages_(&messages) {}
 
   // The message display can be replaced once the prompt layer is there.
-  void SetMessageDisplay(MessageDisplay& messages) { messages_ = &messages; }
+  void SetMessageDisplay(screen::MessageSink& messages) { messages_ = &messages; }
 
   void OnCriticalError(host::CriticalCode code, host::DosError extended_error,
                        bool character_device) override;
@@ -35,7 +35,7 @@ class CriticalErrors : public host::CriticalErrorHandler {
 
  private:
   cells::TextBuilder& text_;
-  MessageDisplay* messages_;
+  screen::MessageSink* messages_;
   bool flag_ = false;
 };
 

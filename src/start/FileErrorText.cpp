@@ -34,7 +34,7 @@ std::string_view FileErrors::TextOf(host::DosError error) {
   return "Permission denied";
 }
 
-bool FileErrors::ShowFileErrorText(cells::TextBuilder& text, MessageDisplay& messages) const {
+bool FileErrors::ShowFileErrorText(cells::TextBuilder& text, screen::MessageSink& messages) const {
   if (last_ == host::DosError::kNone) return false;
   text.PushText(TextOf(last_));
   messages.ShowMessage();

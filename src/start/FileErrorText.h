@@ -6,7 +6,7 @@
 
 #include "cells/TextBuilder.h"
 #include "host/DosTypes.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 
 namespace sheetrun::start {
 
@@ -21,7 +21,7 @@ class FileErrors {
 
   // Shows the text of the last recorded error as a message; nothing when none is recorded.
   // True when a text was shown.
-  bool ShowFileErrorText(cells::TextBuilder& text, MessageDisplay& messages) const;
+  bool ShowFileErrorText(cells::TextBuilder& text, screen::MessageSink& messages) const;
 
  private:
   host::DosError last_ = host::DosError::kNone;

@@ -8,7 +8,7 @@
 namespace sheetrun::start {
 
 Paths::Paths(host::DosFileSystem& files, host::Environment& environment,
-             CriticalErrors& critical_errors, cells::TextBuilder& text, MessageDisplay& messages,
+             CriticalErrors& critical_errors, cells::TextBuilder& text, screen::MessageSink& messages,
              const ProgramPaths& program_paths)
     : files_(files),
       environment_(environment),

@@ -10,7 +10,7 @@
 #include "host/DosFileSystem.h"
 #include "host/Environment.h"
 #include "start/CriticalErrors.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 #include "start/ProgramPaths.h"
 
 namespace sheetrun::start {
@@ -21,9 +21,9 @@ class Paths {
   static constexpr int kNoDirectory = 36;       // ErrNo "Directory does not exist"
 
   Paths(host::DosFileSystem& files, host::Environment& environment, CriticalErrors& critical_errors,
-        cells::TextBuilder& text, MessageDisplay& messages, const ProgramPaths& program_paths);
+        cells::TextBuilder& text, screen::MessageSink& messages, const ProgramPaths& program_paths);
 
-  void SetMessageDisplay(MessageDisplay& messages) { messages_ = &messages; }
+  void SetMessageDisplay(screen::MessageSink& messages) { messages_ = &messages; }
 
   // The current drive and directory ("C:\DIR", "C:\" at the root); nothing when DOS cannot say.
   std::optional<std::string> CurrentDirectory();
@@ -60,7 +60,7 @@ class Paths {
   host::Environment& environment_;
   CriticalErrors& critical_errors_;
   cells::TextBuilder& text_;
-  MessageDisplay* messages_;
+  screen::MessageSink* messages_;
   const ProgramPaths& program_paths_;
 };
 

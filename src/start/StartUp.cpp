@@ -6,7 +6,7 @@
 
 namespace sheetrun::start {
 
-StartUp::StartUp(StartUpServices services, ProgramPaths& paths, MessageDisplay& messages,
+StartUp::StartUp(StartUpServices services, ProgramPaths& paths, screen::MessageSink& messages,
                  StartUpHooks hooks)
     : services_(services), paths_(paths), messages_(&messages), hooks_(std::move(hooks)) {}
 

@@ -22,7 +22,7 @@
 #include "start/CommandLine.h"
 #include "start/CriticalErrors.h"
 #include "start/EndProgram.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 #include "start/Paths.h"
 #include "start/ProgramPaths.h"
 
@@ -67,10 +67,10 @@ class StartUp {
   // The DOS buffer the command tail is copied into holds 143 characters and the terminator.
   static constexpr size_t kCommandTailLimit = 143;
 
-  StartUp(StartUpServices services, ProgramPaths& paths, MessageDisplay& messages,
+  StartUp(StartUpServices services, ProgramPaths& paths, screen::MessageSink& messages,
           StartUpHooks hooks = {});
 
-  void SetMessageDisplay(MessageDisplay& messages) { messages_ = &messages; }
+  void SetMessageDisplay(screen::MessageSink& messages) { messages_ = &messages; }
   StartUpHooks& Hooks() { return hooks_; }
 
   // What the memory sizing hands to the memory layer.
@@ -93,7 +93,7 @@ class StartUp {
 
   StartUpServices services_;
   ProgramPaths& paths_;
-  MessageDisplay* messages_;
+  screen::MessageSink* messages_;
   StartUpHooks hooks_;
 };
 

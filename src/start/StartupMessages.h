@@ -6,11 +6,11 @@
 // after the program has ended.
 #include "cells/TextBuilder.h"
 #include "screen/Video.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 
 namespace sheetrun::start {
 
-class StartupMessages : public MessageDisplay {
+class StartupMessages : public screen::MessageSink {
  public:
   StartupMessages(screen::Video& video, cells::TextBuilder& text) : video_(video), text_(text) {}
 

@@ -7,7 +7,7 @@
 
 #include "screen/DisplayFixture.h"
 #include "screen/InteractionFixture.h"
-#include "screen/LineEditorEntry.h"
+#include "entry/LineEditorEntry.h"
 #include "screen/LineEditorInCell.h"
 
 namespace sheetrun::screen {
@@ -286,7 +286,7 @@ TEST_F(LineEditorTest, BoxedLayoutEditsInTheEditBoxAndPutsTheScreenBack) {
 }
 
 TEST_F(LineEditorTest, CellEntryEditsThroughItsOwnInterface) {
-  EntryLineEditor entry_editor(editor, keys, builder);
+  entry::EntryLineEditor entry_editor(editor, keys, builder);
   std::string text = "1";
   TypeText("2");
   Type({Key(bios::kScanDown)});

@@ -18,7 +18,7 @@
 #include "start/EndProgram.h"
 #include "start/FileErrorText.h"
 #include "start/FileOpen.h"
-#include "start/MessageDisplay.h"
+#include "screen/MessageSink.h"
 #include "start/Paths.h"
 #include "start/ProgramPaths.h"
 #include "start/StartUp.h"
@@ -26,7 +26,7 @@
 
 namespace sheetrun::start {
 
-class RecordedMessages : public MessageDisplay {
+class RecordedMessages : public screen::MessageSink {
  public:
   explicit RecordedMessages(cells::TextBuilder& text) : text_(text) {}
   void ShowMessage() override {

@@ -9,21 +9,21 @@
 #include "screen/KeyInput.h"
 #include "screen/LineEditor.h"
 
-namespace sheetrun::screen {
+namespace sheetrun::entry {
 
-class EntryLineEditor : public entry::EntryEditor {
+class EntryLineEditor : public EntryEditor {
  public:
   // in_cell: the field over the cell pointer, used when the entry asks for in-cell editing.
-  EntryLineEditor(LineEditor& editor, KeyInput& keys, cells::TextBuilder& builder,
-                  InCellEditing* in_cell = nullptr)
+  EntryLineEditor(screen::LineEditor& editor, screen::KeyInput& keys, cells::TextBuilder& builder,
+                  screen::InCellEditing* in_cell = nullptr)
       : editor_(editor), keys_(keys), builder_(builder), in_cell_(in_cell) {}
 
   int16_t EditEntry(std::string& text, int16_t start, bool in_cell) override {
     builder_.PushText(text);
-    EditOptions options;
+    screen::EditOptions options;
     if (in_cell) options.in_cell = in_cell_;
     const int16_t result = editor_.EditLine(start, options);
-    if (result != kEditCancelled) {
+    if (result != screen::kEditCancelled) {
       text.assign(builder_.TopText());
       builder_.Pop();
     }
@@ -33,38 +33,38 @@ class EntryLineEditor : public entry::EntryEditor {
   void CancelKeyRepeat() override { keys_.repeat_count = 0; }
 
  private:
-  LineEditor& editor_;
-  KeyInput& keys_;
+  screen::LineEditor& editor_;
+  screen::KeyInput& keys_;
   cells::TextBuilder& builder_;
-  InCellEditing* in_cell_;
+  screen::InCellEditing* in_cell_;
 };
 
-class EntryEvaluation : public EditEvaluator {
+class EntryEvaluation : public screen::EditEvaluator {
  public:
-  explicit EntryEvaluation(entry::EntryEvaluator& evaluator) : evaluator_(evaluator) {}
+  explicit EntryEvaluation(EntryEvaluator& evaluator) : evaluator_(evaluator) {}
 
-  EditValue Evaluate(std::string_view text) override {
-    EditValue out;
-    entry::EntryValue value;
+  screen::EditValue Evaluate(std::string_view text) override {
+    screen::EditValue out;
+    EntryValue value;
     if (!evaluator_.Evaluate(text, value)) return out;
     switch (value.type) {
-      case entry::EntryValue::Type::kNumber:
-        out.kind = EditValue::Kind::kNumber;
+      case EntryValue::Type::kNumber:
+        out.kind = screen::EditValue::Kind::kNumber;
         out.number = value.number;
         break;
-      case entry::EntryValue::Type::kLong:
-        out.kind = EditValue::Kind::kNumber;
+      case EntryValue::Type::kLong:
+        out.kind = screen::EditValue::Kind::kNumber;
         out.number = value.whole;
         break;
-      case entry::EntryValue::Type::kText:
-        out.kind = EditValue::Kind::kText;
+      case EntryValue::Type::kText:
+        out.kind = screen::EditValue::Kind::kText;
         out.text = value.text;
         break;
-      case entry::EntryValue::Type::kErr:
-        out.kind = EditValue::Kind::kErr;
+      case EntryValue::Type::kErr:
+        out.kind = screen::EditValue::Kind::kErr;
         break;
-      case entry::EntryValue::Type::kNA:
-        out.kind = EditValue::Kind::kNA;
+      case EntryValue::Type::kNA:
+        out.kind = screen::EditValue::Kind::kNA;
         break;
     }
     return out;
@@ -72,7 +72,7 @@ class EntryEvaluation : public EditEvaluator {
   std::string GeneralText(double value) override { return evaluator_.GeneralText(value); }
 
  private:
-  entry::EntryEvaluator& evaluator_;
+  EntryEvaluator& evaluator_;
 };
 
-}  // namespace sheetrun::screen
+}  // namespace sheetrun::entry

@@ -4,15 +4,15 @@
 #include "screen/KeyInputHooks.h"
 #include "start/EndProgram.h"
 
-namespace sheetrun::screen {
+namespace sheetrun::start {
 
-class EndProgramWhenKeysRunOut : public InputEndHook {
+class EndProgramWhenKeysRunOut : public screen::InputEndHook {
  public:
-  explicit EndProgramWhenKeysRunOut(start::EndProgram& end) : end_(end) {}
+  explicit EndProgramWhenKeysRunOut(EndProgram& end) : end_(end) {}
   [[noreturn]] void KeysRanOut() override { end_.End(); }
 
  private:
-  start::EndProgram& end_;
+  EndProgram& end_;
 };
 
-}  // namespace sheetrun::screen
+}  // namespace sheetrun::start
