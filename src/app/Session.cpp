@@ -91,6 +91,7 @@ Session::Session(SessionServices services)
       parameters_(store_, loaded_),
       parameter_saver_(s_.host.Files(), s_.program_file, program_messages_),
       retrieve_program_(s_.program_file, s_.paths, s_.build.runner_mode),
+      commands_(registry_),
       main_loop_(s_.keys, s_.text.Stack(), s_.video_services, s_.bell, commands_, s_.end) {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
@@ -134,6 +135,7 @@ Session::Session(SessionServices services)
   WireLoop();
   WireCommands();
   WireFiles();
+  RegisterCommands();
 }
 
 // ---- Loading ----
@@ -361,11 +363,6 @@ void Session::WireLoop() {
   h.recalc_now = [this] { engine_.Recalc().Recalculate(); };
   h.on_drill_down_cell = [this] { return data_.drill.Active() && data_.OnDrillDownCell(); };
   h.start_drill_down_macro = [this] { data_.StartDrillDownMacro(); };
-  // Graphs, data queries and tables and the macros come with their own parts of the program.
-  h.draw_graph = [this] { NotImplemented(); };
-  h.repeat_query = [this] { NotImplemented(); };
-  h.repeat_table = [this] { NotImplemented(); };
-  h.choose_macro = [this] { NotImplemented(); };
   h.go_to = [this] { data_.GotoCell(); };
   h.move_pointer = [this](screen::KeyCode code) { return data_.PointerKey(code); };
 }
@@ -377,11 +374,6 @@ void Session::EnterCell(bool edit, uint8_t first_key) {
     data_.TypeIntoCell(first_key);
   }
   display_.ShowCellPointer();
-}
-
-int16_t Session::NotImplemented() {
-  messages_.ShowMessageNo(start::CommandMenu::kNotImplementedMsg);
-  return 0;
 }
 
 void Session::ShowMessageWithName(int msg_no, const std::string& name) {
@@ -400,46 +392,48 @@ bool Session::PromptText(int msg_no, std::string& text) {
   return result != screen::kEditCancelled;
 }
 
-int16_t Session::RunCommand(start::Command command, int) {
-  using start::Command;
-  switch (command) {
-    case Command::kFileSave:
-    case Command::kXtract: {
+void Session::RegisterCommands() {
+  using commands::Command;
+  auto save = [this](Command command) {
+    return [this, command](int) {
       file_commands_.save_mode = static_cast<files::SaveMode>(commands_.save_mode);
       const int saved = file_commands_.Save(command == Command::kFileSave ? 2 : 10);
       if (saved > 0 && command == Command::kFileSave) data_file_in_use_ = true;
       display_.DrawStatusLine();
       return static_cast<int16_t>(saved);
-    }
-    case Command::kRetrieveProgram:
-      return retrieve_program_.Run();
-    case Command::kDefaultDirectory:
-      file_commands_.Directory();
-      return 1;
-    case Command::kFileAdmin:
-      return static_cast<int16_t>(file_commands_.ReservationMenu());
-    case Command::kDirectory:
-      file_commands_.Directory();
-      return 1;
-    case Command::kDif:
-      return static_cast<int16_t>(file_commands_.Dif());
-    case Command::kFileList:
-      return static_cast<int16_t>(file_commands_.List());
-    case Command::kFileErase:
-      return static_cast<int16_t>(file_commands_.Erase());
-    case Command::kImport:
-      return file_commands_.Import() ? 1 : 0;
-    case Command::kRangeInput:
-      return data_.RangeInput() ? 1 : 0;
-    case Command::kRangeName:
-      return data_.RangeNameMenu() ? 1 : 0;
-    case Command::kProtectRange:
-      return data_.ProtectCommand(commands::ProtectMode::kProtect) ? 1 : 0;
-    case Command::kUnprotectRange:
-      return data_.ProtectCommand(commands::ProtectMode::kUnprotect) ? 1 : 0;
-    default:
-      return NotImplemented();
-  }
+    };
+  };
+  registry_.Register(Command::kFileSave, save(Command::kFileSave));
+  registry_.Register(Command::kXtract, save(Command::kXtract));
+  registry_.Register(Command::kRetrieveProgram, [this](int) { return retrieve_program_.Run(); });
+  auto directory = [this](int) {
+    file_commands_.Directory();
+    return static_cast<int16_t>(1);
+  };
+  registry_.Register(Command::kDefaultDirectory, directory);
+  registry_.Register(Command::kDirectory, directory);
+  registry_.Register(Command::kFileAdmin, [this](int) {
+    return static_cast<int16_t>(file_commands_.ReservationMenu());
+  });
+  registry_.Register(Command::kDif,
+                     [this](int) { return static_cast<int16_t>(file_commands_.Dif()); });
+  registry_.Register(Command::kFileList,
+                     [this](int) { return static_cast<int16_t>(file_commands_.List()); });
+  registry_.Register(Command::kFileErase,
+                     [this](int) { return static_cast<int16_t>(file_commands_.Erase()); });
+  registry_.Register(Command::kImport, [this](int) {
+    return static_cast<int16_t>(file_commands_.Import() ? 1 : 0);
+  });
+  registry_.Register(Command::kRangeInput,
+                     [this](int) { return static_cast<int16_t>(data_.RangeInput() ? 1 : 0); });
+  registry_.Register(Command::kRangeName,
+                     [this](int) { return static_cast<int16_t>(data_.RangeNameMenu() ? 1 : 0); });
+  registry_.Register(Command::kProtectRange, [this](int) {
+    return static_cast<int16_t>(data_.ProtectCommand(commands::ProtectMode::kProtect) ? 1 : 0);
+  });
+  registry_.Register(Command::kUnprotectRange, [this](int) {
+    return static_cast<int16_t>(data_.ProtectCommand(commands::ProtectMode::kUnprotect) ? 1 : 0);
+  });
 }
 
 void Session::WireCommands() {
@@ -460,7 +454,6 @@ void Session::WireCommands() {
   h.restore_panel = [this] { display_.DrawControlPanel(); };
   h.redraw = [this] { display_.RedrawScreen(); };
   h.end_program = [this] { s_.end.End(); };
-  h.run_command = [this](start::Command command, int code) { return RunCommand(command, code); };
   h.confirm_quit = [this] { return loaded_.settings.Flag(so::kConfirmQuit); };
   h.worksheet_changed = [this] {
     const int16_t count = engine_.Recalc().ChangedCellCount();

@@ -104,6 +104,7 @@ class Session {
   cells::CellStore& Store() { return store_; }
   screen::WorksheetDisplay& Display() { return display_; }
   start::CommandMenu& Commands() { return commands_; }
+  const commands::CommandRegistry& Registry() const { return registry_; }
   start::MainLoop& Loop() { return main_loop_; }
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
@@ -138,8 +139,8 @@ class Session {
   bool PromptText(int msg_no, std::string& text);
   void OpeningPause(int column, int row, int area_width);
   void ShowMessageWithName(int msg_no, const std::string& name);
-  int16_t RunCommand(start::Command command, int code);
-  int16_t NotImplemented();
+  // The commands this run's parts carry, into the registry.
+  void RegisterCommands();
 
   SessionServices s_;
   std::string own_executable_;
@@ -186,6 +187,7 @@ class Session {
   start::ProgramParameters parameters_;
   start::ParameterSaver parameter_saver_;
   start::RetrieveProgram retrieve_program_;
+  commands::CommandRegistry registry_;
   start::CommandMenu commands_;
   start::MainLoop main_loop_;
 

@@ -54,8 +54,8 @@ int16_t CommandMenu::Show(int menu_no) {
 }
 
 int16_t CommandMenu::RunCommand(Command command, int code) {
-  if (hooks_.run_command) {
-    choice = hooks_.run_command(command, code);
+  if (std::optional<int16_t> left = registry_.Run(command, code)) {
+    choice = *left;
   } else {
     // Nothing stands behind the command yet: the user is told and gets the menu back.
     if (hooks_.show_message_no) hooks_.show_message_no(kNotImplementedMsg);

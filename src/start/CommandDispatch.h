@@ -4,72 +4,19 @@
 // without the dispatcher noticing. Where a command leads back to is decided by `choice`: a
 // command leaves it 0 when the user escaped and above 0 when it ran.
 //
-// The commands of other parts of the program are run through one hook by their Command; the
-// menu display, the questions and the settings the dispatcher changes itself are hooks too, so
-// that the wiring of a run decides what stands behind them.
+// The commands of other parts are run by their Command through the command registry; the menu
+// display, the questions and the settings the dispatcher changes itself are hooks, so that the
+// wiring of a run decides what stands behind them.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "cells/CellTypes.h"
+#include "commands/CommandRegistry.h"
 
 namespace sheetrun::start {
 
-// The commands of other parts, as the menu tree reaches them.
-enum class Command {
-  kPrint,
-  kSystem,
-  kVideo,
-  kCopy,
-  kMove,
-  kGraph,      // the graph dialogue; GraphViewRequested then says whether to draw
-  kDrawGraph,  // the current graph, until a key
-  kClearInputCells,
-  kTitles,
-  kWindows,
-  kInsert,
-  kDelete,
-  kStatus,
-  kGlobalFormat,
-  kGlobalColumnWidth,
-  kIteration,
-  kPrintDefaults,
-  kDefaultDirectory,
-  kOtherDefaults,
-  kGlobalLabel,
-  kColumnWidth,  // code 1 Set-Width, 2 Reset-Width, 5 Column-Range
-  kRangeErase,
-  kRangeInput,
-  kProtectRange,    // points the range itself (MsgNo 250 "Enter Range to Protect")
-  kUnprotectRange,  // MsgNo 251 "Enter Range to Unprotect"
-  kRangeName,
-  kRangeValues,
-  kTranspose,
-  kRangeFormat,
-  kRangeLabel,
-  kSearch,
-  kRemoveOverrides,
-  kTabStops,
-  kJustify,
-  kModify,
-  kFill,
-  kSort,
-  kDataTable,
-  kQuery,
-  kDistribution,
-  kParse,
-  kRegression,
-  kMatrix,
-  kFileSave,
-  kImport,
-  kDif,
-  kFileList,   // -1 back to READY, 0 back to the File menu
-  kFileErase,  // 1 when the erase ran, -1 for Ctrl+Break, 0 back to the File menu
-  kFileAdmin,
-  kXtract,  // code 1 formulas, 2 values (menu 52)
-  kDirectory,
-  kRetrieveProgram,  // File Retr: above 0 when another program file is open for loading
-};
+using commands::Command;
 
 // How File Get and File Combine put a file into the worksheet.
 struct RetrieveRequest {
@@ -90,9 +37,6 @@ struct CommandMenuHooks {
   std::function<void()> redraw_status;
   std::function<void()> redraw;
   std::function<void()> end_program;  // does not return
-  // A command of another part; the choice it leaves. Without the hook every command shows
-  // "Not currently implemented.".
-  std::function<int16_t(Command command, int code)> run_command;
 
   // Quit: the confirm-before-quit setting, and whether the worksheet changed since it was loaded
   // or saved (or was recalculated since it was saved).
@@ -133,7 +77,8 @@ class CommandMenu {
   static constexpr int kQuitMsg = 31;             // "Quit"
   static constexpr int kChangesNotSavedMsg = 30;  // "Changes not saved! End program anyway"
 
-  explicit CommandMenu(CommandMenuHooks hooks = {}) : hooks_(std::move(hooks)) {}
+  explicit CommandMenu(const commands::CommandRegistry& registry, CommandMenuHooks hooks = {})
+      : registry_(registry), hooks_(std::move(hooks)) {}
   CommandMenuHooks& Hooks() { return hooks_; }
 
   // The last ItemCode of the menus, or what a command left.
@@ -149,12 +94,14 @@ class CommandMenu {
   // "/" in READY: the guard, then one command dialogue from the main menu down.
   void Open(bool macro_running, int16_t mode_word, bool input_mode);
   void Run();
+  // A command of another part by the registry; the choice it leaves (0, after "Not currently
+  // implemented.", when no part carries it).
+  int16_t RunCommand(Command command, int code = 0);
 
  private:
   enum class Next { kMainMenu, kReturn };
 
   int16_t Show(int menu_no);
-  int16_t RunCommand(Command command, int code = 0);
   // The rule after a command reached from the main menu: its menu again when escaped.
   Next AfterCommand() const { return choice == 0 ? Next::kMainMenu : Next::kReturn; }
   Next MainItem(int16_t code);
@@ -177,6 +124,7 @@ class CommandMenu {
     if (hook) hook();
   }
 
+  const commands::CommandRegistry& registry_;
   CommandMenuHooks hooks_;
 };
 

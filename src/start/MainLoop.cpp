@@ -62,16 +62,16 @@ void MainLoop::Dispatch(screen::KeyCode code) {
       OnEscape();
       return;
     case key::kF10:
-      Call(hooks_.draw_graph);
+      commands_.RunCommand(Command::kDrawGraph);
       return;
     case key::kEnter:
       OnEnter();
       return;
     case key::kF7:
-      Call(hooks_.repeat_query);
+      commands_.RunCommand(Command::kRepeatQuery);
       return;
     case key::kF8:
-      Call(hooks_.repeat_table);
+      commands_.RunCommand(Command::kRepeatTable);
       return;
     case key::kF9:
       Call(hooks_.recalc_now);
@@ -80,7 +80,7 @@ void MainLoop::Dispatch(screen::KeyCode code) {
       Call(hooks_.go_to);
       return;
     case key::kAltF3:
-      Call(hooks_.choose_macro);
+      commands_.RunCommand(Command::kRunMacro);
       return;
     default:
       break;

@@ -5,8 +5,9 @@
 // go on. The program ends only through EndProgram.
 //
 // What the keys lead to belongs to other parts of the program; the wiring of a run sets them as
-// hooks. A hook that is not set does nothing, except pointer movement, whose absence refuses the
-// key with the bell.
+// hooks, and the function keys that run other parts' commands (F7, F8, F10, Alt+F3) go through
+// the command menu's registry. A hook that is not set does nothing, except pointer movement,
+// whose absence refuses the key with the bell.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -52,11 +53,7 @@ struct ReadyHooks {
   // Drill-down: the current cell is a drill-down cell and drill-down is enabled.
   std::function<bool()> on_drill_down_cell;
   std::function<void()> start_drill_down_macro;
-  std::function<void()> draw_graph;    // F10
-  std::function<void()> repeat_query;  // F7
-  std::function<void()> repeat_table;  // F8
-  std::function<void()> go_to;         // F5
-  std::function<void()> choose_macro;  // Alt+F3
+  std::function<void()> go_to;  // F5
   // The pointer layer: false when it does not take the key.
   std::function<bool(screen::KeyCode key)> move_pointer;
 };

@@ -1,5 +1,7 @@
 #include "start/CommandDispatch.h"
 
+#include "commands/RecordingRegistry.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -74,7 +76,7 @@ struct Dispatcher : ::testing::Test {
       return true;
     };
     h.note_changed = [this] { Note("changed"); };
-    h.run_command = [this](Command c, int code) {
+    commands.run = [this](Command c, int code) {
       Note("cmd" + std::to_string(static_cast<int>(c)) + (code ? "/" + std::to_string(code) : ""));
       return command_choice;
     };
@@ -92,7 +94,8 @@ struct Dispatcher : ::testing::Test {
     return "cmd" + std::to_string(static_cast<int>(c)) + (code ? "/" + std::to_string(code) : "");
   }
 
-  CommandMenu menu;
+  commands::testing::RecordingRegistry commands;
+  CommandMenu menu{commands.registry};
   std::deque<int16_t> choices;
   std::deque<bool> answers;
   std::deque<std::string> texts;
@@ -177,7 +180,7 @@ TEST_F(Dispatcher, CommandsReturnToReadyOrToTheirMenuByTheChoiceTheyLeave) {
 
 TEST_F(Dispatcher, TheGraphIsDrawnWhileTheDialogueAsksForIt) {
   int dialogues = 0;
-  menu.Hooks().run_command = [&](Command c, int) {
+  commands.run = [&](Command c, int) {
     Note(c == Command::kGraph ? "graph-menu" : "draw");
     if (c == Command::kGraph) menu.graph_view_request = ++dialogues < 3;
     return static_cast<int16_t>(1);
@@ -186,10 +189,18 @@ TEST_F(Dispatcher, TheGraphIsDrawnWhileTheDialogueAsksForIt) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltYetSayIt) {
-  menu.Hooks().run_command = nullptr;
-  EXPECT_EQ(Run({2, 10, 0, 0}), (Trace{"menu1", "menu28", "msg109", "menu28", "menu1"}));
-  // Item 7 is not in the delivered menus; the dialogue ends after the message.
-  EXPECT_EQ(Run({7}), (Trace{"menu1", "msg109"}));
+  const commands::CommandRegistry none;
+  CommandMenu bare(none, menu.Hooks());
+  for (const auto& [script, expected] :
+       std::vector<std::pair<std::vector<int16_t>, Trace>>{
+           {{2, 10, 0, 0}, {"menu1", "menu28", "msg109", "menu28", "menu1"}},
+           // Item 7 is not in the delivered menus; the dialogue ends after the message.
+           {{7}, {"menu1", "msg109"}}}) {
+    choices.assign(script.begin(), script.end());
+    trace.clear();
+    bare.Run();
+    EXPECT_EQ(trace, expected);
+  }
 }
 
 struct QuitCase {

@@ -1,5 +1,7 @@
 #include "start/MainLoop.h"
 
+#include "commands/RecordingRegistry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,11 +51,17 @@ struct MainLoopFixture : ::testing::Test {
     h.recalc_now = [this] { Note("calc"); };
     h.on_drill_down_cell = [this] { return drill_cell; };
     h.start_drill_down_macro = [this] { Note("drill"); };
-    h.draw_graph = [this] { Note("graph"); };
-    h.repeat_query = [this] { Note("query"); };
-    h.repeat_table = [this] { Note("table"); };
     h.go_to = [this] { Note("goto"); };
-    h.choose_macro = [this] { Note("run-macro"); };
+    registry.run = [this](Command c, int) {
+      switch (c) {
+        case Command::kDrawGraph: Note("graph"); break;
+        case Command::kRepeatQuery: Note("query"); break;
+        case Command::kRepeatTable: Note("table"); break;
+        case Command::kRunMacro: Note("run-macro"); break;
+        default: Note("command"); break;
+      }
+      return static_cast<int16_t>(0);
+    };
     h.move_pointer = [this](screen::KeyCode k) {
       Note("move " + std::to_string(k));
       return pointer_takes;
@@ -85,7 +93,8 @@ struct MainLoopFixture : ::testing::Test {
   FileErrors file_errors;
   FileOpener opener{host.Files(), file_errors};
   EndProgram end{video, services, opener};
-  CommandMenu commands;
+  commands::testing::RecordingRegistry registry;
+  CommandMenu commands{registry.registry};
   MainLoop loop{keys, stack, services, bell, commands, end};
 
   std::vector<std::string> trace;
@@ -234,7 +243,7 @@ TEST_F(MainLoopFixture, FileRetrLoadsTheNextProgramAndTheRunEndsWhenTheKeysDo) {
     Note("menu" + std::to_string(menu));
     return static_cast<int16_t>(menu == 1 ? 3 : menu == 5 ? 11 : 0);
   };
-  commands.Hooks().run_command = [this](Command c, int) {
+  registry.run = [this](Command c, int) {
     Note("retr");
     return static_cast<int16_t>(c == Command::kRetrieveProgram ? 1 : 0);
   };
