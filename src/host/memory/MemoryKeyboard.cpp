@@ -6,7 +6,18 @@ namespace sheetrun::host {
 
 bool MemoryKeyboard::KeyWaiting() {
   if (!buffer_.empty()) return true;
+  if (BreakNext()) {
+    break_pressed_ = true;
+    return false;
+  }
   return !script_.empty() && script_.front().pause_ms == 0;
+}
+
+bool MemoryKeyboard::TakeScriptedBreak() {
+  if (!break_pressed_ || !BreakNext()) return false;
+  break_pressed_ = false;
+  script_.pop_front();
+  return true;
 }
 
 uint16_t MemoryKeyboard::ReadKeyWord() {
@@ -37,6 +48,8 @@ bool MemoryKeyboard::WaitForKey(int timeout_ms) {
     clock_.Advance(timeout_ms);
     return true;
   }
+  // A break has been pressed: no time passes until the break signal has taken it.
+  if (BreakNext()) return true;
   // A pause at the front: let time pass, up to the timeout, and use up the pause.
   Entry& pause = script_.front();
   int step = timeout_ms <= 0 ? pause.pause_ms : (timeout_ms < pause.pause_ms ? timeout_ms : pause.pause_ms);
