@@ -1,6 +1,5 @@
 #include "screen/KeyInput.h"
 
-
 namespace sheetrun::screen {
 
 namespace {

@@ -115,13 +115,14 @@ TEST(HeadlessKeyboard, DeliversTheScriptBreaksInTurnPausesOnTheWallClockAndEnds)
   HeadlessKeyboard keyboard(host.Keys(), host.Time(), [&] { ++ran_out; });
   TypeKeyScript(ParseKeyScript("a{CTRL+BREAK}b{PAUSE 100}c").keys, host.Keys());
   // The break is not pressed while a key typed before it is still waiting, nor before the program
-  // looks for the next key.
+  // waits for the next key.
   EXPECT_FALSE(host.Break().TakeBreak());
   EXPECT_EQ(keyboard.ReadKeyWord(), 0x1E61);
+  EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_FALSE(host.Break().TakeBreak());
   // Then it is, and the key typed after it waits until it has been taken.
-  EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_TRUE(keyboard.WaitForKey(50));
+  EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_TRUE(host.Break().TakeBreak());
   EXPECT_FALSE(host.Break().TakeBreak());
   EXPECT_EQ(keyboard.ReadKeyWord(), 0x3062);
@@ -140,7 +141,7 @@ TEST(HeadlessKeyboard, ABreakPressedWhileNoHandlerIsInstalledIsLost) {
   host::MemoryHost host;
   HeadlessKeyboard keyboard(host.Keys(), host.Time(), nullptr);
   TypeKeyScript(ParseKeyScript("{CTRL+BREAK}a").keys, host.Keys());
-  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_TRUE(keyboard.WaitForKey(50));
   EXPECT_FALSE(host.Break().TakeBreak());
   host.Break().Install();
   EXPECT_FALSE(host.Break().TakeBreak());

@@ -6,11 +6,7 @@ namespace sheetrun::host {
 
 bool MemoryKeyboard::KeyWaiting() {
   if (!buffer_.empty()) return true;
-  if (BreakNext()) {
-    break_pressed_ = true;
-    return false;
-  }
-  return !script_.empty() && script_.front().pause_ms == 0;
+  return !script_.empty() && script_.front().pause_ms == 0 && !script_.front().ctrl_break;
 }
 
 bool MemoryKeyboard::TakeScriptedBreak() {
@@ -48,8 +44,12 @@ bool MemoryKeyboard::WaitForKey(int timeout_ms) {
     clock_.Advance(timeout_ms);
     return true;
   }
-  // A break has been pressed: no time passes until the break signal has taken it.
-  if (BreakNext()) return true;
+  // The program waits with the keys before the break read: now it is pressed, and no time passes
+  // until the break signal has taken it.
+  if (BreakNext()) {
+    break_pressed_ = true;
+    return true;
+  }
   // A pause at the front: let time pass, up to the timeout, and use up the pause.
   Entry& pause = script_.front();
   int step = timeout_ms <= 0 ? pause.pause_ms : (timeout_ms < pause.pause_ms ? timeout_ms : pause.pause_ms);

@@ -3,8 +3,8 @@
 // BIOS buffer that service 05h stores into. When the script has run out (and the keyboard is not
 // open-ended), WaitForKey says that no key can come any more. A script may hold Ctrl+Break in its
 // place among the keys: it is no key word but the break signal's (MemoryBreakSignal takes it),
-// pressed once the program looks for a key after the keys typed before it, as a person presses
-// it on seeing what those keys did.
+// pressed when the program has read the keys typed before it and waits for the next, as a person
+// presses it on seeing what those keys did.
 #include <cstdint>
 #include <deque>
 
@@ -31,8 +31,8 @@ class MemoryKeyboard : public Keyboard {
   void Pause(int milliseconds) {
     if (milliseconds > 0) script_.push_back(Entry{0, milliseconds});
   }
-  // Ctrl+Break after the keys typed so far. It is pressed when, those keys read, the keyboard is
-  // asked for a key; the keys typed after it wait until the break signal has taken it.
+  // Ctrl+Break after the keys typed so far. It is pressed when, those keys read, the program
+  // waits for a key (WaitForKey); the keys typed after it wait until the break signal took it.
   void TypeBreak() { script_.push_back(Entry{0, 0, true}); }
   // Takes a break that has been pressed; false when none has.
   bool TakeScriptedBreak();
