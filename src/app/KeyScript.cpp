@@ -256,7 +256,7 @@ void TypeKeyScript(const std::vector<ScriptedKey>& keys, host::MemoryKeyboard& k
         keyboard.Pause(key.pause_ms);
         break;
       case ScriptedKey::Kind::kBreak:
-        keyboard.Type(bios::kCtrlBreak);
+        keyboard.TypeBreak();
         break;
     }
   }

@@ -39,8 +39,9 @@ struct KeyScript {
 
 KeyScript ParseKeyScript(std::string_view text);
 
-// Types the keys into the in-memory keyboard. Ctrl+Break is typed as the word the BIOS stores for
-// it (0000h); the keyboard of a headless run raises the break signal when it hands that word out.
+// Types the keys into the in-memory keyboard. Ctrl+Break is no key word there: it is typed as a
+// break in its place, which the break signal raises once the keys before it have been read, as
+// the terminal's Ctrl+C raises it.
 void TypeKeyScript(const std::vector<ScriptedKey>& keys, host::MemoryKeyboard& keyboard);
 
 }  // namespace sheetrun::app

@@ -25,7 +25,7 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
       program_file_(host_->Files(), ovr_messages_),
       headless_keyboard_(memory_host == nullptr ? nullptr
                                                 : std::make_unique<HeadlessKeyboard>(
-                                                      memory_host->Keys(), memory_host->Break(),
+                                                      memory_host->Keys(), memory_host->Time(),
                                                       [this] { end_.End(); })),
       bell_(host_->Sound()),
       key_input_(Keyboard(), video_services_, video_, bell_),

@@ -255,9 +255,14 @@ void Session::ResetRunState() {
 }
 
 void Session::FinishLoading() {
-  // The cells come without their results: a fresh application computes them all once.
+  // The cells come without their results: a fresh application computes them all once. Under
+  // manual recalculation they wait for F9, and CALC says so.
   engine_.Recalc().SetStartupFinished(false);
-  if (engine_.Recalc().RecalcMode()) engine_.Recalc().Recalculate();
+  if (engine_.Recalc().RecalcMode()) {
+    engine_.Recalc().Recalculate();
+  } else {
+    engine_.Recalc().SetCalcPending(!engine_.Code().Empty());
+  }
   engine_.Recalc().SetStartupFinished(true);
   // A fresh start has nothing unsaved: the data file, the values read for the file links and
   // this first computation leave the worksheet as its files hold it.

@@ -42,7 +42,7 @@ std::string CellEntry::InitialText(int column, int row, const EntryCell& cell, i
     cells.Store().FindCell(column, row);
     const cells::CellRecord rec = cells.Store().FoundRecord();
     const double x = cells::KindOf(rec.flags) == cells::CellKind::kLong ? rec.Long() : rec.Number();
-    return evaluator_.GeneralText(x);
+    return evaluator_.EditText(x);
   }
   const char prefix = cells.PrefixOf(column, row);
   std::string text = cells.TextOf(column, row);

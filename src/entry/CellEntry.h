@@ -38,6 +38,9 @@ class EntryEvaluator {
   virtual bool Evaluate(std::string_view text, EntryValue& value) = 0;
   // A number as the edit line shows it (general format).
   virtual std::string GeneralText(double value) = 0;
+  // A number as an edit of its cell starts with it: every digit it needs to read back as the
+  // same number, so that an edit left as it is never changes the value.
+  virtual std::string EditText(double value) = 0;
 };
 
 // The screen and the rest of the program around an entry.

@@ -28,6 +28,7 @@ class FormulaEntryEvaluator : public EntryEvaluator {
   std::string GeneralText(double value) override {
     return screen::GeneralNumberText(value, settings_);
   }
+  std::string EditText(double value) override { return screen::EditNumberText(value, settings_); }
 
  private:
   formula::TextEvaluator& evaluator_;

@@ -25,6 +25,14 @@ const char* KindExtension(int item) {
   return item >= 1 && item <= 4 ? kKindExtensions[item - 1] : nullptr;
 }
 
+// The worksheet files this program makes carry its own data-file extension, and that is what the
+// first kind ("WK?", "Worksheet files") lists and erases; .WK? only when the settings name none.
+std::string KindPattern(int item, const std::string& data_extension) {
+  if (item == 1 && !data_extension.empty()) return data_extension;
+  const char* extension = KindExtension(item);
+  return extension ? extension : "";
+}
+
 bool SameName(std::string_view a, std::string_view b) { return Reservation::SameFile(a, b); }
 }  // namespace
 
@@ -57,11 +65,8 @@ int FileCommands::Erase() {
   for (;;) {
     const int kind = ui_.ShowMenu(kMenuErase);
     if (kind < 0) return -1;  // Ctrl+Break leaves the whole dialogue
-    const char* kind_extension = KindExtension(kind);
-    if (!kind_extension) return 0;
-    // The worksheet files this program makes carry its own data-file extension.
-    std::string extension = kind_extension;
-    if (kind == 1 && !settings_.DataExtension().empty()) extension = settings_.DataExtension();
+    if (!KindExtension(kind)) return 0;
+    const std::string extension = KindPattern(kind, settings_.DataExtension());
     std::string name = ui_.ChooseFile(msg::kEraseFileName, "", extension);
     if (name.empty()) continue;
     // Only a capital Y erases: a slip of the finger keeps the file.
@@ -96,9 +101,11 @@ std::vector<std::string> FileCommands::LinkedNames() {
 int FileCommands::List() {
   const int item = ui_.ShowMenu(kMenuList);
   if (item < 0) return -1;  // Ctrl+Break
-  if (const char* extension = KindExtension(item)) {
+  if (KindExtension(item)) {
     // The name is only looked at: nothing opens it.
-    return ui_.ListFiles(msg::kListDirectory, extension).empty() ? 0 : -1;
+    return ui_.ListFiles(msg::kListDirectory, KindPattern(item, settings_.DataExtension())).empty()
+               ? 0
+               : -1;
   }
   if (item == 5) return ui_.ShowNames(msg::kListDirectory, LinkedNames()) ? -1 : 0;
   return 0;

@@ -94,6 +94,14 @@ bool FormatWordsFor(const std::array<uint16_t, 3>& words, bool with_hidden, std:
   for (int d = 1; d <= 9; ++d) mains.push_back("D" + std::to_string(d));
   mains.emplace_back("global");
   static const char* kExtras[] = {"", "plus", "parentheses", "accounting", "point", "zero-suppress", "blank"};
+  // An addition alone, on the cell's own format.
+  for (const char* e : kExtras) {
+    std::array<uint16_t, 3> w = plain;
+    if (*e && ApplyFormatWord(e, w[0], w[1], w[2]) && w == target) {
+      out.emplace_back(e);
+      return true;
+    }
+  }
   for (const std::string& m : mains)
     for (const char* e : kExtras) {
       std::array<uint16_t, 3> w = plain;

@@ -135,6 +135,9 @@ bool ApplyFormatWord(std::string_view word, uint16_t& w0, uint16_t& w1, uint16_t
   };
   std::string lower(word);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // As Range Format does for a cell, every format word first takes the cell off the global
+  // format, so that an addition given alone (blank, plus) shows on the cell's own format.
+  w1 &= static_cast<uint16_t>(~kUseGlobalFormat);
   int d = 0;
   char kind = lower.empty() ? 0 : lower[0];
   std::string_view digits = std::string_view(lower).substr(lower.empty() ? 0 : 1);

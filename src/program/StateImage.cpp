@@ -7,7 +7,6 @@ namespace st = state_offset;
 StateImage StateImage::Delivered() {
   StateImage s;
   s.SetWord(st::kDefaultLabelPrefix, '\'');
-  s.SetWord(st::kZeroDisplay, 1);
   s.SetWord(st::kGlobalColumnWidth, 9);
   s.SetWord(st::kGlobalFormat, 0x71);  // general format
   s.SetWord(st::kIterationCount, 1);

@@ -1,7 +1,5 @@
 #include "screen/KeyInput.h"
 
-#include "screen/KeyInputText.h"
-
 namespace sheetrun::screen {
 
 namespace {
@@ -87,13 +85,24 @@ void KeyInput::WaitForKeyboard() {
   throw KeysRanOut();
 }
 
+void KeyInput::ReadTypedKey() {
+  if (!keyboard_.KeyWaiting()) return;
+  const KeyCode typed = ReadBiosKey();
+  if (typed != key::kNone && typed != key::kBreak) typeahead_text.Append(typed);
+}
+
+bool KeyInput::BreakPending() const {
+  return services_.break_flag != 0 && services_.break_flag != 2;
+}
+
 bool KeyInput::TakeBreak() {
-  typeahead_text.clear();
   if (break_allowed == 0 || break_off != 0) {
+    // A refused break is the bell and nothing else: the keys typed before it are still to come.
     bell_.ErrorBeep();
     services_.break_flag = 0;
     return false;
   }
+  typeahead_text.Clear();
   // The flag stays set: menus and prompts up the call chain see it and leave; the main loop
   // clears it before the next command.
   macro_->StopForBreak();
@@ -144,27 +153,25 @@ KeyCode KeyInput::GetKey() {
   for (;;) {
     UpdateShiftState();
     services_.PollBreak();
-    // Keys leave the BIOS buffer as soon as they are seen, while a macro runs as well.
-    if (keyboard_.KeyWaiting()) {
-      if (const KeyCode typed = ReadBiosKey(); typed != key::kNone) {
-        AppendKey(typeahead_text, typed);
-      }
-    }
+    // Keys leave the BIOS buffer one a pass, as soon as they are seen, while a macro runs as
+    // well. While a break waits to be handled, the keys typed after it stay where they are, so
+    // that an accepted break, which empties the type-ahead, takes only the keys typed before it.
+    if (!BreakPending()) ReadTypedKey();
 
     KeyCode code = key::kNone;
     bool typed = false;
     if (repeat_count > 0) {
       --repeat_count;
       code = repeat_key;
-    } else if (services_.break_flag != 0 && services_.break_flag != 2) {
+    } else if (BreakPending()) {
       if (!TakeBreak()) continue;
       code = key::kBreak;
     } else if (macro_->MacroLevel() == 0 || macro_->ReadsKeyboard()) {
-      if (typeahead_text.empty()) {
+      if (typeahead_text.Empty()) {
         WaitForKeyboard();
         continue;
       }
-      code = TakeKey(typeahead_text);
+      code = typeahead_text.Take();
       typed = true;
       if (code > key::kNamedBase && ConsumeTypedKey(code)) continue;
     } else {

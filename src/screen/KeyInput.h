@@ -10,6 +10,7 @@
 #include "host/Keyboard.h"
 #include "screen/KeyInputCodes.h"
 #include "screen/KeyInputHooks.h"
+#include "screen/KeyQueue.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
 
@@ -35,7 +36,7 @@ class KeyInput {
   KeyCode current_key = key::kNone;  // the last key GetKey returned
   int16_t repeat_count = 0;          // GetKey returns repeat_key this many more times first
   KeyCode repeat_key = key::kNone;
-  std::string typeahead_text;  // keys typed ahead, as a key text
+  KeyQueue typeahead_text;     // keys typed ahead, taken from the BIOS buffer
   uint8_t shift_state = 0;     // the last BIOS shift byte seen
   int16_t cap_indicator = 0;   // Caps, Num and Scroll Lock as the status line shows them
   int16_t num_indicator = 0;
@@ -53,6 +54,11 @@ class KeyInput {
   // One key from the BIOS, translated; 0 when none was waiting or the key was refused (a refused
   // key sounds the bell).
   KeyCode ReadBiosKey();
+  // One key from the BIOS buffer, when one is waiting, joins the end of the type-ahead. A break
+  // key does not: the break flag it sets carries it.
+  void ReadTypedKey();
+  // A break waits to be handled (the flag is set and not yet taken in hand).
+  bool BreakPending() const;
   KeyCode GetKey();
   void PushBackKey(KeyCode code, int count);
 

@@ -1,5 +1,7 @@
 #include "screen/LineEditorHooks.h"
 
+#include <charconv>
+
 #include "formula/Readers.h"
 #include "screen/FormatNumber.h"
 #include "screen/FormatWords.h"
@@ -27,6 +29,18 @@ EditValue PlainNumberEvaluator::Evaluate(std::string_view text) {
 
 std::string PlainNumberEvaluator::GeneralText(double value) {
   return GeneralNumberText(value, settings_);
+}
+
+std::string EditNumberText(double value, const FormatSettings& settings) {
+  char digits[32];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  if (error != std::errc()) return GeneralNumberText(value, settings);
+  std::string text(digits, end);
+  for (char& c : text) {
+    if (c == '.') c = settings.decimal_point_char;
+    if (c == 'e') c = 'E';
+  }
+  return text;
 }
 
 std::string GeneralNumberText(double value, const FormatSettings& settings) {

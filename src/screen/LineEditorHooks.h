@@ -42,6 +42,11 @@ class PlainNumberEvaluator : public EditEvaluator {
 // blanks trimmed.
 std::string GeneralNumberText(double value, const FormatSettings& settings);
 
+// A number as an edit of its cell starts with it: the shortest text that the number reader turns
+// back into the same double, with the settings' decimal point. The cell line's general format
+// rounds to what fits 12 positions, and an edit that begins there stores another number.
+std::string EditNumberText(double value, const FormatSettings& settings);
+
 class InCellEditing {
  public:
   virtual ~InCellEditing() = default;

@@ -33,7 +33,7 @@ void MessageDisplay::ShowMessage() {
   video_.state.attribute = video_.colours[kErrorMessage];
   builder_.PushText(text);
   video_.PutText();
-  keys_.typeahead_text.clear();
+  keys_.typeahead_text.Clear();
 
   bell_.ErrorBeep();
   for (;;) {

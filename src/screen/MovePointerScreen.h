@@ -1,11 +1,8 @@
 #pragma once
 // Pointer movement over the worksheet display and the key reader: the redraw after the moves, the
 // END indicator, Scroll Lock from the shift byte, and the keys typed ahead.
-#include <string>
-
 #include "host/Keyboard.h"
 #include "screen/KeyInput.h"
-#include "screen/KeyInputText.h"
 #include "screen/MovePointer.h"
 #include "screen/WorksheetDisplay.h"
 
@@ -42,16 +39,14 @@ class TypeaheadPointerKeys : public PointerKeys {
   explicit TypeaheadPointerKeys(KeyInput& keys) : keys_(keys) {}
 
   KeyCode PeekTypedKey() override {
-    // Keys still in the BIOS buffer join the type-ahead first.
-    while (keys_.KeyWaiting()) {
-      const KeyCode k = keys_.ReadBiosKey();
-      if (k != key::kNone) AppendKey(keys_.typeahead_text, k);
-    }
-    if (keys_.repeat_count > 0 || keys_.typeahead_text.empty()) return key::kNone;
-    std::string copy = keys_.typeahead_text;
-    return TakeKey(copy);
+    if (keys_.repeat_count > 0) return key::kNone;
+    // Keys leave the BIOS buffer one at a time, as GetKey takes them: the next one is read only
+    // when the type-ahead has none, so a break typed behind them is seen in its turn.
+    if (keys_.typeahead_text.Empty() && !keys_.BreakPending()) keys_.ReadTypedKey();
+    if (keys_.BreakPending()) return key::kNone;
+    return keys_.typeahead_text.Front();
   }
-  void DropTypedKey() override { TakeKey(keys_.typeahead_text); }
+  void DropTypedKey() override { keys_.typeahead_text.Take(); }
   bool MacroRunning() const override { return keys_.Macro().MacroLevel() > 0; }
 
  private:

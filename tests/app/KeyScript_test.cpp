@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/HeadlessKeyboard.h"
 #include "host/memory/MemoryHost.h"
 
@@ -106,23 +108,44 @@ TEST(KeyScript, MistakesAreReportedWithTheirPlace) {
   }
 }
 
-TEST(HeadlessKeyboard, DeliversTheScriptRaisesBreaksAndEndsWhenItRunsOut) {
+TEST(HeadlessKeyboard, DeliversTheScriptBreaksInTurnPausesOnTheWallClockAndEnds) {
   host::MemoryHost host;
   host.Break().Install();
   int ran_out = 0;
-  HeadlessKeyboard keyboard(host.Keys(), host.Break(), [&] { ++ran_out; });
-  TypeKeyScript(ParseKeyScript("a{PAUSE 100}{CTRL+BREAK}").keys, host.Keys());
-  EXPECT_TRUE(keyboard.WaitForKey(50));
+  HeadlessKeyboard keyboard(host.Keys(), host.Time(), [&] { ++ran_out; });
+  TypeKeyScript(ParseKeyScript("a{CTRL+BREAK}b{PAUSE 100}c").keys, host.Keys());
+  // The break is not pressed while a key typed before it is still waiting, nor before the program
+  // waits for the next key.
+  EXPECT_FALSE(host.Break().TakeBreak());
   EXPECT_EQ(keyboard.ReadKeyWord(), 0x1E61);
   EXPECT_FALSE(keyboard.KeyWaiting());
-  EXPECT_TRUE(keyboard.WaitForKey(500));
   EXPECT_FALSE(host.Break().TakeBreak());
-  EXPECT_TRUE(keyboard.KeyWaiting());
-  EXPECT_EQ(keyboard.ReadKeyWord(), 0x0000);
+  // Then it is, and the key typed after it waits until it has been taken.
+  EXPECT_TRUE(keyboard.WaitForKey(50));
+  EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_TRUE(host.Break().TakeBreak());
+  EXPECT_FALSE(host.Break().TakeBreak());
+  EXPECT_EQ(keyboard.ReadKeyWord(), 0x3062);
+  // The pause passes on the run's clock and on the wall clock alike.
+  const auto before = std::chrono::steady_clock::now();
+  while (!keyboard.KeyWaiting()) ASSERT_TRUE(keyboard.WaitForKey(50));
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+  EXPECT_EQ(host.Time().MonotonicMilliseconds(), 100);
+  EXPECT_EQ(keyboard.ReadKeyWord(), 0x2E63);
   EXPECT_EQ(ran_out, 0);
   EXPECT_FALSE(keyboard.WaitForKey(50));
   EXPECT_EQ(ran_out, 1);
+}
+
+TEST(HeadlessKeyboard, ABreakPressedWhileNoHandlerIsInstalledIsLost) {
+  host::MemoryHost host;
+  HeadlessKeyboard keyboard(host.Keys(), host.Time(), nullptr);
+  TypeKeyScript(ParseKeyScript("{CTRL+BREAK}a").keys, host.Keys());
+  EXPECT_TRUE(keyboard.WaitForKey(50));
+  EXPECT_FALSE(host.Break().TakeBreak());
+  host.Break().Install();
+  EXPECT_FALSE(host.Break().TakeBreak());
+  EXPECT_EQ(keyboard.ReadKeyWord(), 0x1E61);
 }
 
 }  // namespace

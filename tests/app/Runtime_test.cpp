@@ -51,9 +51,10 @@ TEST(Runtime, TheScriptedKeysReachTheKeyboardAndTheirEndEndsTheRun) {
   EXPECT_EQ(run.runtime->Run("budget"), 0);
   // The keyboard detection of INIT found the enhanced services and ate none of the keys.
   EXPECT_EQ(run.runtime->Keys().bios_service, 0x10);
-  EXPECT_EQ(words, (std::vector<uint16_t>{0x1E61, 0x0000, 0x1C0D}));
+  // Ctrl+Break is no key word: it came through the break signal, between the two keys.
+  EXPECT_EQ(words, (std::vector<uint16_t>{0x1E61, 0x1C0D}));
   EXPECT_TRUE(broke);
-  EXPECT_EQ(run.runtime->FinalScreen().text_rows[5], "   *");
+  EXPECT_EQ(run.runtime->FinalScreen().text_rows[5], " **");
   EXPECT_EQ(run.runtime->Paths().program_file, "C:\\BUDGET.OVR");
 }
 

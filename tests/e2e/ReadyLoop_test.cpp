@@ -260,7 +260,7 @@ TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
   s = Run("/WGZL--~{DOWN 2}{RIGHT}8~");
   EXPECT_EQ(s.screen[9], "6   Yearly        --");
   s = Run("/WGRM{DOWN 2}{RIGHT}8~{DOWN}2~");
-  EXPECT_EQ(s.screen[9], "6   Yearly");
+  EXPECT_EQ(s.screen[9], "6   Yearly            0.00");
   EXPECT_EQ(s.screen[24].substr(35, 4), "CALC");
   // File Mode All shows on the status line once back in READY.
   s = Run("/FMA{ESC}{ESC}");
@@ -316,10 +316,10 @@ TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending
   EXPECT_TRUE(HasLine(s.cells, "B3,number,plain,1800,\"   1,800\""));
   s = Run("/FCSE~");
   EXPECT_EQ(s.screen[24].substr(35, 4), "CALC") << s.screen[24];
-  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,0,"));
+  EXPECT_TRUE(HasLine(s.cells, "B4,number,plain,0,       0"));
   EXPECT_TRUE(HasLine(s.cells, "B6,number,plain,300,  300.00"));
   s = Run("/FCSE~{F9}");
-  EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,"));
+  EXPECT_TRUE(HasLine(s.cells, "B6,integer,plain,0,    0.00"));
   // The mode shows while the command runs, and is gone however it ends.
   s = Run("/FCA");
   EXPECT_EQ(s.screen[24].substr(15, 3), "ADD") << s.screen[24];
@@ -348,7 +348,7 @@ TEST_F(ReadyLoopRun, CellFunctionsReadTheColumnsThePointerAndTheDataFile) {
              scratch.Path());
   const std::vector<std::string> cells = ReadLines(scratch / "cells.csv");
   EXPECT_TRUE(HasLine(cells, "A1,integer,plain,14,      14"));
-  EXPECT_TRUE(HasLine(cells, "A2,integer,plain,0,"));  // hidden
+  EXPECT_TRUE(HasLine(cells, "A2,integer,plain,0,       0"));  // hidden
   EXPECT_TRUE(HasLine(cells, "A3,integer,plain,5,       5"));
   bool file_named = false;
   for (const std::string& line : cells) file_named |= line.starts_with("A4,") && line.ends_with("\\FACTS.QSF");

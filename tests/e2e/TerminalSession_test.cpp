@@ -39,17 +39,18 @@ std::string Output(const std::string& command) {
 
 class TerminalSession : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(kSource, "PRICES"); }
+  void Start(const std::string& source, const std::string& program) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "tmux is not installed";
-    { std::ofstream(scratch_ / "prices.src") << kSource; }
+    { std::ofstream(scratch_ / "app.src") << source; }
     ProgramRun made =
-        RunProgram(SHEETMK_BINARY, {"prices.src", "-o", "PRICES.OVR"}, scratch_.Path());
+        RunProgram(SHEETMK_BINARY, {"app.src", "-o", program + ".OVR"}, scratch_.Path());
     ASSERT_EQ(made.exit_code, 0) << made.error_output;
     // A server of our own, so that no one's tmux sessions are touched.
     tmux_ = "tmux -L sheetrun-session-" + std::to_string(getpid());
-    const std::string command = "cd " + scratch_.Path().string() + " && " + SHEETRUN_BINARY +
-                                " PRICES; echo \"exit=$?\"; sleep 30";
+    const std::string command = "cd " + scratch_.Path().string() + " && " + SHEETRUN_BINARY + " " +
+                                program + "; echo \"exit=$?\"; sleep 30";
     ASSERT_EQ(std::system((tmux_ + " new-session -d -x 80 -y 25 '" + command + "'").c_str()), 0);
     started_ = true;
     ASSERT_TRUE(WaitFor("READY")) << Screen();
@@ -137,6 +138,21 @@ TEST_F(TerminalSession, QuitGivesTheTerminalBack) {
   EXPECT_EQ(Line(1), "exit=0") << Screen();
   EXPECT_EQ(Screen().find("READY"), std::string::npos);
   EXPECT_EQ(Output(tmux_ + " display -p '#{alternate_on}'"), "0\n");
+}
+
+// An application with Ctrl+Break switched off, typed into at a person's pace.
+class TerminalBreakOff : public TerminalSession {
+ protected:
+  void SetUp() override { Start("set break-off = yes\ninput A1..D5\n", "NOBREAK"); }
+};
+
+TEST_F(TerminalBreakOff, CtrlCInTheMiddleOfAnEntryOnlyBeeps) {
+  for (const char* key : {"Right", "a", "b", "c", "C-c", "d", "Enter"}) {
+    Keys(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  EXPECT_TRUE(WaitFor("B1: U (L) 'abcd", 1)) << Screen();
+  EXPECT_TRUE(WaitFor("READY", 25)) << Screen();
 }
 
 }  // namespace

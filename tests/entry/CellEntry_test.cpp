@@ -52,6 +52,7 @@ struct TinyEvaluator : EntryEvaluator {
     std::snprintf(buf, sizeof buf, "%g", x);
     return buf;
   }
+  std::string EditText(double x) override { return GeneralText(x); }
 };
 
 struct RecordingScreen : EntryScreen {

@@ -213,7 +213,8 @@ TEST_F(FileCommandsTest, ListShowsOneKindOfFileForLooking) {
     int item;
     const char* extension;
   };
-  for (const Case& c : {Case{1, ".WK?"}, Case{2, ".PRN"}, Case{3, ".PIC"}, Case{4, ".*"}}) {
+  // The first kind is this program's data files, as in File Erase.
+  for (const Case& c : {Case{1, ".QSF"}, Case{2, ".PRN"}, Case{3, ".PIC"}, Case{4, ".*"}}) {
     ui.asked.clear();
     ui.menus = {c.item};
     ui.names = {"C:\\SOME.FIL"};
@@ -223,6 +224,13 @@ TEST_F(FileCommandsTest, ListShowsOneKindOfFileForLooking) {
     ui.names = {""};
     EXPECT_EQ(commands.List(), 0) << c.item;  // Esc: the File menu
   }
+  // Settings that name no data-file extension list the worksheet files of every kind.
+  run.settings.SetDataExtension("");
+  ui.asked.clear();
+  ui.menus = {1};
+  ui.names = {""};
+  EXPECT_EQ(commands.List(), 0);
+  EXPECT_EQ(ui.asked, (std::vector<std::string>{"menu 99", "list 32 .WK?"}));
   ui.menus = {0};
   EXPECT_EQ(commands.List(), 0);
   ui.menus = {-1};

@@ -209,7 +209,7 @@ TEST_F(KeyInputTest, KeysTypedWhileAMacroRunsWaitInOrderUntilItEnds) {
   TypeText("ab");
   EXPECT_EQ(keys.GetKey(), '1');
   EXPECT_EQ(keys.GetKey(), '2');
-  EXPECT_EQ(keys.typeahead_text, "ab");
+  EXPECT_EQ(keys.typeahead_text.Text(), "ab");
   EXPECT_EQ(keys.GetKey(), 'a');
   EXPECT_EQ(keys.GetKey(), 'b');
 }
@@ -228,7 +228,7 @@ TEST_F(KeyInputTest, BreakEmptiesTheTypeAheadAndGivesThreeWithTheFlagLeftSet) {
   EXPECT_EQ(services.break_flag, -1);
   EXPECT_EQ(macro.stopped_for_break, 1);
   // The rest of the typed keys went with the type-ahead; only the BIOS buffer's keys remain.
-  EXPECT_TRUE(keys.typeahead_text.empty());
+  EXPECT_TRUE(keys.typeahead_text.Empty());
 }
 
 TEST_F(KeyInputTest, RefusedBreakBeepsAndClearsTheFlag) {
@@ -313,6 +313,29 @@ TEST(KeyText, KeysSurviveTheTextFormInOrder) {
   back.clear();
   while (KeyCode c = TakeKey(builder)) back.push_back(c);
   EXPECT_EQ(back, codes);
+}
+
+TEST(KeyQueue, KeysLeaveInOrderWhileMoreJoinBehindThem) {
+  // Long enough that the taken front is dropped from the text several times on the way.
+  const std::vector<KeyCode> codes = {'a', key::kF9, 255, key::kBackTab, key::kEnter, key::kDel};
+  KeyQueue queue;
+  std::vector<KeyCode> in, out;
+  for (int round = 0; round < 3000; ++round) {
+    for (KeyCode c : codes) {
+      queue.Append(c);
+      in.push_back(c);
+    }
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(queue.Front(), in[out.size()]);
+      out.push_back(queue.Take());
+    }
+  }
+  while (!queue.Empty()) out.push_back(queue.Take());
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(queue.Take(), key::kNone);
+  EXPECT_EQ(queue.Front(), key::kNone);
+  queue.Append(key::kF2);
+  EXPECT_EQ(queue.Text(), std::string("\0\x3C", 2));
 }
 
 TEST(KeyCodes, AltLettersFollowTheKeyboardRows) {

@@ -162,13 +162,14 @@ class MacroWithKeys : public MacroKeySide {
 TEST_F(PromptTest, MessageWaitsForEnterOrEscOnTheKeyboardOnly) {
   MacroWithKeys macro;
   keys.SetMacroSide(macro);
-  keys.typeahead_text = "zz";
+  keys.typeahead_text.Append('z');
+  keys.typeahead_text.Append('z');
   TypeText("x");
   Type({bios::kEsc});
   messages_shown.ShowMessageNo(19);
   EXPECT_EQ(Row(1), "Secured cell");
   EXPECT_EQ(AttributeAt(1, 80), video.colours[kErrorMessage]);
-  EXPECT_TRUE(keys.typeahead_text.empty());
+  EXPECT_TRUE(keys.typeahead_text.Empty());
   // The bell for the message and once more for the x.
   EXPECT_EQ(Beeps(), 2);
   EXPECT_EQ(panel.control_panel_draws, 1);

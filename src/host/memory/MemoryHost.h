@@ -25,7 +25,11 @@ struct MemoryHostOptions {
 class MemoryHost : public Host {
  public:
   explicit MemoryHost(const MemoryHostOptions& options = {})
-      : screen_(options.max_rows), keys_(clock_), files_(clock_), ems_(options.ems_pages) {}
+      : screen_(options.max_rows),
+        keys_(clock_),
+        break_(keys_),
+        files_(clock_),
+        ems_(options.ems_pages) {}
 
   MemoryTextScreen& Screen() override { return screen_; }
   MemoryKeyboard& Keys() override { return keys_; }

@@ -6,7 +6,14 @@ namespace sheetrun::host {
 
 bool MemoryKeyboard::KeyWaiting() {
   if (!buffer_.empty()) return true;
-  return !script_.empty() && script_.front().pause_ms == 0;
+  return !script_.empty() && script_.front().pause_ms == 0 && !script_.front().ctrl_break;
+}
+
+bool MemoryKeyboard::TakeScriptedBreak() {
+  if (!break_pressed_ || !BreakNext()) return false;
+  break_pressed_ = false;
+  script_.pop_front();
+  return true;
 }
 
 uint16_t MemoryKeyboard::ReadKeyWord() {
@@ -35,6 +42,12 @@ bool MemoryKeyboard::WaitForKey(int timeout_ms) {
   if (script_.empty()) {
     if (!open_ended_) return false;
     clock_.Advance(timeout_ms);
+    return true;
+  }
+  // The program waits with the keys before the break read: now it is pressed, and no time passes
+  // until the break signal has taken it.
+  if (BreakNext()) {
+    break_pressed_ = true;
     return true;
   }
   // A pause at the front: let time pass, up to the timeout, and use up the pause.

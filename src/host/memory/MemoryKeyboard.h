@@ -1,7 +1,10 @@
 #pragma once
 // The keyboard of tests and headless runs: a script of key words and pauses, behind the small
 // BIOS buffer that service 05h stores into. When the script has run out (and the keyboard is not
-// open-ended), WaitForKey says that no key can come any more.
+// open-ended), WaitForKey says that no key can come any more. A script may hold Ctrl+Break in its
+// place among the keys: it is no key word but the break signal's (MemoryBreakSignal takes it),
+// pressed when the program has read the keys typed before it and waits for the next, as a person
+// presses it on seeing what those keys did.
 #include <cstdint>
 #include <deque>
 
@@ -28,6 +31,11 @@ class MemoryKeyboard : public Keyboard {
   void Pause(int milliseconds) {
     if (milliseconds > 0) script_.push_back(Entry{0, milliseconds});
   }
+  // Ctrl+Break after the keys typed so far. It is pressed when, those keys read, the program
+  // waits for a key (WaitForKey); the keys typed after it wait until the break signal took it.
+  void TypeBreak() { script_.push_back(Entry{0, 0, true}); }
+  // Takes a break that has been pressed; false when none has.
+  bool TakeScriptedBreak();
   void SetShiftByte(uint8_t shift_byte) { shift_byte_ = shift_byte; }
   // Open-ended: more keys may still be typed by the test, so an empty script is no end.
   void SetOpenEnded(bool open_ended) { open_ended_ = open_ended; }
@@ -36,14 +44,20 @@ class MemoryKeyboard : public Keyboard {
  private:
   struct Entry {
     uint16_t key_word;
-    int pause_ms;  // > 0: a pause, not a key
+    int pause_ms;             // > 0: a pause, not a key
+    bool ctrl_break = false;  // Ctrl+Break, not a key
   };
+  // The script's next entry is a break and no key comes before it.
+  bool BreakNext() const {
+    return buffer_.empty() && !script_.empty() && script_.front().ctrl_break;
+  }
 
   MemoryClock& clock_;
   std::deque<uint16_t> buffer_;
   std::deque<Entry> script_;
   uint8_t shift_byte_ = 0;
   bool open_ended_ = false;
+  bool break_pressed_ = false;  // the break at the front has been pressed
 };
 
 }  // namespace sheetrun::host
