@@ -13,10 +13,10 @@
 #include "host/memory/MemoryHost.h"
 #include "maker/AppSource.h"
 #include "maker/ProgramBuilder.h"
-#include "start/CodecFile.h"
-#include "start/CodecMemoryFile.h"
-#include "start/MenuSection.h"
-#include "start/ProgramSectionWriter.h"
+#include "program/CodecFile.h"
+#include "program/CodecMemoryFile.h"
+#include "program/MenuSection.h"
+#include "program/ProgramSectionWriter.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ const std::string& Image() {
       return std::string();
     }
     auto bytes = std::make_shared<std::vector<uint8_t>>();
-    start::CodecFile file(std::make_unique<start::CodecMemoryFile>(bytes));
-    start::WriteMenuSection(file, built.menus);
-    start::WriteProgramSection(file, built.section);
+    program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
+    program::WriteMenuSection(file, built.menus);
+    program::WriteProgramSection(file, built.section);
     file.Flush();
     return std::string(bytes->begin(), bytes->end());
   }();
@@ -70,7 +70,7 @@ void BM_HeadlessKeyScript(benchmark::State& state) {
     host->Files().AddFile("C:\\BENCH.EXE", Image());
     const app::KeyScript script = app::ParseKeyScript(text);
     app::Runtime runtime(std::move(owned), host, app::HostOptions{},
-                         start::BuildSettings{"BENCH", false}, script.keys);
+                         program::BuildSettings{"BENCH", false}, script.keys);
     runtime.SetOwnExecutable("C:\\BENCH.EXE");
     benchmark::DoNotOptimize(runtime.Run(""));
     if (!host->Keys().ScriptDone()) state.SkipWithError("the run ended before its keys");
