@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cells/TextBuilder.h"
-#include "entry/DataEntry.h"
+#include "app/EntryModule.h"
 #include "files/FileChooser.h"
 #include "files/FileCommands.h"
 #include "files/FileMessages.h"
@@ -96,7 +96,7 @@ class PanelFileCommandUi : public files::FileCommandUi {
   PanelFileCommandUi(files::FileChooser& chooser, PanelChooserScreen& chooser_screen,
                      screen::KeyInput& keys, screen::Prompts& prompts, screen::PromptArea& area,
                      screen::Menus& menus, screen::WorksheetDisplay& display,
-                     entry::DataEntry& data, cells::CellStore& store)
+                     EntryModule& data, cells::CellStore& store)
       : chooser_(chooser),
         chooser_screen_(chooser_screen),
         keys_(keys),
@@ -133,7 +133,7 @@ class PanelFileCommandUi : public files::FileCommandUi {
   screen::PromptArea& area_;
   screen::Menus& menus_;
   screen::WorksheetDisplay& display_;
-  entry::DataEntry& data_;
+  EntryModule& data_;
   cells::CellStore& store_;
   int mode_before_wait_ = 0;
 };

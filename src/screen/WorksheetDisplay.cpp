@@ -65,6 +65,17 @@ void WorksheetDisplay::RedrawScreen() {
   status_.DrawStatusLine();
 }
 
+void WorksheetDisplay::RedrawWindows() {
+  HideCellPointer();
+  for (int n = 1; n <= windows.window_count; ++n) {
+    WorksheetWindow& window = windows.Window(n);
+    LayOutColumns(window, columns);
+    DrawWindow(window);
+  }
+  ShowCellPointer();
+  DrawStatusLine();
+}
+
 void WorksheetDisplay::DrawWindow(WorksheetWindow& window) {
   if (Suppressed()) return;
   if (window.column_count == 0) {

@@ -60,6 +60,9 @@ class WorksheetDisplay {
   void DrawRow(const WorksheetWindow& window, int row);
   // A window's letters and all its rows.
   void DrawWindow(WorksheetWindow& window);
+  // Every window's columns laid out again and drawn, with the pointer and the status line: after
+  // a command changed cells or widths but not the layout of the screen.
+  void RedrawWindows();
   // A row in every window that shows it, keeping the pointer's highlight.
   void RedrawRow(int row);
 

@@ -1,11 +1,13 @@
-#include "entry/DataEntry.h"
+#include "app/EntryModule.h"
 
-namespace sheetrun::entry {
+#include "program/StateImage.h"
+
+namespace sheetrun::app {
 
 // The screen sides of entry and of the restricted movements, over the worksheet display.
-class DataEntry::Screens : public EntryScreen, public ModeScreen {
+class EntryModule::Screens : public entry::EntryScreen, public entry::ModeScreen {
  public:
-  explicit Screens(DataEntry& d) : d_(d) {}
+  explicit Screens(EntryModule& d) : d_(d) {}
 
   void ErrorBeep() override { d_.parts_.bell.ErrorBeep(); }
   void ShowMessageNo(int msg_no) override { d_.parts_.messages.ShowMessageNo(msg_no); }
@@ -24,10 +26,10 @@ class DataEntry::Screens : public EntryScreen, public ModeScreen {
   void ResetMovementArea() override { d_.ResetMovementAreas(); }
 
  private:
-  DataEntry& d_;
+  EntryModule& d_;
 };
 
-DataEntry::DataEntry(const DataEntryParts& parts)
+EntryModule::EntryModule(const EntryParts& parts)
     : parts_(parts),
       cells(parts.store, parts.builder),
       entry_store(cells, protection),
@@ -88,19 +90,75 @@ DataEntry::DataEntry(const DataEntryParts& parts)
   ResetMovementAreas();
 }
 
-DataEntry::~DataEntry() = default;
+EntryModule::~EntryModule() = default;
 
-bool DataEntry::TypeIntoCell(uint8_t character) {
-  const screen::CellPosition p = parts_.display.windows.pointer;
-  return cell_entry.EnterCell(p.column, p.row, entry_start::kTyped, character);
+void EntryModule::Plug(RunPlugs& plugs) {
+  using commands::Command;
+  const auto ran = [](bool done) { return static_cast<int16_t>(done ? 1 : 0); };
+  plugs.registry.Register(Command::kRangeInput, [this, ran](int) { return ran(RangeInput()); });
+  plugs.registry.Register(Command::kRangeName, [this, ran](int) { return ran(RangeNameMenu()); });
+  plugs.registry.Register(Command::kProtectRange, [this, ran](int) {
+    return ran(ProtectCommand(commands::ProtectMode::kProtect));
+  });
+  plugs.registry.Register(Command::kUnprotectRange, [this, ran](int) {
+    return ran(ProtectCommand(commands::ProtectMode::kUnprotect));
+  });
+
+  start::ReadyHooks& h = plugs.ready;
+  h.enter_cell = [this](uint8_t c) {
+    TypeIntoCell(c);
+    parts_.display.ShowCellPointer();
+  };
+  h.edit_cell = [this] {
+    EditCell();
+    parts_.display.ShowCellPointer();
+  };
+  h.input_mode_active = [this] { return input.Active(); };
+  h.end_input_mode = [this](bool by_escape) { LeaveInputMode(by_escape); };
+  h.on_drill_down_cell = [this] { return drill.Active() && OnDrillDownCell(); };
+  h.start_drill_down_macro = [this] { StartDrillDownMacro(); };
+  h.go_to = [this] { GotoCell(); };
+  h.move_pointer = [this](screen::KeyCode code) { return PointerKey(code); };
+  plugs.menu.point_range = [this](int msg_no, cells::CellRange& range) {
+    if (!PointRange(msg_no)) return false;
+    range = parts_.store.CurrentRange();
+    return true;
+  };
 }
 
-bool DataEntry::EditCell() {
-  const screen::CellPosition p = parts_.display.windows.pointer;
-  return cell_entry.EnterCell(p.column, p.row, entry_start::kEdit);
+void EntryModule::OnProgramLoaded(const start::LoadedProgram& loaded) {
+  namespace so = program::settings_offset;
+  namespace st = program::state_offset;
+  names.name_count = loaded.state.Word(st::kNameCount);
+  names.graph_count = loaded.state.Word(st::kGraphCount);
+  cell_entry.settings.in_cell_editing = loaded.settings.Flag(so::kInCellEditing);
+  cell_entry.settings.currency_symbol = parts_.format_settings.currency_symbol;
 }
 
-bool DataEntry::PointerKey(screen::KeyCode key) {
+void EntryModule::OnWindowsLoaded(const start::LoadedProgram& loaded) {
+  ResetMovementAreas();
+  cell_entry.SetDefaultLabelPrefix(
+      static_cast<char>(loaded.state.Word(program::state_offset::kDefaultLabelPrefix)));
+}
+
+void EntryModule::OnProgramReleased() {
+  // The restricted movements of the old program end with it.
+  if (input.Active()) LeaveInputMode(true);
+  drill.EndMode();
+  drill.ClearTable();
+}
+
+bool EntryModule::TypeIntoCell(uint8_t character) {
+  const screen::CellPosition p = parts_.display.windows.pointer;
+  return cell_entry.EnterCell(p.column, p.row, entry::entry_start::kTyped, character);
+}
+
+bool EntryModule::EditCell() {
+  const screen::CellPosition p = parts_.display.windows.pointer;
+  return cell_entry.EnterCell(p.column, p.row, entry::entry_start::kEdit);
+}
+
+bool EntryModule::PointerKey(screen::KeyCode key) {
   // Ctrl+Break ends the input mode and drill-down; in plain READY it is no pointer key.
   const bool ends_mode = key == screen::key::kBreak && (input.Active() || drill.Active());
   if (!screen::key::IsPointerKey(key) && !ends_mode) return false;
@@ -108,23 +166,23 @@ bool DataEntry::PointerKey(screen::KeyCode key) {
   return true;
 }
 
-bool DataEntry::OnDrillDownCell() {
+bool EntryModule::OnDrillDownCell() {
   const screen::CellPosition p = parts_.display.windows.pointer;
   return drill.IsDrillDownCell(p.column, p.row);
 }
 
-bool DataEntry::StartDrillDownMacro() {
+bool EntryModule::StartDrillDownMacro() {
   const screen::CellPosition p = parts_.display.windows.pointer;
   return drill.StartMacro(p.column, p.row);
 }
 
-bool DataEntry::PointRange(int msg_no, const cells::CellRange* start) {
+bool EntryModule::PointRange(int msg_no, const cells::CellRange* start) {
   if (start != nullptr) pointer.OfferRange(*start);
   pointer.prompt_msg_no = static_cast<int16_t>(msg_no);
   return pointer.PointRange();
 }
 
-bool DataEntry::ProtectCommand(commands::ProtectMode mode) {
+bool EntryModule::ProtectCommand(commands::ProtectMode mode) {
   const int msg = mode == commands::ProtectMode::kProtect ? 250 : 251;
   if (!PointRange(msg)) return false;
   const commands::PrepareResult r = protect.ProtectRange(mode, parts_.store.CurrentRange());
@@ -132,8 +190,8 @@ bool DataEntry::ProtectCommand(commands::ProtectMode mode) {
     parts_.display.DrawWindow(parts_.display.windows.Window(n));
   }
   parts_.display.ShowCellPointer();
-  if (r.refused) parts_.messages.ShowMessageNo(kMsgSecuredCell);
+  if (r.refused) parts_.messages.ShowMessageNo(entry::kMsgSecuredCell);
   return true;
 }
 
-}  // namespace sheetrun::entry
+}  // namespace sheetrun::app

@@ -1,6 +1,6 @@
-// Data entry over the real pieces of a run: the cell store, the worksheet display, the line
+// Cell entry over the real pieces of a run: the cell store, the worksheet display, the line
 // editor and prompts, the formula engine and recalculation.
-#include "entry/DataEntry.h"
+#include "app/EntryModule.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "screen/InteractionFixture.h"
 #include "screen/StoreDisplayCells.h"
 
-namespace sheetrun::entry {
+namespace sheetrun::app {
 namespace {
 
 namespace bios = host::bios;
@@ -24,9 +24,9 @@ struct NoMenus : screen::MenuSource {
   std::string_view ItemDescription(int) const override { return {}; }
 };
 
-class DataEntryTest : public screen::testing::InteractionFixture {
+class EntryModuleTest : public screen::testing::InteractionFixture {
  protected:
-  DataEntryTest() {
+  EntryModuleTest() {
     store.StoreInit("");
     display.RedrawScreen();
   }
@@ -84,12 +84,12 @@ class DataEntryTest : public screen::testing::InteractionFixture {
   screen::MessageDisplay messages_shown{keys, video, services, builder, bell, panel};
   NoMenus menu_source;
   screen::Menus menus{keys, video, services, builder, bell, panel, menu_source};
-  DataEntry data{DataEntryParts{store, builder, addresses, keys, video, bell, display, editor,
+  EntryModule data{EntryParts{store, builder, addresses, keys, video, bell, display, editor,
                                 prompts, area, messages_shown, menus, text_evaluator, recalculation,
                                 format_settings}};
 };
 
-TEST_F(DataEntryTest, TheFormAcceptsItsInputCellsAndRefusesItsLabels) {
+TEST_F(EntryModuleTest, TheFormAcceptsItsInputCellsAndRefusesItsLabels) {
   Form();
   display.windows.pointer = {2, 1};
   Enter("12", bios::Extended(bios::kScanDown));
@@ -117,7 +117,7 @@ TEST_F(DataEntryTest, TheFormAcceptsItsInputCellsAndRefusesItsLabels) {
   EXPECT_EQ(stack.Top(), 0);
 }
 
-TEST_F(DataEntryTest, PointerKeysMoveThePointerOnTheScreen) {
+TEST_F(EntryModuleTest, PointerKeysMoveThePointerOnTheScreen) {
   display.windows.pointer = {1, 1};
   EXPECT_TRUE(data.PointerKey(screen::key::kRight));
   EXPECT_EQ(display.windows.pointer, (screen::CellPosition{2, 1}));
@@ -128,7 +128,7 @@ TEST_F(DataEntryTest, PointerKeysMoveThePointerOnTheScreen) {
   EXPECT_EQ(Row(5).substr(0, 2), "21");
 }
 
-TEST_F(DataEntryTest, RangeInputRunsThroughTheInputCells) {
+TEST_F(EntryModuleTest, RangeInputRunsThroughTheInputCells) {
   Form();
   display.windows.pointer = {4, 4};
   TypeText("a1.c1\r");
@@ -146,12 +146,12 @@ TEST_F(DataEntryTest, RangeInputRunsThroughTheInputCells) {
 }
 
 }  // namespace
-}  // namespace sheetrun::entry
+}  // namespace sheetrun::app
 
-namespace sheetrun::entry {
+namespace sheetrun::app {
 namespace {
 
-TEST_F(DataEntryTest, PointingHighlightsTheAnchoredRectangle) {
+TEST_F(EntryModuleTest, PointingHighlightsTheAnchoredRectangle) {
   for (int slot = 0; slot < screen::ColourTable::kSlots; ++slot) {
     video.colours.Set(slot, static_cast<uint8_t>(0x40 + slot));
   }
@@ -169,7 +169,7 @@ TEST_F(DataEntryTest, PointingHighlightsTheAnchoredRectangle) {
   EXPECT_NE(AttributeAt(line + 1, 5), 0x42);  // A3 lies outside
 }
 
-TEST_F(DataEntryTest, GlobalProtectionIsOneWordWithTheDisplays) {
+TEST_F(EntryModuleTest, GlobalProtectionIsOneWordWithTheDisplays) {
   format_settings.global_protection = 1;
   EXPECT_EQ(data.protection.Words().global_protection, 1);
   display.columns.security_flags = 0x0001;
@@ -177,4 +177,4 @@ TEST_F(DataEntryTest, GlobalProtectionIsOneWordWithTheDisplays) {
 }
 
 }  // namespace
-}  // namespace sheetrun::entry
+}  // namespace sheetrun::app

@@ -1,9 +1,9 @@
-#include "app/ProgramSettings.h"
+#include "screen/ProgramSettings.h"
 
 #include "screen/ColourTable.h"
 #include "screen/FormatWords.h"
 
-namespace sheetrun::app {
+namespace sheetrun::screen {
 
 namespace so = program::settings_offset;
 namespace st = program::state_offset;
@@ -19,12 +19,12 @@ char CharOf(const program::SettingsBlock& settings, int offset, char fallback) {
 
 }  // namespace
 
-screen::AttributeWords GlobalFormatWords(uint16_t format) {
-  namespace fa = screen::format_a;
-  namespace fb = screen::format_b;
+AttributeWords GlobalFormatWords(uint16_t format) {
+  namespace fa = format_a;
+  namespace fb = format_b;
   const uint16_t kind = (format >> 4) & 7, n = format & 15;
   const uint16_t point = n == 0 ? fb::kWholeNumber : fb::kAlwaysPoint;
-  screen::AttributeWords w;
+  AttributeWords w;
   switch (kind) {
     case 0:
       w.format_b = static_cast<uint16_t>(n | point);
@@ -60,10 +60,10 @@ screen::AttributeWords GlobalFormatWords(uint16_t format) {
   return w;
 }
 
-screen::FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
+FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
                                         const program::StateImage& state,
                                         const program::StringSlots& strings) {
-  screen::FormatSettings f;
+  FormatSettings f;
   f.decimal_point_char = CharOf(settings, so::kDecimalPointChar, '.');
   f.thousands_char = CharOf(settings, so::kThousandsChar, ',');
   f.currency_symbol = CharOf(settings, so::kCurrencySymbol, '$');
@@ -82,23 +82,23 @@ screen::FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
 }
 
 void ApplyWindowState(const program::StateImage& state, int last_column,
-                      screen::WorksheetDisplay& display) {
-  screen::WorksheetColumns& columns = display.columns;
+                      WorksheetDisplay& display) {
+  WorksheetColumns& columns = display.columns;
   columns.column_width.fill(0);
   columns.hidden_columns.fill(0);
-  for (int c = 1; c <= screen::WorksheetColumns::kColumns; ++c) {
+  for (int c = 1; c <= WorksheetColumns::kColumns; ++c) {
     const uint8_t b = state.Byte(st::kColumnWidths + c - 1);
     columns.column_width[static_cast<size_t>(c - 1)] = static_cast<int16_t>(b & 0x7F);
     if ((b & 0x80) != 0) columns.SetHidden(c, true);
   }
   columns.last_column = static_cast<int16_t>(last_column);
   const int width = state.Word(st::kGlobalColumnWidth);
-  const screen::AttributeWords global =
+  const AttributeWords global =
       GlobalFormatWords(static_cast<uint16_t>(state.Word(st::kGlobalFormat)));
-  screen::WindowSet& windows = display.windows;
-  for (screen::WorksheetWindow& w : windows.windows) {
+  WindowSet& windows = display.windows;
+  for (WorksheetWindow& w : windows.windows) {
     w.default_column_width = static_cast<int16_t>(
-        width >= 1 && width <= screen::WorksheetColumns::kMaxWidth ? width : kDefaultWidth);
+        width >= 1 && width <= WorksheetColumns::kMaxWidth ? width : kDefaultWidth);
     w.global_flags = global.flags;
     w.global_format_a = global.format_a;
     w.global_format_b = global.format_b;
@@ -113,4 +113,4 @@ void ApplyWindowState(const program::StateImage& state, int last_column,
   windows.pointer = {};
 }
 
-}  // namespace sheetrun::app
+}  // namespace sheetrun::screen

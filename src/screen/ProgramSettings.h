@@ -9,21 +9,21 @@
 #include "program/SettingsBlock.h"
 #include "program/StateImage.h"
 
-namespace sheetrun::app {
+namespace sheetrun::screen {
 
 // What number and cell formatting read.
-screen::FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
+FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
                                         const program::StateImage& state,
                                         const program::StringSlots& strings);
 
 // The window's global format words for the stored global format: a format byte of kind (bits
 // 4-6: fixed, scientific, currency, percent, comma, and 7 for the special formats) and decimals
 // or special number (bits 0-3), as the delivered state's 71h (general) has it.
-screen::AttributeWords GlobalFormatWords(uint16_t format);
+AttributeWords GlobalFormatWords(uint16_t format);
 
 // The columns and windows as stored: the column widths and hidden columns of the first window,
 // the global width and format, the pointer at the first cell.
 void ApplyWindowState(const program::StateImage& state, int last_column,
-                      screen::WorksheetDisplay& display);
+                      WorksheetDisplay& display);
 
-}  // namespace sheetrun::app
+}  // namespace sheetrun::screen

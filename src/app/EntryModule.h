@@ -1,12 +1,13 @@
 #pragma once
-// Data entry for one run: cell entry, protection, the input range, drill-down, pointer movement,
-// range pointing, range names, go-to and the range commands of this part, built once over the
-// run's store, screen, key reader and formula engine. The main loop and the command menu call
-// the operations at the end of this class.
+// Cell entry for one run: typing and editing cells, protection, the input range, drill-down,
+// pointer movement, range pointing, range names, go-to and the range commands of this part, built
+// once over the run's store, screen, key reader and formula engine. It answers the READY loop's
+// keys for cells and the pointer and carries Range Input, Name, Prot and Unprot.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/RunModule.h"
 #include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
@@ -21,12 +22,12 @@
 #include "entry/EntryCells.h"
 #include "entry/FormulaEntryEvaluator.h"
 #include "entry/InputMode.h"
+#include "entry/LineEditorEntry.h"
 #include "entry/ProtectionState.h"
 #include "entry/StoreEntry.h"
 #include "formula/Recalculation.h"
 #include "formula/TextEvaluator.h"
 #include "screen/LineEditor.h"
-#include "entry/LineEditorEntry.h"
 #include "screen/ListView.h"
 #include "screen/Menu.h"
 #include "screen/MessageDisplay.h"
@@ -39,9 +40,9 @@
 #include "screen/PromptArea.h"
 #include "screen/WorksheetDisplay.h"
 
-namespace sheetrun::entry {
+namespace sheetrun::app {
 
-struct DataEntryParts {
+struct EntryParts {
   cells::CellStore& store;
   cells::TextBuilder& builder;
   cells::CellAddressReader& addresses;
@@ -61,12 +62,17 @@ struct DataEntryParts {
   screen::InCellEditing* in_cell = nullptr;
 };
 
-class DataEntry {
+class EntryModule : public RunModule {
  public:
-  explicit DataEntry(const DataEntryParts& parts);
-  ~DataEntry();
-  DataEntry(const DataEntry&) = delete;
-  DataEntry& operator=(const DataEntry&) = delete;
+  explicit EntryModule(const EntryParts& parts);
+  ~EntryModule() override;
+  EntryModule(const EntryModule&) = delete;
+  EntryModule& operator=(const EntryModule&) = delete;
+
+  void Plug(RunPlugs& plugs) override;
+  void OnProgramLoaded(const start::LoadedProgram& loaded) override;
+  void OnWindowsLoaded(const start::LoadedProgram& loaded) override;
+  void OnProgramReleased() override;
 
   // ---- The main loop ----
   // A character 32..255 in READY mode starts an entry with it; F2 edits the current cell.
@@ -98,24 +104,24 @@ class DataEntry {
   class Screens;
 
  public:
-  DataEntryParts parts_;
-  EntryCells cells;
-  ProtectionState protection;
-  EntryStore entry_store;
-  FormulaEntryEvaluator evaluator;
+  EntryParts parts_;
+  entry::EntryCells cells;
+  entry::ProtectionState protection;
+  entry::EntryStore entry_store;
+  entry::FormulaEntryEvaluator evaluator;
   entry::EntryLineEditor line_editor;
 
  private:
   std::unique_ptr<Screens> screens_;
 
  public:
-  CellEntry cell_entry;
+  entry::CellEntry cell_entry;
   screen::StorePointerCells pointer_cells;
   screen::DisplayPointerScreen pointer_screen;
   screen::TypeaheadPointerKeys pointer_keys;
   screen::MovePointer mover;
-  InputMode input;
-  DrillDown drill;
+  entry::InputMode input;
+  entry::DrillDown drill;
   commands::RangeNames names;
   screen::ListView list;
   screen::DisplayPointRangeScreen point_screen;
@@ -126,4 +132,4 @@ class DataEntry {
   commands::GotoAndInput goto_input;
 };
 
-}  // namespace sheetrun::entry
+}  // namespace sheetrun::app
