@@ -222,21 +222,32 @@ TEST(VirtualMemoryTest, TheSwapFilesAreRemovedWhereTheyWereMadeAfterTheDirectory
     std::vector<std::string> others;
   };
   const Case cases[] = {
-      {"", "C:\\A", "C:\\B", "C:\\A\\VM.TMP", "C:\\A\\SLASHS.TMP",
+      {"",
+       "C:\\A",
+       "C:\\B",
+       "C:\\A\\VM.TMP",
+       "C:\\A\\SLASHS.TMP",
        {"C:\\B\\VM.TMP", "C:\\B\\SLASHS.TMP"}},
-      {"SWAP\\", "C:\\A", "C:\\B", "C:\\A\\SWAP\\VM.TMP", "C:\\A\\SWAP\\SLASHS.TMP",
+      {"SWAP\\",
+       "C:\\A",
+       "C:\\B",
+       "C:\\A\\SWAP\\VM.TMP",
+       "C:\\A\\SWAP\\SLASHS.TMP",
        {"C:\\B\\SWAP\\VM.TMP", "C:\\B\\SWAP\\SLASHS.TMP"}},
-      {"\\SWAP\\", "C:\\A", "D:\\", "C:\\SWAP\\VM.TMP", "C:\\SWAP\\SLASHS.TMP",
+      {"\\SWAP\\",
+       "C:\\A",
+       "D:\\",
+       "C:\\SWAP\\VM.TMP",
+       "C:\\SWAP\\SLASHS.TMP",
        {"D:\\SWAP\\VM.TMP", "D:\\SWAP\\SLASHS.TMP"}},
-      {"D:SWAP\\", "D:\\A", "C:\\B", "D:\\A\\SWAP\\VM.TMP", "D:\\A\\SWAP\\SLASHS.TMP",
-       {}},
+      {"D:SWAP\\", "D:\\A", "C:\\B", "D:\\A\\SWAP\\VM.TMP", "D:\\A\\SWAP\\SLASHS.TMP", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vm_path + " made in " + c.made_in);
     StoreHarness h({8 * kPage, 0}, 0, c.vm_path);
     h.files.AddDrive(4);
-    for (const char* directory : {"C:\\A\\SWAP", "C:\\B\\SWAP", "C:\\SWAP", "D:\\A\\SWAP",
-                                  "D:\\SWAP"}) {
+    for (const char* directory :
+         {"C:\\A\\SWAP", "C:\\B\\SWAP", "C:\\SWAP", "D:\\A\\SWAP", "D:\\SWAP"}) {
       ASSERT_TRUE(h.files.AddDirectory(directory));
     }
     auto move_to = [&](const std::string& directory) {
