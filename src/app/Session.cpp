@@ -44,7 +44,7 @@ formula::EvalEnvironment EnvironmentOf(host::Clock& clock, start::RandomGenerato
 
 Session::Session(SessionServices services)
     : s_(std::move(services)),
-      store_errors_(s_.error_texts, s_.text, s_.startup_messages, s_.end),
+      store_errors_(s_.error_texts, s_.text, s_.startup_messages, s_.end, s_.video_services),
       store_(s_.host.Files(), s_.host.Ems(), store_errors_, s_.text, s_.memory_budget),
       addresses_(store_, s_.text),
       engine_(store_, EnvironmentOf(s_.host.Time(), s_.random)),
@@ -344,8 +344,12 @@ void Session::RefreshScreen() {
 void Session::WireLoop() {
   start::ReadyHooks& h = main_loop_.Hooks();
   h.load_program = [this] {
+    // A worksheet that is still loading is not one to save over the data file: running out of
+    // memory meanwhile ends the run.
+    store_errors_.WithdrawSave();
     loader_.SetBuild(s_.build.app_name, s_.build.runner_mode, own_executable_);
     loader_.LoadProgram();
+    store_errors_.OfferSave([this] { return RunCommand(start::Command::kFileSave, 0) > 0; });
   };
   h.show_message_no = [this](int msg_no) { messages_.ShowMessageNo(msg_no); };
   h.refresh_screen = [this] { RefreshScreen(); };
