@@ -13,7 +13,7 @@ class QuietReporter : public cells::StoreErrorReporter {
  public:
   std::string_view ErrorText(int) const override { return "store error"; }
   void ShowStoreError(int, std::string_view) override {}
-  bool RescueOutOfMemory() override { return true; }
+  cells::RescueAnswer RescueOutOfMemory() override { return cells::RescueAnswer::kSaved; }
   void EndAfterStoreError(int, std::string_view) override {}
 };
 

@@ -216,7 +216,9 @@ bool PanelFileCommandUi::EditText(int msg_no, std::string& text) {
 }
 
 void PanelFileCommandUi::ShowWait() {
-  mode_before_wait_ = display_.ModeNo();
+  // A save from the out-of-memory rescue can wait inside a file command that is waiting already:
+  // the mode to go back to stays the outer command's.
+  if (display_.ModeNo() != screen::kWaitMode) mode_before_wait_ = display_.ModeNo();
   display_.DrawModeIndicator(screen::kWaitMode);
   display_.DrawControlPanel();
 }

@@ -40,7 +40,7 @@ bool SameWindow(const screen::WorksheetWindow& a, const screen::WorksheetWindow&
 
 Session::Session(SessionServices services)
     : s_(std::move(services)),
-      store_errors_(s_.error_texts, s_.text, s_.startup_messages, s_.end),
+      store_errors_(s_.error_texts, s_.text, s_.startup_messages, s_.end, s_.video_services),
       store_(s_.host.Files(), s_.host.Ems(), store_errors_, s_.text, s_.memory_budget),
       addresses_(store_, s_.text),
       engine_(store_, EnvironmentOf(s_.host.Time(), s_.random)),
@@ -130,6 +130,9 @@ void Session::WireEngine() {
 
 void Session::WireLoader() {
   start::LoadHooks& h = loader_.Hooks();
+  // A worksheet that is still loading is not one to save over the data file: running out of
+  // memory meanwhile ends the run. The save is offered again once the worksheet is whole.
+  h.starting = [this] { store_errors_.WithdrawSave(); };
   h.reset_run_state = [this] { ResetRunState(); };
   h.reset_windows = [this] {
     screen::ApplyWindowState(loaded_.state, store_.LastColumn(), display_);
@@ -204,6 +207,8 @@ void Session::FinishLoading() {
   display_.RedrawScreen();
   NoteWindowState();
   store_errors_.SetMessageDisplay(messages_);
+  store_errors_.OfferSave(
+      [this] { return commands_.RunCommand(commands::Command::kFileSave) > 0; });
   if (s_.use_panel_messages) s_.use_panel_messages(messages_);
 }
 

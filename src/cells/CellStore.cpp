@@ -56,10 +56,15 @@ void CellStore::ReportStoreError(StoreError code) {
       return;
     case StoreError::kOutOfMemory:
       texts_.GiveBackEmptyResultPage();
-      while (!reporter_.RescueOutOfMemory()) {
+      for (;;) {
+        const RescueAnswer answer = reporter_.RescueOutOfMemory();
+        if (answer == RescueAnswer::kSaved) {
+          error_code_ = StoreError::kNone;
+          return;
+        }
+        if (answer == RescueAnswer::kCannotSave) break;
       }
-      error_code_ = StoreError::kNone;
-      return;
+      [[fallthrough]];
     default:
       reporter_.EndAfterStoreError(err_no, text);
       throw StoreFatalError(code, text);

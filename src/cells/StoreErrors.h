@@ -30,6 +30,13 @@ inline int ErrNoOf(StoreError e) {
   return static_cast<int>(e);
 }
 
+// What one round of the out-of-memory rescue came to.
+enum class RescueAnswer : uint8_t {
+  kSaved,       // the worksheet was saved: the store gives up the request and goes on
+  kAskAgain,    // the save was cancelled or failed: the rescue is offered once more
+  kCannotSave,  // no save can be offered now: "Out of memory" and the orderly end
+};
+
 class StoreErrorReporter {
  public:
   virtual ~StoreErrorReporter() = default;
@@ -38,8 +45,9 @@ class StoreErrorReporter {
   // Shows a text on the control panel with the error bell; the caller goes on afterwards.
   virtual void ShowStoreError(int err_no, std::string_view text) = 0;
   // One round of the out-of-memory rescue: message 261 "Out of memory. Press [Enter] and save
-  // your data", then the file-save command. True once a save succeeded.
-  virtual bool RescueOutOfMemory() = 0;
+  // your data", then the file-save command. Every round waits for the user, since the store asks
+  // again for as long as the answer is kAskAgain.
+  virtual RescueAnswer RescueOutOfMemory() = 0;
   // Shows the text and ends the program in order (by the orderly end's exception).
   virtual void EndAfterStoreError(int err_no, std::string_view text) = 0;
 };

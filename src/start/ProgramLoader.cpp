@@ -20,6 +20,7 @@ void ProgramLoader::Fail(const program::OvrResult& result, std::string_view name
 }
 
 void ProgramLoader::LoadProgram() {
+  if (hooks_.starting) hooks_.starting();
   // 1. A fresh cell store.
   if (!store_.StoreInit(paths_.vm_path)) End();
   if (!program_.IsOpen()) Fail({program::OvrFault::kCantOpen}, paths_.program_file);

@@ -30,6 +30,8 @@ class MenuTextSink {
 };
 
 struct LoadHooks {
+  // Loading begins: what the run offers for a whole worksheet is withdrawn until it is one.
+  std::function<void()> starting;
   // Steps 3 and 4: the display flags (the stored ones, or the detected ones kept when all five
   // stored flags are 0), the colour table, the screen rows and the cursor shape.
   std::function<void(const program::SettingsBlock& settings, bool keep_detected)> apply_display_settings;

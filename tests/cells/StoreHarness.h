@@ -1,5 +1,6 @@
 #pragma once
 // A cell store over in-memory hosts, with a reporter that records what the store reported.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,15 +39,17 @@ class RecordingReporter : public StoreErrorReporter {
     shown.push_back(err_no);
     last_text = std::string(text);
   }
-  bool RescueOutOfMemory() override {
+  RescueAnswer RescueOutOfMemory() override {
     ++rescues;
-    return true;
+    return rescue ? rescue() : RescueAnswer::kSaved;
   }
   void EndAfterStoreError(int err_no, std::string_view text) override {
     ended.push_back(err_no);
     last_text = std::string(text);
   }
 
+  // One round of the rescue as a test plays it; unset, every round saves.
+  std::function<RescueAnswer()> rescue;
   std::vector<int> shown;
   std::vector<int> ended;
   int rescues = 0;

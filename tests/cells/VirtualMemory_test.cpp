@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "cells/CellStore.h"
 #include "cells/StoreHarness.h"
@@ -46,7 +48,7 @@ TEST(VirtualMemoryTest, PagesGoToConventionalThenExpandedThenDiskAndSurviveEvict
   EXPECT_EQ(vm.PagesIn(page_flags::kConventional), 0);
   EXPECT_EQ(vm.DiskBufferCount(), 5);
   EXPECT_EQ(vm.PagesIn(page_flags::kDisk), 5 + 7);
-  EXPECT_EQ(vm.DiskFilePath(), "VM.TMP");
+  EXPECT_EQ(vm.DiskFilePath(), "C:\\VM.TMP");
   ExpectAllCells(h, 12);
   ExpectAllCells(h, 12);  // and again, with every buffer reused meanwhile
 
@@ -193,9 +195,9 @@ TEST(VirtualMemoryTest, TheDiskFileFallsBackToTheCurrentDirectory) {
   };
   const Case cases[] = {
       {"C:\\TMP\\", "C:\\TMP\\VM.TMP"},
-      {"", "VM.TMP"},
-      {"C:\\" + std::string(31, 'D') + "\\", "VM.TMP"},  // 34 characters: too long
-      {"C:\\MISSING\\", "VM.TMP"},
+      {"", "C:\\VM.TMP"},
+      {"C:\\" + std::string(31, 'D') + "\\", "C:\\VM.TMP"},  // 34 characters: too long
+      {"C:\\MISSING\\", "C:\\VM.TMP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vm_path);
@@ -203,6 +205,71 @@ TEST(VirtualMemoryTest, TheDiskFileFallsBackToTheCurrentDirectory) {
     h.files.AddDirectory("C:\\TMP");
     ASSERT_TRUE(h.store.EnsureCellPages(3));
     EXPECT_EQ(h.store.Memory().DiskFilePath(), c.expected);
+  }
+}
+
+// The run moves to its data file's directory after start-up and back to its start directory at
+// the end; a swap file is removed where it was made, never a file of the same name where the run
+// stands when it removes it.
+TEST(VirtualMemoryTest, TheSwapFilesAreRemovedWhereTheyWereMadeAfterTheDirectoryChanged) {
+  struct Case {
+    std::string vm_path;
+    std::string made_in;  // the current directory when the files are made
+    std::string moved_to;
+    std::string disk_file;
+    std::string shell_file;
+    // What the names would mean in moved_to: a user's files, which must stay.
+    std::vector<std::string> others;
+  };
+  const Case cases[] = {
+      {"",
+       "C:\\A",
+       "C:\\B",
+       "C:\\A\\VM.TMP",
+       "C:\\A\\SLASHS.TMP",
+       {"C:\\B\\VM.TMP", "C:\\B\\SLASHS.TMP"}},
+      {"SWAP\\",
+       "C:\\A",
+       "C:\\B",
+       "C:\\A\\SWAP\\VM.TMP",
+       "C:\\A\\SWAP\\SLASHS.TMP",
+       {"C:\\B\\SWAP\\VM.TMP", "C:\\B\\SWAP\\SLASHS.TMP"}},
+      {"\\SWAP\\",
+       "C:\\A",
+       "D:\\",
+       "C:\\SWAP\\VM.TMP",
+       "C:\\SWAP\\SLASHS.TMP",
+       {"D:\\SWAP\\VM.TMP", "D:\\SWAP\\SLASHS.TMP"}},
+      {"D:SWAP\\", "D:\\A", "C:\\B", "D:\\A\\SWAP\\VM.TMP", "D:\\A\\SWAP\\SLASHS.TMP", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vm_path + " made in " + c.made_in);
+    StoreHarness h({8 * kPage, 0}, 0, c.vm_path);
+    h.files.AddDrive(4);
+    for (const char* directory :
+         {"C:\\A\\SWAP", "C:\\B\\SWAP", "C:\\SWAP", "D:\\A\\SWAP", "D:\\SWAP"}) {
+      ASSERT_TRUE(h.files.AddDirectory(directory));
+    }
+    auto move_to = [&](const std::string& directory) {
+      ASSERT_EQ(h.files.SetCurrentDrive(directory[0] - 'A' + 1), host::DosError::kNone);
+      ASSERT_EQ(h.files.ChangeDirectory(directory), host::DosError::kNone);
+    };
+    move_to(c.made_in);
+    FillPages(h, 10);  // starts the disk file
+    VirtualMemory& vm = h.store.Memory();
+    ASSERT_TRUE(vm.SwapOutForShell());
+    EXPECT_EQ(vm.DiskFilePath(), c.disk_file);
+    EXPECT_EQ(vm.SwapFilePath(), c.shell_file);
+
+    move_to(c.moved_to);
+    for (const std::string& other : c.others) ASSERT_TRUE(h.files.AddFile(other, "the user's"));
+    ASSERT_TRUE(vm.SwapInAfterShell());
+    EXPECT_FALSE(h.files.Exists(c.shell_file));
+    EXPECT_TRUE(h.files.Exists(c.disk_file));
+    ExpectAllCells(h, 10);
+    vm.StopVirtualMemory();
+    EXPECT_FALSE(h.files.Exists(c.disk_file));
+    for (const std::string& other : c.others) EXPECT_EQ(h.files.FileText(other), "the user's");
   }
 }
 
@@ -296,6 +363,56 @@ TEST(ShellSwapTest, OnLinuxTheSwapFilesArePrivateAndNoLinkIsFollowed) {
   // Both are gone at the end; the foreign link is left alone.
   EXPECT_FALSE(fs::exists(dir / "vm.tmp"));
   EXPECT_TRUE(fs::is_symlink(dir / "slashs.tmp"));
+  fs::remove_all(dir);
+}
+
+// Links planted at the names a run tries in turn, in either case, to a file of the user's, to
+// nothing and to a directory: each name is stepped over, nothing behind a link is opened, made or
+// removed, and the run still gets its swap files under the next free names.
+TEST(ShellSwapTest, OnLinuxALinkAtAnySwapNameIsNeverFollowed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("sheetrun-links-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  { std::ofstream(dir / "target") << "the user's"; }
+  fs::create_symlink(dir / "target", dir / "vm.tmp");
+  fs::create_symlink(dir / "ghost", dir / "VM1.TMP");
+  fs::create_directory_symlink(dir / "folder", dir / "vm2.tmp");
+  fs::create_symlink(dir / "target", dir / "SLASHS.TMP");
+  fs::create_symlink(dir / "ghost", dir / "slashs1.tmp");
+  {
+    host::LinuxFileSystem files({{3, dir.string()}});
+    host::EmulatedExpandedMemory ems(0);
+    testing::RecordingReporter reporter;
+    ValueStack stack;
+    TextBuilder builder(stack);
+    CellStore store(files, ems, reporter, builder, {4 * kPage, 0});
+    ASSERT_TRUE(store.StoreInit(""));
+    ASSERT_TRUE(store.EnsureCellPages(6));
+    VirtualMemory& vm = store.Memory();
+    EXPECT_EQ(vm.DiskFilePath(), "C:\\VM3.TMP");
+    // Every page marked, so that most of them go out to the file and back.
+    for (int page = 0; page <= 6; ++page) vm.AccessPage(page)[100] = static_cast<uint8_t>(page + 1);
+    ASSERT_TRUE(vm.SwapOutForShell());
+    EXPECT_EQ(vm.SwapFilePath(), "C:\\SLASHS2.TMP");
+    for (const char* name : {"vm3.tmp", "slashs2.tmp"}) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    }
+    ASSERT_TRUE(vm.SwapInAfterShell());
+    for (int page = 0; page <= 6; ++page) {
+      EXPECT_EQ(vm.AccessPageForReading(page)[100], page + 1) << page;
+    }
+    EXPECT_TRUE(reporter.ended.empty());
+  }
+  EXPECT_FALSE(fs::exists(dir / "vm3.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "slashs2.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "ghost"));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  std::ifstream target(dir / "target");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "the user's");
+  for (const char* name : {"vm.tmp", "VM1.TMP", "vm2.tmp", "SLASHS.TMP", "slashs1.tmp"}) {
+    EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+  }
   fs::remove_all(dir);
 }
 
