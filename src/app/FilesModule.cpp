@@ -132,6 +132,12 @@ bool FilesModule::Retrieve(const std::string& name, const start::RetrieveRequest
   load.origin_row = p_.display.windows.pointer.row;
   load.range_name = request.range_name;
   file_ui_.ShowWait();
+  // The hold goes however the retrieve ends.
+  struct Hold {
+    StoreErrorMessages& errors;
+    explicit Hold(StoreErrorMessages& e, bool held) : errors(e) { errors.HoldSave(held); }
+    ~Hold() { errors.HoldSave(false); }
+  } hold(p_.store_errors, !request.combine);
   const int result = worksheet_files_.Retrieve(name, load);
   if (!request.combine && result == 0) data_file_in_use_ = true;
   // A combined file is not recalculated by the command: CALC says that it needs to be.

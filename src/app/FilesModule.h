@@ -12,6 +12,7 @@
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
 #include "app/SessionServices.h"
+#include "app/StoreErrorMessages.h"
 #include "cells/CellStore.h"
 #include "files/FileChooser.h"
 #include "files/FileCommands.h"
@@ -44,6 +45,7 @@ struct FilesParts {
   RunDisplayInputs& inputs;
   // The worksheet screen is drawn (link refreshes before it redraw nothing).
   const bool& screen_set_up;
+  StoreErrorMessages& store_errors;
 };
 
 class FilesModule : public RunModule {

@@ -63,7 +63,7 @@ Session::Session(SessionServices services)
                         format_settings_, &in_cell_}),
       edit_evaluation_(entry_.evaluator),
       files_(FilesParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_, menus_,
-                        entry_, inputs_, screen_set_up_}),
+                        entry_, inputs_, screen_set_up_, store_errors_}),
       worksheet_(commands::WorksheetSettings::Parts{engine_.Recalc(), loaded_.settings,
                                                     loaded_.state, loaded_.strings,
                                                     format_settings_, display_, entry_.mover,

@@ -20,7 +20,7 @@ class RescueRound {
 
 cells::RescueAnswer StoreErrorMessages::RescueOutOfMemory() {
   // Saving again from inside the rescue's own save would only run out again.
-  if (!save_ || rescuing_) return cells::RescueAnswer::kCannotSave;
+  if (!save_ || rescuing_ || held_) return cells::RescueAnswer::kCannotSave;
   RescueRound round(rescuing_);
   // A break left from the command that ran out would answer the message at once; the store asks
   // again after a cancelled save, so every round must wait for a key of the user's.

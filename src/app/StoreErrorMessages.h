@@ -5,8 +5,8 @@
 //
 // Out of memory is offered a way out: message 261, then File Save, for as long as the user has
 // not saved. The save is offered only while the worksheet is whole on the screen; during the
-// loading of a program, or when the rescue's own save runs out of memory, "Out of memory" is
-// shown and the run ends in order.
+// loading of a program or of a whole worksheet file, or when the rescue's own save runs out of
+// memory, "Out of memory" is shown and the run ends in order.
 #include <functional>
 #include <string_view>
 
@@ -32,6 +32,10 @@ class StoreErrorMessages : public cells::StoreErrorReporter {
   // The File Save command, as the menu runs it: true when the worksheet was written.
   void OfferSave(std::function<bool()> save) { save_ = std::move(save); }
   void WithdrawSave() { save_ = nullptr; }
+  // While File Get reads a file over the worksheet, what memory holds is part of another file:
+  // saved under the data file's name it would replace that file with a piece of this one, so
+  // running out of memory then ends the run instead.
+  void HoldSave(bool held) { held_ = held; }
 
   std::string_view ErrorText(int err_no) const override { return texts_.Text(err_no); }
   void ShowStoreError(int, std::string_view text) override {
@@ -53,6 +57,7 @@ class StoreErrorMessages : public cells::StoreErrorReporter {
   screen::VideoServices& services_;
   std::function<bool()> save_;
   bool rescuing_ = false;
+  bool held_ = false;
 };
 
 }  // namespace sheetrun::app

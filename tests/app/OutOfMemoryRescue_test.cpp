@@ -142,5 +142,20 @@ TEST_F(OutOfMemoryRescue, WhileTheProgramLoadsTheRunEndsWithTheStoresMessage) {
   EXPECT_EQ(run.data_file, data);
 }
 
+TEST_F(OutOfMemoryRescue, AFileGetThatRunsOutEndsTheRunAndLeavesTheDataFile) {
+  // A data file that fits, then a File Get of one that does not: what memory holds then is part
+  // of the other file, and no save is offered that could put it over the data file.
+  Run first = RunRescue("{RIGHT}7~/FS~", {}, false);
+  ASSERT_TRUE(first.data_file.has_value());
+  const std::string data = *first.data_file;
+  std::map<std::string, std::string> files = big;
+  files["C:\\RESCUE.QSF"] = data;
+  Run run = RunRescue(std::string("/FGbig.wk1~") + kSavedRound + "R", files);
+  EXPECT_EQ(run.exit_code, 0);
+  // One message, the store's own, and the run ended: no save was offered.
+  EXPECT_EQ(run.bells, 1);
+  EXPECT_TRUE(run.data_file == data) << "the data file was saved over";
+}
+
 }  // namespace
 }  // namespace sheetrun::app
