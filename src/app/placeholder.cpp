@@ -1,1 +1,0 @@
-// Keeps the library targets valid while a folder has no sources of its own yet.
