@@ -104,12 +104,12 @@ void Session::WireEngine() {
   facts.file_name = [this] { return s_.paths.data_file; };
   engine_.SetSheetFacts(std::move(facts));
   // @STRING writes its number as the display would, with the worksheet's decimal point.
-  engine_.Eval().Environment().formatFixed = [this](double x, int decimals, std::string& out) {
+  engine_.Eval().Environment().format_fixed = [this](double x, int decimals, std::string& out) {
     fixed_text_.Format(x, decimals, out);
   };
 
   formula::Recalculation::Hooks recalc;
-  recalc.showWait = [this, previous = 0](bool waiting) mutable {
+  recalc.show_wait = [this, previous = 0](bool waiting) mutable {
     if (waiting) {
       previous = display_.ModeNo();
       display_.DrawModeIndicator(screen::kWaitMode);
@@ -117,10 +117,10 @@ void Session::WireEngine() {
       display_.DrawModeIndicator(previous);
     }
   };
-  recalc.redrawStatus = [this] { display_.DrawStatusLine(); };
-  recalc.redrawWindows = [this] { display_.RedrawWindows(); };
+  recalc.redraw_status = [this] { display_.DrawStatusLine(); };
+  recalc.redraw_windows = [this] { display_.RedrawWindows(); };
   // Unbalanced trap levels: shown and ended in order by start-up, as every internal error.
-  recalc.internalError = [](std::string_view routine) {
+  recalc.internal_error = [](std::string_view routine) {
     throw program::InternalError("RECALC", routine);
   };
   engine_.Recalc().SetHooks(std::move(recalc));
@@ -157,12 +157,12 @@ void Session::ResetRunState() {
 
   format_settings_ = screen::FormatSettingsOf(settings, state, loaded_.strings);
   formula::ReaderSettings readers;
-  readers.decimalPoint = format_settings_.decimal_point_char;
+  readers.decimal_point = format_settings_.decimal_point_char;
   readers.thousands = format_settings_.thousands_char;
   readers.currency = std::string(1, format_settings_.currency_symbol);
-  readers.dateOrder = format_settings_.date_order;
-  readers.timeStyle = format_settings_.time_style;
-  readers.currentYear = s_.host.Time().Now().year - 1900;
+  readers.date_order = format_settings_.date_order;
+  readers.time_style = format_settings_.time_style;
+  readers.current_year = s_.host.Time().Now().year - 1900;
   engine_.SetReaderSettings(readers);
 
   formula::Recalculation& recalc = engine_.Recalc();

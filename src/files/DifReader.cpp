@@ -36,7 +36,7 @@ bool DifReader::NumberOf(std::string_view line, double& value) {
   std::string_view text = line.substr(comma + 1);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   formula::ReaderSettings settings;
-  settings.decimalPoint = '.';
+  settings.decimal_point = '.';
   settings.thousands = '\0';
   settings.currency.clear();
   formula::Number n = formula::ReadNumber(text, settings);

@@ -13,14 +13,14 @@ namespace {
 
 constexpr int kLastRow = 32767;  // a range whose last row is 0 or less runs to the last row
 
-// reads[i]: the other formulas whose cells formula i reads; readsItself[i]: it reads its own.
+// reads[i]: the other formulas whose cells formula i reads; reads_itself[i]: it reads its own.
 void FindReads(std::span<const OrderedFormula> formulas, std::vector<std::vector<size_t>>& reads,
-               std::vector<bool>& readsItself, bool& ok) {
+               std::vector<bool>& reads_itself, bool& ok) {
   const size_t n = formulas.size();
   std::map<std::pair<int, int>, size_t> index;
   for (size_t i = 0; i < n; ++i) index[{formulas[i].column, formulas[i].row}] = i;
   reads.assign(n, {});
-  readsItself.assign(n, false);
+  reads_itself.assign(n, false);
   std::vector<FormulaReference> refs;
   for (size_t i = 0; i < n; ++i) {
     refs.clear();
@@ -33,7 +33,7 @@ void FindReads(std::span<const OrderedFormula> formulas, std::vector<std::vector
       for (int col = std::max(c1, 1); col <= c2 && col <= 256; ++col)
         for (auto it = index.lower_bound({col, r1});
              it != index.end() && it->first.first == col && it->first.second <= r2; ++it) {
-          if (it->second == i) readsItself[i] = true;
+          if (it->second == i) reads_itself[i] = true;
           else out.push_back(it->second);
         }
     }
@@ -45,13 +45,13 @@ void FindReads(std::span<const OrderedFormula> formulas, std::vector<std::vector
 // Strongly connected parts (iterative Tarjan, so that long chains do not exhaust the stack);
 // they come out with the parts they read before them. Each part's formulas are sorted.
 std::vector<std::vector<size_t>> FindParts(const std::vector<std::vector<size_t>>& reads,
-                                           std::vector<size_t>& partOf) {
+                                           std::vector<size_t>& part_of) {
   const size_t n = reads.size();
   std::vector<int> index(n, -1), low(n, 0);
-  std::vector<bool> onStack(n, false);
+  std::vector<bool> on_stack(n, false);
   std::vector<size_t> stack;
   std::vector<std::vector<size_t>> parts;
-  partOf.assign(n, 0);
+  part_of.assign(n, 0);
   int counter = 0;
   for (size_t start = 0; start < n; ++start) {
     if (index[start] >= 0) continue;
@@ -61,12 +61,12 @@ std::vector<std::vector<size_t>> FindParts(const std::vector<std::vector<size_t>
       if (next == 0 && index[v] < 0) {
         index[v] = low[v] = counter++;
         stack.push_back(v);
-        onStack[v] = true;
+        on_stack[v] = true;
       }
       if (next < reads[v].size()) {
         size_t w = reads[v][next++];
         if (index[w] < 0) work.push_back({w, 0});
-        else if (onStack[w]) low[v] = std::min(low[v], index[w]);
+        else if (on_stack[w]) low[v] = std::min(low[v], index[w]);
         continue;
       }
       if (low[v] == index[v]) {
@@ -75,8 +75,8 @@ std::vector<std::vector<size_t>> FindParts(const std::vector<std::vector<size_t>
         do {
           w = stack.back();
           stack.pop_back();
-          onStack[w] = false;
-          partOf[w] = parts.size();
+          on_stack[w] = false;
+          part_of[w] = parts.size();
           members.push_back(w);
         } while (w != v);
         std::sort(members.begin(), members.end());
@@ -95,10 +95,10 @@ std::vector<std::vector<size_t>> FindParts(const std::vector<std::vector<size_t>
 CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
   CalculationOrder result;
   std::vector<std::vector<size_t>> reads;
-  std::vector<bool> readsItself;
-  FindReads(formulas, reads, readsItself, result.ok);
-  std::vector<size_t> partOf;
-  const std::vector<std::vector<size_t>> parts = FindParts(reads, partOf);
+  std::vector<bool> reads_itself;
+  FindReads(formulas, reads, reads_itself, result.ok);
+  std::vector<size_t> part_of;
+  const std::vector<std::vector<size_t>> parts = FindParts(reads, part_of);
   const size_t count = parts.size();
 
   // A part is circular when it has more than one formula or a formula that reads its own cell;
@@ -109,9 +109,9 @@ CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
   for (size_t p = 0; p < count; ++p) {
     std::set<size_t> read;
     for (size_t v : parts[p]) {
-      if (readsItself[v]) tainted[p] = true;
+      if (reads_itself[v]) tainted[p] = true;
       for (size_t w : reads[v])
-        if (partOf[w] != p) read.insert(partOf[w]);
+        if (part_of[w] != p) read.insert(part_of[w]);
     }
     if (parts[p].size() > 1) tainted[p] = true;
     if (tainted[p]) result.circular = true;
@@ -130,12 +130,12 @@ CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas) {
     if (waits[p] == 0) ready.insert({tainted[p], parts[p][0], p});
   bool named = false;
   while (!ready.empty()) {
-    const auto [isTainted, first, p] = *ready.begin();
+    const auto [is_tainted, first, p] = *ready.begin();
     ready.erase(ready.begin());
-    if (isTainted && !named) {
+    if (is_tainted && !named) {
       named = true;
-      result.alwaysColumn = formulas[first].column;
-      result.alwaysRow = formulas[first].row;
+      result.always_column = formulas[first].column;
+      result.always_row = formulas[first].row;
     }
     result.order.insert(result.order.end(), parts[p].begin(), parts[p].end());
     for (size_t q : readers[p])

@@ -21,7 +21,7 @@ struct OrderedFormula {
 struct CalculationOrder {
   std::vector<size_t> order;  // indices into the formulas, in calculation order
   bool circular = false;
-  int alwaysColumn = 0, alwaysRow = 0;  // row 0: none
+  int always_column = 0, always_row = 0;  // row 0: none
   bool ok = true;                       // false when some code could not be read
 };
 

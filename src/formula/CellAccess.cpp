@@ -15,7 +15,7 @@ int32_t CellRecordView::LongValue() const {
                               (uint32_t{payload[2]} << 16) | (uint32_t{payload[3]} << 24));
 }
 
-bool ParseCellAddress(std::string_view t, int lastColumn, int lastRow, int& column, int& row) {
+bool ParseCellAddress(std::string_view t, int last_column, int last_row, int& column, int& row) {
   size_t i = 0;
   if (i < t.size() && t[i] == '$') ++i;
   int col = 0, letters = 0;
@@ -35,7 +35,7 @@ bool ParseCellAddress(std::string_view t, int lastColumn, int lastRow, int& colu
     ++i;
   }
   if (digits == 0 || i != t.size()) return false;
-  if (col < 1 || col > lastColumn || r < 1 || r > lastRow) return false;
+  if (col < 1 || col > last_column || r < 1 || r > last_row) return false;
   column = col;
   row = r;
   return true;

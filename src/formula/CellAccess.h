@@ -121,7 +121,7 @@ class CellAccess {
 };
 
 // Reads a cell address (A1, $A$1; letters in either case) as the store reads it: the key
-// column and row, accepted within 1..lastColumn and 1..lastRow.
-bool ParseCellAddress(std::string_view text, int lastColumn, int lastRow, int& column, int& row);
+// column and row, accepted within 1..last_column and 1..last_row.
+bool ParseCellAddress(std::string_view text, int last_column, int last_row, int& column, int& row);
 
 }  // namespace sheetrun::formula

@@ -16,18 +16,18 @@ class ChangedCells {
   int Count() const { return count_; }
   void Clear() { count_ = 0; }
   // Appends without sorting (cells noted between recalculations); false when full.
-  bool Append(int columnByte, int row, uint32_t packedPosition = kNoRecord) {
+  bool Append(int column_byte, int row, uint32_t packed_position = kNoRecord) {
     if (count_ >= kCapacity) return false;
-    addresses_[count_] = AddressKey(columnByte, row);
-    positions_[count_] = packedPosition;
+    addresses_[count_] = AddressKey(column_byte, row);
+    positions_[count_] = packed_position;
     ++count_;
     return true;
   }
   // Appends keeping both tables sorted (a formula computed during a run).
-  bool Insert(int columnByte, int row, uint32_t packedPosition) {
+  bool Insert(int column_byte, int row, uint32_t packed_position) {
     if (count_ >= kCapacity) return false;
-    InsertSorted(addresses_, AddressKey(columnByte, row));
-    InsertSorted(positions_, packedPosition);
+    InsertSorted(addresses_, AddressKey(column_byte, row));
+    InsertSorted(positions_, packed_position);
     ++count_;
     return true;
   }
@@ -37,8 +37,8 @@ class ChangedCells {
   int ColumnByteAt(int i) const { return static_cast<int>(addresses_[i] >> 16); }
   int RowAt(int i) const { return static_cast<int16_t>(addresses_[i] & 0xFFFF); }
 
-  bool HasAddress(int columnByte, int row) const {
-    return std::binary_search(addresses_.begin(), addresses_.begin() + count_, AddressKey(columnByte, row));
+  bool HasAddress(int column_byte, int row) const {
+    return std::binary_search(addresses_.begin(), addresses_.begin() + count_, AddressKey(column_byte, row));
   }
   bool HasPosition(uint32_t packed) const {
     return std::binary_search(positions_.begin(), positions_.begin() + count_, packed);
@@ -52,8 +52,8 @@ class ChangedCells {
     return false;
   }
 
-  static uint32_t AddressKey(int columnByte, int row) {
-    return (static_cast<uint32_t>(columnByte & 0xFF) << 16) | static_cast<uint16_t>(row);
+  static uint32_t AddressKey(int column_byte, int row) {
+    return (static_cast<uint32_t>(column_byte & 0xFF) << 16) | static_cast<uint16_t>(row);
   }
 
  private:

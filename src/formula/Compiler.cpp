@@ -102,11 +102,11 @@ Compiler::Operand Compiler::Binary(uint16_t o, Operand left, Operand right) cons
   ValueCode(left);
   ValueCode(right);
   bool rev = o != op::Concat && right.depth > left.depth;
-  Operand& firstOp = rev ? right : left;
+  Operand& first_op = rev ? right : left;
   Operand& second = rev ? left : right;
   Operand out;
-  out.code = std::move(firstOp.code);
-  out.depth = std::max(firstOp.depth, 1 + second.depth);
+  out.code = std::move(first_op.code);
+  out.depth = std::max(first_op.depth, 1 + second.depth);
   uint16_t plain = rev ? (NeedsSwap(o) ? static_cast<uint16_t>(o + 256) : MirrorComparison(o)) : o;
   uint16_t fused = 0;
   if (second.simple == Operand::Cell) {
@@ -157,17 +157,17 @@ bool Compiler::Reduce(const Pending& p) {
 
 bool Compiler::ReduceFunction(const Pending& p) {
   const FunctionInfo& info = FunctionInfoOf(p.token);
-  size_t count = operands_.size() - p.operandBase;
-  if (info.argCount >= 0 && static_cast<int>(count) != info.argCount) return false;
-  if (info.argCount < 0 && count < 1) return false;
-  std::vector<Operand> args(std::make_move_iterator(operands_.begin() + static_cast<long>(p.operandBase)),
+  size_t count = operands_.size() - p.operand_base;
+  if (info.arg_count >= 0 && static_cast<int>(count) != info.arg_count) return false;
+  if (info.arg_count < 0 && count < 1) return false;
+  std::vector<Operand> args(std::make_move_iterator(operands_.begin() + static_cast<long>(p.operand_base)),
                             std::make_move_iterator(operands_.end()));
-  operands_.resize(p.operandBase);
+  operands_.resize(p.operand_base);
   Operand out;
   uint16_t f = p.token;
-  auto isRange = [&](size_t i) { return info.argCount >= 0 && i < 8 && (info.rangeMask & (1u << i)); };
+  auto is_range = [&](size_t i) { return info.arg_count >= 0 && i < 8 && (info.range_mask & (1u << i)); };
   for (size_t i = 0; i < args.size(); ++i)
-    if (isRange(i) && !args[i].reference) return false;
+    if (is_range(i) && !args[i].reference) return false;
 
   if (IsAggregate(f)) {
     uint16_t role = (f == fn::SUM || f == fn::AVG) ? 0 : f == fn::COUNT ? 1 : f == fn::MAX ? 2 : f == fn::MIN ? 3 : 4;
@@ -204,13 +204,13 @@ bool Compiler::ReduceFunction(const Pending& p) {
     }
     distances.push_back(static_cast<uint16_t>(offset));
     for (uint16_t d : distances) PutWord(out.code, d);
-    size_t tableEnd = out.code.size();
+    size_t table_end = out.code.size();
     for (size_t i = 1; i < args.size(); ++i) {
       Append(out.code, args[i].code);
       if (i + 1 < args.size()) {
         PutWord(out.code, op::Jump);
         size_t after = out.code.size() + 2;
-        PutWord(out.code, static_cast<uint16_t>(tableEnd + offset - after));
+        PutWord(out.code, static_cast<uint16_t>(table_end + offset - after));
       }
     }
     out.depth = depth;
@@ -224,24 +224,24 @@ bool Compiler::ReduceFunction(const Pending& p) {
     PutWord(out.code, f);
     out.depth = std::max(args[1].depth, 2);
   } else {
-    int onStack = 0;
+    int on_stack = 0;
     int depth = 1;
     for (size_t i = 0; i < args.size(); ++i) {
-      if (isRange(i)) continue;
+      if (is_range(i)) continue;
       ValueCode(args[i]);
       Append(out.code, args[i].code);
-      depth = std::max(depth, onStack + args[i].depth);
-      ++onStack;
+      depth = std::max(depth, on_stack + args[i].depth);
+      ++on_stack;
     }
     // Range arguments are loaded last, so that no argument's own range can replace them.
     for (size_t i = 0; i < args.size(); ++i) {
-      if (!isRange(i)) continue;
+      if (!is_range(i)) continue;
       PutWord(out.code, op::Range);
       PutRange(out.code, args[i].range);
     }
     PutWord(out.code, f);
     if (f == fn::APP) out.code.push_back(static_cast<uint8_t>(args.size()));
-    out.depth = std::max(depth, onStack == 0 ? 1 : depth);
+    out.depth = std::max(depth, on_stack == 0 ? 1 : depth);
   }
   operands_.push_back(std::move(out));
   return true;
@@ -252,10 +252,10 @@ int Compiler::Compile(std::string_view t, Operand& result) {
   operators_.clear();
   size_t pos = 0;
   const size_t n = t.size();
-  bool expectOperand = true;
+  bool expect_operand = true;
   auto fail = [&](size_t at) { return static_cast<int>(std::min(at, n) + 1); };
-  auto isFunction = [](const Pending& p) { return p.token >= op::FirstFunction && p.token <= op::LastFunction; };
-  auto tokenEnd = [&](size_t from, bool number) {
+  auto is_function = [](const Pending& p) { return p.token >= op::FirstFunction && p.token <= op::LastFunction; };
+  auto token_end = [&](size_t from, bool number) {
     size_t i = from;
     while (i < n && t[i] != ',' && t[i] != ';') {
       if (IsDelimiterAt(t, i)) {
@@ -279,7 +279,7 @@ int Compiler::Compile(std::string_view t, Operand& result) {
     if (pos >= n) break;
     char ch = t[pos];
     if (ch == '@') {
-      if (!expectOperand) return fail(pos);
+      if (!expect_operand) return fail(pos);
       size_t e = pos + 1;
       while (e < n && !IsDelimiterAt(t, e) && t[e] != ',' && t[e] != ';' && t[e] != ' ') ++e;
       uint16_t f = FindFunction(t.substr(pos, e - pos));
@@ -287,29 +287,29 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       const FunctionInfo& info = FunctionInfoOf(f);
       size_t after = e;
       while (after < n && t[after] == ' ') ++after;
-      if (info.argCount == 0) {
+      if (info.arg_count == 0) {
         if (after < n && t[after] == '(') return fail(after);
         Operand o;
         PutWord(o.code, f);
         operands_.push_back(std::move(o));
-        expectOperand = false;
+        expect_operand = false;
         pos = e;
         continue;
       }
       if (after >= n || t[after] != '(') return fail(after);
       Pending p;
       p.token = f;
-      p.allowance = info.argCount < 0 ? 32000 : info.argCount - 1;
-      p.operandBase = operands_.size();
+      p.allowance = info.arg_count < 0 ? 32000 : info.arg_count - 1;
+      p.operand_base = operands_.size();
       p.position = static_cast<int>(pos);
       operators_.push_back(p);
       pos = after + 1;
-      expectOperand = true;
+      expect_operand = true;
       continue;
     }
     if (ch == ',' || ch == ';') {
-      if (expectOperand) return fail(pos);
-      while (!operators_.empty() && !isFunction(operators_.back())) {
+      if (expect_operand) return fail(pos);
+      while (!operators_.empty() && !is_function(operators_.back())) {
         if (operators_.back().token == op::Close) return fail(pos);
         Pending p = operators_.back();
         operators_.pop_back();
@@ -318,11 +318,11 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       if (operators_.empty() || operators_.back().allowance <= 0) return fail(pos);
       --operators_.back().allowance;
       ++pos;
-      expectOperand = true;
+      expect_operand = true;
       continue;
     }
     if (ch == '"') {
-      if (!expectOperand) return fail(pos);
+      if (!expect_operand) return fail(pos);
       std::string text;
       size_t i = pos + 1;
       bool closed = false;
@@ -347,12 +347,12 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       o.simple = Operand::Text;
       operands_.push_back(std::move(o));
       pos = i;
-      expectOperand = false;
+      expect_operand = false;
       continue;
     }
     if ((ch >= '0' && ch <= '9') || ch == '.') {
-      if (!expectOperand) return fail(pos);
-      size_t e = tokenEnd(pos, true);
+      if (!expect_operand) return fail(pos);
+      size_t e = token_end(pos, true);
       Number v = ReadNumber(t.substr(pos, e - pos), settings_);
       if (v.IsErr()) return fail(pos);
       Operand o;
@@ -371,12 +371,12 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       }
       operands_.push_back(std::move(o));
       pos = e;
-      expectOperand = false;
+      expect_operand = false;
       continue;
     }
     if (ch == ')') {
-      if (expectOperand) return fail(pos);
-      while (!operators_.empty() && !isFunction(operators_.back()) && operators_.back().token != op::Close) {
+      if (expect_operand) return fail(pos);
+      while (!operators_.empty() && !is_function(operators_.back()) && operators_.back().token != op::Close) {
         Pending p = operators_.back();
         operators_.pop_back();
         if (!Reduce(p)) return fail(pos);
@@ -385,24 +385,24 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       Pending p = operators_.back();
       operators_.pop_back();
       if (p.token == op::Close) {
-        if (operands_.size() != p.operandBase + 1) return fail(pos);
+        if (operands_.size() != p.operand_base + 1) return fail(pos);
       } else {
-        bool any = FunctionInfoOf(p.token).argCount < 0;
+        bool any = FunctionInfoOf(p.token).arg_count < 0;
         if (any ? p.allowance < 31000 : p.allowance != 0) return fail(pos);
         if (!Reduce(p)) return fail(pos);
       }
       ++pos;
-      expectOperand = false;
+      expect_operand = false;
       continue;
     }
-    uint16_t hashToken = 0;
-    int hashLength = ch == '#' ? HashWord(t, pos, hashToken) : 0;
-    if (IsDelimiterChar(ch) || hashLength) {
+    uint16_t hash_token = 0;
+    int hash_length = ch == '#' ? HashWord(t, pos, hash_token) : 0;
+    if (IsDelimiterChar(ch) || hash_length) {
       uint16_t token = 0;
       size_t length = 1;
-      if (hashLength) {
-        token = hashToken;
-        length = static_cast<size_t>(hashLength);
+      if (hash_length) {
+        token = hash_token;
+        length = static_cast<size_t>(hash_length);
       } else {
         char next = pos + 1 < n ? t[pos + 1] : '\0';
         switch (ch) {
@@ -425,9 +425,9 @@ int Compiler::Compile(std::string_view t, Operand& result) {
           default: token = op::Close; break;  // "("
         }
       }
-      if (expectOperand) {
+      if (expect_operand) {
         Pending p;
-        p.operandBase = operands_.size();
+        p.operand_base = operands_.size();
         p.position = static_cast<int>(pos);
         if (token == op::Add) {
         } else if (token == op::Sub) {
@@ -451,7 +451,7 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       int level = Level(token, false);
       while (!operators_.empty()) {
         const Pending& top = operators_.back();
-        if (top.token == op::Close || isFunction(top) || Level(top.token, top.unary) < level) break;
+        if (top.token == op::Close || is_function(top) || Level(top.token, top.unary) < level) break;
         Pending p = top;
         operators_.pop_back();
         if (!Reduce(p)) return fail(pos);
@@ -461,12 +461,12 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       p.position = static_cast<int>(pos);
       operators_.push_back(p);
       pos += length;
-      expectOperand = true;
+      expect_operand = true;
       continue;
     }
     // A reference: an address, a range or a range name.
-    if (!expectOperand) return fail(pos);
-    size_t e = tokenEnd(pos, false);
+    if (!expect_operand) return fail(pos);
+    size_t e = token_end(pos, false);
     std::string_view word = t.substr(pos, e - pos);
     while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
     Operand o;
@@ -477,13 +477,13 @@ int Compiler::Compile(std::string_view t, Operand& result) {
     PutRange(o.code, o.range);
     operands_.push_back(std::move(o));
     pos = e;
-    expectOperand = false;
+    expect_operand = false;
   }
-  if (expectOperand) return fail(n);
+  if (expect_operand) return fail(n);
   while (!operators_.empty()) {
     Pending p = operators_.back();
     operators_.pop_back();
-    if (p.token == op::Close || isFunction(p)) return fail(n);
+    if (p.token == op::Close || is_function(p)) return fail(n);
     if (!Reduce(p)) return fail(n);
   }
   if (operands_.size() != 1) return fail(n);
@@ -501,17 +501,17 @@ int Compiler::CompileText(std::string_view text, std::vector<uint8_t>& code) {
   if (error) return error;
   code = std::move(result.code);
   PutWord(code, op::Leave);
-  lastDepth_ = result.depth;
+  last_depth_ = result.depth;
   return 0;
 }
 
-int Compiler::CompileFormula(std::string_view text, int column, int row, bool integerFormula,
+int Compiler::CompileFormula(std::string_view text, int column, int row, bool integer_formula,
                              std::vector<uint8_t>& code) {
   Operand result;
   int error = Compile(text, result);
   code.clear();
   if (error) return error;
-  lastDepth_ = result.depth;
+  last_depth_ = result.depth;
   std::vector<uint8_t> body = std::move(result.code);
   uint16_t skip = 0;
   // A body that starts with a general cell fetch keeps only its address.
@@ -520,7 +520,7 @@ int Compiler::CompileFormula(std::string_view text, int column, int row, bool in
     skip = 0x8000;
   }
   if (body.size() > 0x3FFF) return static_cast<int>(text.size()) + 1;
-  PutWord(code, integerFormula ? op::IntPrologue : op::Prologue);
+  PutWord(code, integer_formula ? op::IntPrologue : op::Prologue);
   code.push_back(static_cast<uint8_t>(column - 1));
   PutWord(code, static_cast<uint16_t>(row));
   PutWord(code, static_cast<uint16_t>(skip | body.size()));

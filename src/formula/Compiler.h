@@ -30,11 +30,11 @@ class Compiler {
   // Compiles the formula of a cell (key column 1..256, row) into its stored form: prologue 257
   // (or 258 for an integer formula) with the cell and the skip word, then the body, with address
   // operands only. Returns 0 or the error position as CompileText does.
-  int CompileFormula(std::string_view text, int column, int row, bool integerFormula,
+  int CompileFormula(std::string_view text, int column, int row, bool integer_formula,
                      std::vector<uint8_t>& code);
 
   // The deepest stack use of the last compiled code.
-  int Depth() const { return lastDepth_; }
+  int Depth() const { return last_depth_; }
 
  private:
   struct Operand {
@@ -51,7 +51,7 @@ class Compiler {
     bool unary = false;
     int allowance = 0;
     int args = 0;     // arguments given so far (functions)
-    size_t operandBase = 0;
+    size_t operand_base = 0;
     int position = 0;
   };
 
@@ -65,7 +65,7 @@ class Compiler {
   const ReaderSettings& settings_;
   std::vector<Operand> operands_;
   std::vector<Pending> operators_;
-  int lastDepth_ = 0;
+  int last_depth_ = 0;
 };
 
 }  // namespace sheetrun::formula

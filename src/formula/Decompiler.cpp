@@ -115,9 +115,9 @@ bool Decompiler::Function(uint16_t f, std::vector<Entry>& st, const uint8_t* ope
     criteria_.clear();
     return true;
   }
-  int n = info.argCount;
+  int n = info.arg_count;
   int ranges = 0, values = 0;
-  for (int i = 0; i < n; ++i) (info.rangeMask & (1 << i)) ? ++ranges : ++values;
+  for (int i = 0; i < n; ++i) (info.range_mask & (1 << i)) ? ++ranges : ++values;
   if (static_cast<int>(st.size()) < values || static_cast<int>(ranges_.size()) < ranges) return false;
   size_t v = st.size() - static_cast<size_t>(values);
   size_t r = ranges_.size() - static_cast<size_t>(ranges);
@@ -126,7 +126,7 @@ bool Decompiler::Function(uint16_t f, std::vector<Entry>& st, const uint8_t* ope
     text += "(";
     for (int i = 0; i < n; ++i) {
       if (i) text += ",";
-      if (info.rangeMask & (1 << i)) {
+      if (info.range_mask & (1 << i)) {
         text += ranges_[r++];
       } else {
         if (st[v].accumulator) return false;
@@ -209,11 +209,11 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
         if (st.empty() || st.back().accumulator) return false;
         size_t count = Word(p);
         if (count == 0) return false;
-        size_t tableEnd = pc;
+        size_t table_end = pc;
         std::string text = "@CHOOSE(" + st.back().text;
         for (size_t i = 0; i < count; ++i) {
-          size_t from = tableEnd + Word(p + 2 + 2 * i);
-          size_t to = tableEnd + Word(p + 2 + 2 * (i + 1)) - (i + 1 < count ? 4 : 0);
+          size_t from = table_end + Word(p + 2 + 2 * i);
+          size_t to = table_end + Word(p + 2 + 2 * (i + 1)) - (i + 1 < count ? 4 : 0);
           if (from > to || to > size) return false;
           std::vector<Entry> inner;
           std::vector<std::string> saved;
@@ -224,7 +224,7 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
           text += "," + inner[0].text;
         }
         st.back() = Entry(text + ")");
-        pc = tableEnd + Word(p + 2 + 2 * count);
+        pc = table_end + Word(p + 2 + 2 * count);
         if (pc > size) return false;
         break;
       }
@@ -270,7 +270,7 @@ bool Decompiler::DecompileBody(std::span<const uint8_t> code, std::string& text)
 }
 
 bool Decompiler::DecompileFormula(std::span<const uint8_t> code, std::string& text, int* column, int* row,
-                                  bool* integerFormula) {
+                                  bool* integer_formula) {
   if (code.size() < 7) return false;
   uint16_t o = Word(code.data());
   if (o != op::Prologue && o != op::IntPrologue) return false;
@@ -279,7 +279,7 @@ bool Decompiler::DecompileFormula(std::span<const uint8_t> code, std::string& te
   if (7 + length > code.size() || (skip & 0x4000)) return false;
   if (column) *column = code[2] + 1;
   if (row) *row = Int16(code.data() + 3);
-  if (integerFormula) *integerFormula = o == op::IntPrologue;
+  if (integer_formula) *integer_formula = o == op::IntPrologue;
   std::vector<uint8_t> body;
   if (skip & 0x8000) {
     if (length < 3) return false;

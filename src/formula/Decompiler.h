@@ -11,14 +11,14 @@ namespace sheetrun::formula {
 
 struct FormulaReference {
   int16_t range[4];  // first column, first row, last column, last row (key columns)
-  bool isRange;      // a range argument rather than one cell
+  bool is_range;      // a range argument rather than one cell
 };
 
 class Decompiler {
  public:
   // A stored formula: prologue and body. False when the code does not read back.
   bool DecompileFormula(std::span<const uint8_t> code, std::string& text, int* column = nullptr,
-                        int* row = nullptr, bool* integerFormula = nullptr);
+                        int* row = nullptr, bool* integer_formula = nullptr);
   // An expression: a body, with or without a closing 508.
   bool DecompileBody(std::span<const uint8_t> code, std::string& text);
 

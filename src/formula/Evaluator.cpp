@@ -40,7 +40,7 @@ void PushedReal(ValueLevel& l, double v) {
 }
 
 bool IsVolatile(uint16_t o) {
-  return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).isVolatile;
+  return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).is_volatile;
 }
 
 // What check mode tests of each opcode's operand.
@@ -67,7 +67,7 @@ const std::array<uint8_t, op::Count>& CheckClasses() {
 }  // namespace
 
 Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code, EvalEnvironment env)
-    : stack_(stack), cells_(cells), code_(code), env_(std::move(env)), checkClasses_(CheckClasses()) {
+    : stack_(stack), cells_(cells), code_(code), env_(std::move(env)), check_classes_(CheckClasses()) {
   Fused();
 }
 
@@ -111,77 +111,77 @@ void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
   if (page.empty() || start.offset >= page.size()) return;
   Cursor c{page.data(), page.size(), start.offset, start.page, page.data()};
   mode_ = mode;
-  baseLevel_ = stack_.Top() + 1;
-  haveFormulaCell_ = false;
+  base_level_ = stack_.Top() + 1;
+  have_formula_cell_ = false;
   leave_ = false;
   running_ = true;
-  inExpression_ = false;
-  inBody_ = false;
-  backJumps_ = 0;
-  rangeWork_ = 0;
-  pageChanges_ = 0;
+  in_expression_ = false;
+  in_body_ = false;
+  back_jumps_ = 0;
+  range_work_ = 0;
+  page_changes_ = 0;
   computed_ = 0;
-  int savedOffset = rowOffset_;
-  rowOffset_ = 0;
+  int saved_offset = row_offset_;
+  row_offset_ = 0;
   Run(c);
   // Whatever a corrupt code left behind goes; a pending result has been stored.
-  DropTo(baseLevel_ - 1);
-  rowOffset_ = savedOffset;
+  DropTo(base_level_ - 1);
+  row_offset_ = saved_offset;
   running_ = false;
   mode_ = EvalMode::ComputeAll;
 }
 
 void Evaluator::EvaluateExpression(std::span<const uint8_t> code) {
   // The registers of a run in progress (a data-base function's criteria) are kept.
-  EvalMode savedMode = mode_;
-  int savedBase = baseLevel_;
-  bool savedLeave = leave_, savedIn = inExpression_, savedFault = expressionFault_;
-  bool savedHave = haveFormulaCell_;
-  size_t savedEnd = bodyEnd_;
+  EvalMode saved_mode = mode_;
+  int saved_base = base_level_;
+  bool saved_leave = leave_, saved_in = in_expression_, saved_fault = expression_fault_;
+  bool saved_have = have_formula_cell_;
+  size_t saved_end = body_end_;
   mode_ = EvalMode::ComputeOne;
-  baseLevel_ = stack_.Top() + 1;
+  base_level_ = stack_.Top() + 1;
   leave_ = false;
-  inExpression_ = true;
-  expressionFault_ = false;
-  haveFormulaCell_ = false;
-  int savedBack = backJumps_;
-  backJumps_ = 0;
+  in_expression_ = true;
+  expression_fault_ = false;
+  have_formula_cell_ = false;
+  int saved_back = back_jumps_;
+  back_jumps_ = 0;
   // Typed text is a formula of its own; criteria run inside one go on with its work.
-  if (!running_ && !savedIn) rangeWork_ = 0;
+  if (!running_ && !saved_in) range_work_ = 0;
   Cursor c{code.data(), code.size(), 0, 0xFFFF, nullptr};
-  bodyEnd_ = code.size();
+  body_end_ = code.size();
   Run(c);
-  int results = stack_.Top() - baseLevel_ + 1;
-  if (expressionFault_ || results != 1) {
-    DropTo(baseLevel_ - 1);
+  int results = stack_.Top() - base_level_ + 1;
+  if (expression_fault_ || results != 1) {
+    DropTo(base_level_ - 1);
     ValueLevel& l = stack_.Push();
     SetErr(l);
   }
-  mode_ = savedMode;
-  baseLevel_ = savedBase;
-  leave_ = savedLeave;
-  inExpression_ = savedIn;
-  expressionFault_ = savedFault;
-  haveFormulaCell_ = savedHave;
-  bodyEnd_ = savedEnd;
-  backJumps_ = savedBack;
+  mode_ = saved_mode;
+  base_level_ = saved_base;
+  leave_ = saved_leave;
+  in_expression_ = saved_in;
+  expression_fault_ = saved_fault;
+  have_formula_cell_ = saved_have;
+  body_end_ = saved_end;
+  back_jumps_ = saved_back;
 }
 
 void Evaluator::AbandonFormula(Cursor& c) {
-  DropTo(baseLevel_ - 1);
-  if (inExpression_) {
-    expressionFault_ = true;
+  DropTo(base_level_ - 1);
+  if (in_expression_) {
+    expression_fault_ = true;
     leave_ = true;
     return;
   }
-  if (!inBody_ || c.page != bodyPage_ || bodyEnd_ < c.pc - 2 || bodyEnd_ > c.size) {
+  if (!in_body_ || c.page != body_page_ || body_end_ < c.pc - 2 || body_end_ > c.size) {
     // Code outside any formula's body: nothing sound to go on with.
     leave_ = true;
     return;
   }
   SetErr(stack_.Push());
-  c.pc = bodyEnd_;
-  inBody_ = false;
+  c.pc = body_end_;
+  in_body_ = false;
 }
 
 void Evaluator::Run(Cursor& c) {
@@ -200,15 +200,15 @@ void Evaluator::Run(Cursor& c) {
       case op::IntPrologue:
       case op::BoundPrologue:
       case op::BoundIntPrologue:
-        if (inExpression_ || !Prologue(c, o, at)) return;
+        if (in_expression_ || !Prologue(c, o, at)) return;
         continue;
       case op::End:
-        if (!inExpression_) StorePending();
+        if (!in_expression_) StorePending();
         return;
       case op::Leave:
         return;
       case op::Eof: {
-        if (c.page == 0xFFFF || ++pageChanges_ > code_.PageCount()) return;
+        if (c.page == 0xFFFF || ++page_changes_ > code_.PageCount()) return;
         uint16_t next = Word(operand);
         auto page = code_.Page(next);
         if (page.empty()) return;
@@ -242,7 +242,7 @@ void Evaluator::Run(Cursor& c) {
         if (d.operand == OperandKind::CellPosition)
           ok = FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), d.fetch);
         else
-          ok = FetchAddress(operand[0] + 1, Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? rowOffset_ : 0), d.fetch);
+          ok = FetchAddress(operand[0] + 1, Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? row_offset_ : 0), d.fetch);
         if (!ok) {
           AbandonFormula(c);
           continue;
@@ -262,60 +262,60 @@ void Evaluator::Run(Cursor& c) {
 
 bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   bool stored = StorePending();
-  if (stored && singleFormula_) return false;
+  if (stored && single_formula_) return false;
   if (mode_ == EvalMode::ComputeOne) {
     mode_ = EvalMode::Check;
-    if (stored && haveFormulaCell_) {
-      uint32_t packed = PackPosition(formulaPosition_);
-      if (!changes_.Insert(formulaColumn_ - 1, formulaRow_, packed)) mode_ = EvalMode::ComputeAll;
+    if (stored && have_formula_cell_) {
+      uint32_t packed = PackPosition(formula_position_);
+      if (!changes_.Insert(formula_column_ - 1, formula_row_, packed)) mode_ = EvalMode::ComputeAll;
     }
   }
-  haveFormulaCell_ = false;
-  if (mode_ != EvalMode::ComputeAll && c.page == alwaysComputeFrom_.page && at == alwaysComputeFrom_.offset)
+  have_formula_cell_ = false;
+  if (mode_ != EvalMode::ComputeAll && c.page == always_compute_from_.page && at == always_compute_from_.offset)
     mode_ = EvalMode::ComputeAll;
   restart_ = at;
-  inBody_ = false;
-  backJumps_ = 0;
-  rangeWork_ = 0;
+  in_body_ = false;
+  back_jumps_ = 0;
+  range_work_ = 0;
   const uint8_t* operand = c.base + at + 2;
   uint16_t skip = Word(operand + 3);
-  size_t bodyStart = at + 7;
-  size_t bodyEnd = bodyStart + (skip & 0x3FFF);
-  if (bodyEnd > c.size) return false;  // a formula longer than its page: corrupt code
-  bodyEnd_ = bodyEnd;
+  size_t body_start = at + 7;
+  size_t body_end = body_start + (skip & 0x3FFF);
+  if (body_end > c.size) return false;  // a formula longer than its page: corrupt code
+  body_end_ = body_end;
   if (mode_ == EvalMode::Check) {
-    if (!CheckBody(c, bodyEnd)) {
-      c.pc = bodyEnd;
+    if (!CheckBody(c, body_end)) {
+      c.pc = body_end;
       return true;
     }
     mode_ = EvalMode::ComputeOne;
   }
-  integerMode_ = (o == op::IntPrologue || o == op::BoundIntPrologue);
+  integer_mode_ = (o == op::IntPrologue || o == op::BoundIntPrologue);
   CellRecordView r;
   StorePosition p;
   bool found;
   if (o == op::Prologue || o == op::IntPrologue) {
-    formulaColumn_ = operand[0] + 1;
-    formulaRow_ = Int16(operand + 1);
-    found = cells_.Find(formulaColumn_, formulaRow_, r, p);
+    formula_column_ = operand[0] + 1;
+    formula_row_ = Int16(operand + 1);
+    found = cells_.Find(formula_column_, formula_row_, r, p);
   } else {
     p = UnpackPosition(operand[0], Word(operand + 1));
-    found = cells_.At(p, r) && cells_.AddressOf(p, formulaColumn_, formulaRow_);
+    found = cells_.At(p, r) && cells_.AddressOf(p, formula_column_, formula_row_);
   }
   if (!found || (r.flags & cellflag::Override)) {
-    c.pc = bodyEnd;
+    c.pc = body_end;
     return true;
   }
-  haveFormulaCell_ = true;
-  inBody_ = true;
-  bodyPage_ = c.page;
-  formulaPosition_ = p;
-  formulaGeneration_ = cells_.Generation();
-  c.pc = bodyStart;
+  have_formula_cell_ = true;
+  in_body_ = true;
+  body_page_ = c.page;
+  formula_position_ = p;
+  formula_generation_ = cells_.Generation();
+  c.pc = body_start;
   if (skip & 0xC000) {
-    if (bodyStart + 3 > bodyEnd) return false;
-    const uint8_t* implicit = c.base + bodyStart;
-    c.pc = bodyStart + 3;
+    if (body_start + 3 > body_end) return false;
+    const uint8_t* implicit = c.base + body_start;
+    c.pc = body_start + 3;
     bool ok = (skip & 0x8000) ? FetchAddress(implicit[0] + 1, Int16(implicit + 1), Fetch::General)
                               : FetchPosition(UnpackPosition(implicit[0], Word(implicit + 1)), Fetch::General);
     if (!ok) AbandonFormula(c);
@@ -325,7 +325,7 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
 
 bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
   if (o >= op::Count) return false;
-  switch (checkClasses_[o]) {
+  switch (check_classes_[o]) {
     case kCheckAddress: return changes_.HasAddress(operand[0], Int16(operand + 1));
     case kCheckPosition: return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
     case kCheckRange: {
@@ -338,41 +338,41 @@ bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
   }
 }
 
-bool Evaluator::CheckBody(Cursor& c, size_t bodyEnd) {
+bool Evaluator::CheckBody(Cursor& c, size_t body_end) {
   size_t pc = c.pc;
   const uint8_t* operand = c.base + restart_ + 2;
   uint16_t skip = Word(operand + 3);
-  size_t bodyStart = restart_ + 7;
+  size_t body_start = restart_ + 7;
   if (skip & 0xC000) {
-    if (bodyStart + 3 > bodyEnd) return false;
-    const uint8_t* implicit = c.base + bodyStart;
+    if (body_start + 3 > body_end) return false;
+    const uint8_t* implicit = c.base + body_start;
     if ((skip & 0x8000) ? changes_.HasAddress(implicit[0], Int16(implicit + 1))
                         : changes_.HasPosition((uint32_t{implicit[0]} << 16) | Word(implicit + 1)))
       return true;
-    pc = bodyStart + 3;
+    pc = body_start + 3;
   }
-  while (pc + 2 <= bodyEnd) {
+  while (pc + 2 <= body_end) {
     uint16_t o = Word(c.base + pc);
     const uint8_t* p = c.base + pc + 2;
-    size_t n = OperandSize(o, p, bodyEnd - pc - 2);
+    size_t n = OperandSize(o, p, body_end - pc - 2);
     if (n == SIZE_MAX) return false;
-    if (o < op::Count && checkClasses_[o] != kNoCheck && OperandMatches(o, p)) return true;
+    if (o < op::Count && check_classes_[o] != kNoCheck && OperandMatches(o, p)) return true;
     pc += 2 + n;
   }
   return false;
 }
 
 bool Evaluator::StorePending() {
-  if (stack_.Top() < baseLevel_) return false;
-  if (stack_.Top() > baseLevel_) {
-    DropTo(baseLevel_);
+  if (stack_.Top() < base_level_) return false;
+  if (stack_.Top() > base_level_) {
+    DropTo(base_level_);
     SetErr(stack_.TopLevel());
   }
-  if (haveFormulaCell_) {
+  if (have_formula_cell_) {
     StoreResult();
     ++computed_;
   } else {
-    DropTo(baseLevel_ - 1);
+    DropTo(base_level_ - 1);
   }
   return true;
 }
@@ -404,17 +404,17 @@ CellResult ResultOf(const cells::ValueStack& s) {
 
 void Evaluator::StoreResult() {
   CellResult v = ResultOf(stack_);
-  bool empty = stack_.Top() < baseLevel_ && running_;
+  bool empty = stack_.Top() < base_level_ && running_;
   if (empty) v = CellResult{};
-  if (cells_.Generation() != formulaGeneration_) {
+  if (cells_.Generation() != formula_generation_) {
     CellRecordView r;
-    if (!cells_.Find(formulaColumn_, formulaRow_, r, formulaPosition_)) {
+    if (!cells_.Find(formula_column_, formula_row_, r, formula_position_)) {
       if (!empty && stack_.Top() > 0) stack_.Pop();
       return;
     }
-    formulaGeneration_ = cells_.Generation();
+    formula_generation_ = cells_.Generation();
   }
-  cells_.StoreResult(formulaPosition_, v);
+  cells_.StoreResult(formula_position_, v);
   if (!empty && stack_.Top() > 0) stack_.Pop();
 }
 
@@ -430,7 +430,7 @@ void Evaluator::StoreResultAt(int column, int row) {
 
 void Evaluator::BindCode() {
   if (code_.Bound()) {
-    if (cells_.Generation() == boundGeneration_) return;
+    if (cells_.Generation() == bound_generation_) return;
     UnbindCode();
   }
   bound_.clear();
@@ -483,15 +483,15 @@ void Evaluator::BindCode() {
     pc += 2 + n;
   }
   code_.SetBound(true);
-  boundGeneration_ = cells_.Generation();
+  bound_generation_ = cells_.Generation();
 }
 
 void Evaluator::UnbindCode() {
   for (const BoundOperand& b : bound_) {
     auto page = code_.Page(b.page);
-    if (b.at + (b.skipWord ? 10 : 5) > page.size()) continue;
+    if (b.at + (b.skip_word ? 10 : 5) > page.size()) continue;
     uint8_t* p = page.data() + b.at;
-    if (b.skipWord) {
+    if (b.skip_word) {
       PutWord(p + 5, static_cast<uint16_t>((Word(p + 5) & 0x3FFF) | 0x8000));
       p[7] = b.column;
       PutWord(p + 8, static_cast<uint16_t>(b.row));
@@ -549,7 +549,7 @@ bool Evaluator::FetchRecord(bool found, const CellRecordView& r, StorePosition p
     SetNA(stack_.Push());
     return true;
   }
-  if (fetch == Fetch::Numeric && integerMode_) fetch = Fetch::General;
+  if (fetch == Fetch::Numeric && integer_mode_) fetch = Fetch::General;
   CellKind kind = r.Kind();
   bool text = kind == CellKind::Text || kind == CellKind::InlineText;
   if (state == ValueState::Blank || r.IsRun()) {
@@ -580,7 +580,7 @@ bool Evaluator::FetchRecord(bool found, const CellRecordView& r, StorePosition p
       if (kind == CellKind::Number) {
         ValueLevel& l = stack_.Push();
         PushedReal(l, r.Number());
-        if (integerMode_) ToLong(l);
+        if (integer_mode_) ToLong(l);
       } else if (kind == CellKind::LongInteger) {
         SetLong(stack_.Push(), r.LongValue());
       } else {
@@ -639,13 +639,13 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
       SetErr(a);
     } else {
       SetReal(a, r);
-      if (integerMode_) ToLong(a);
+      if (integer_mode_) ToLong(a);
     }
   } else if (!IsReal(a) && !IsReal(b)) {
     // Text counts as Integer 0.
     int64_t x = a.type == ValueType::kText ? 0 : WholeOf(a);
     int64_t y = b.type == ValueType::kText ? 0 : WholeOf(b);
-    bool bothInteger = (a.type != ValueType::kLong) && (b.type != ValueType::kLong);
+    bool both_integer = (a.type != ValueType::kLong) && (b.type != ValueType::kLong);
     int64_t r = 0;
     switch (o) {
       case op::Add: r = x + y; break;
@@ -657,7 +657,7 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
           stack_.Pop();
           return Fault::None;
         }
-        if (!integerMode_) {
+        if (!integer_mode_) {
           SetReal(a, static_cast<double>(x) / static_cast<double>(y));
           stack_.Pop();
           return Fault::None;
@@ -665,10 +665,10 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
         r = x / y;
         break;
     }
-    if (bothInteger || FitsLong(r)) {
-      if (bothInteger) SetWhole(a, r);
+    if (both_integer || FitsLong(r)) {
+      if (both_integer) SetWhole(a, r);
       else SetLong(a, static_cast<int32_t>(r));
-    } else if (integerMode_) {
+    } else if (integer_mode_) {
       SetErr(a);
     } else {
       double dx = static_cast<double>(x), dy = static_cast<double>(y);
@@ -700,7 +700,7 @@ void Evaluator::Negate() {
     case ValueType::kInteger: SetWhole(a, -int64_t{a.word}); break;
     case ValueType::kLong:
       if (a.long_value == INT32_MIN) {
-        if (integerMode_) SetErr(a);
+        if (integer_mode_) SetErr(a);
         else SetReal(a, 2147483648.0);
       } else {
         SetLong(a, -a.long_value);
@@ -805,19 +805,19 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
   };
   auto jump = [&](int64_t distance) {
     int64_t target = static_cast<int64_t>(c.pc) + distance;
-    if (distance < 0 && (++backJumps_ > kMaxBackJumps || !SpendRangeWork(1))) {
+    if (distance < 0 && (++back_jumps_ > kMaxBackJumps || !SpendRangeWork(1))) {
       AbandonFormula(c);
       return;
     }
     // A jump stays inside the formula it belongs to.
     int64_t lo = 0, hi = static_cast<int64_t>(c.size);
-    if (!inExpression_) {
-      if (!inBody_ || c.page != bodyPage_) {
+    if (!in_expression_) {
+      if (!in_body_ || c.page != body_page_) {
         leave_ = true;
         return;
       }
       lo = static_cast<int64_t>(restart_) + 7;
-      hi = static_cast<int64_t>(bodyEnd_);
+      hi = static_cast<int64_t>(body_end_);
     }
     if (target < lo || target > hi) {
       AbandonFormula(c);
@@ -851,7 +851,7 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::General)) AbandonFormula(c);
       return true;
     case op::RelativeCell:
-      if (!FetchAddress(operand[0] + 1, Int16(operand + 1) + rowOffset_, Fetch::General)) AbandonFormula(c);
+      if (!FetchAddress(operand[0] + 1, Int16(operand + 1) + row_offset_, Fetch::General)) AbandonFormula(c);
       return true;
     case op::LogicalCell:
       if (!FetchAddress(operand[0] + 1, Int16(operand + 1), Fetch::Logical)) AbandonFormula(c);
@@ -874,11 +874,11 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       return true;
     case op::InputRange:
     case op::BoundInputRange:
-      ReadRange(operand, inputRange_);
+      ReadRange(operand, input_range_);
       return true;
     case op::CriteriaRange:
     case op::BoundCriteriaRange:
-      ReadRange(operand, criteriaRange_);
+      ReadRange(operand, criteria_range_);
       return true;
     case op::PushRange:
       if (auto* l = push()) {
@@ -925,8 +925,8 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       }
       stack_.Pop();
       std::memcpy(range_, r, sizeof r);
-      if (o == op::TextToInputRange) std::memcpy(inputRange_, r, sizeof r);
-      if (o == op::TextToCriteriaRange) std::memcpy(criteriaRange_, r, sizeof r);
+      if (o == op::TextToInputRange) std::memcpy(input_range_, r, sizeof r);
+      if (o == op::TextToCriteriaRange) std::memcpy(criteria_range_, r, sizeof r);
       return true;
     }
     case op::Jump:
@@ -997,7 +997,7 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       return true;
     }
     case op::StoreTarget:
-      if (need(1)) StoreResultAt(targetColumn_, targetRow_);
+      if (need(1)) StoreResultAt(target_column_, target_row_);
       return true;
     case op::StoreAt:
       if (need(1)) StoreResultAt(operand[0] + 1, Int16(operand + 1));

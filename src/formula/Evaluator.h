@@ -33,7 +33,7 @@ struct EvalEnvironment {
   // A uniformly distributed number in [0, 1).
   std::function<double()> random;
   // @STRING's number formatting: x with n decimals (n = 0: no decimal point).
-  std::function<void(double x, int decimals, std::string& out)> formatFixed;
+  std::function<void(double x, int decimals, std::string& out)> format_fixed;
 };
 
 enum class EvalMode : int8_t { Check = 0, ComputeOne = 1, ComputeAll = -1 };
@@ -64,19 +64,19 @@ class Evaluator {
   void StoreResultAt(int column, int row);
 
   ChangedCells& Changes() { return changes_; }
-  void SetAlwaysComputeFrom(CodePosition p) { alwaysComputeFrom_ = p; }
-  CodePosition AlwaysComputeFrom() const { return alwaysComputeFrom_; }
+  void SetAlwaysComputeFrom(CodePosition p) { always_compute_from_ = p; }
+  CodePosition AlwaysComputeFrom() const { return always_compute_from_; }
   // Formulas computed in the last run (each stored result counts once).
   uint64_t ComputedCount() const { return computed_; }
   // A run for one formula only (the range recalculation of macros) ends after its result.
-  void SetSingleFormula(bool single) { singleFormula_ = single; }
-  bool IntegerMode() const { return integerMode_; }
-  void SetIntegerMode(bool on) { integerMode_ = on; }
+  void SetSingleFormula(bool single) { single_formula_ = single; }
+  bool IntegerMode() const { return integer_mode_; }
+  void SetIntegerMode(bool on) { integer_mode_ = on; }
   EvalEnvironment& Environment() { return env_; }
   CellAccess& Cells() { return cells_; }
   cells::ValueStack& Stack() { return stack_; }
   // Where the target registers of opcode 504 point.
-  void SetStoreTarget(int column, int row) { targetColumn_ = column, targetRow_ = row; }
+  void SetStoreTarget(int column, int row) { target_column_ = column, target_row_ = row; }
 
  private:
   struct Cursor {
@@ -90,7 +90,7 @@ class Evaluator {
 
   void Run(Cursor& c);
   bool Prologue(Cursor& c, uint16_t opcode, size_t at);
-  bool CheckBody(Cursor& c, size_t bodyEnd);
+  bool CheckBody(Cursor& c, size_t body_end);
   bool StorePending();
   void AbandonFormula(Cursor& c);
   bool Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t size);
@@ -101,7 +101,7 @@ class Evaluator {
   bool PushText(std::string_view text);
   bool SetText(int level, std::string_view text);  // the level becomes this text; levels above go
   void DropTo(int level);
-  bool Need(int n) const { return stack_.Top() - n >= baseLevel_ - 1; }
+  bool Need(int n) const { return stack_.Top() - n >= base_level_ - 1; }
 
   // Cells.
   bool FetchAddress(int column, int row, Fetch fetch);
@@ -128,74 +128,74 @@ class Evaluator {
 
   // Aggregates: the accumulator of a level.
   struct Accumulator {
-    double realSum = 0, squares = 0, realCandidate = 0;
-    int64_t longSum = 0, longCandidate = 0;
+    double real_sum = 0, squares = 0, real_candidate = 0;
+    int64_t long_sum = 0, long_candidate = 0;
     int32_t count = 0;
     uint8_t seen = 0;     // @MIN/@MAX: 0 nothing, 1 integers only, 2 a real seen
     uint8_t special = 0;  // 0, or ERR / NA
     bool active = false;
-    bool longSet = false, realSet = false;
+    bool long_set = false, real_set = false;
   };
   enum : uint8_t { kNoSpecial = 0, kSpecialNA = 1, kSpecialErr = 2 };
   void AccumulateValue(Accumulator& a, uint16_t role, const cells::ValueLevel& v);
-  void AccumulateNumber(Accumulator& a, uint16_t role, bool isLong, int64_t whole, double real);
+  void AccumulateNumber(Accumulator& a, uint16_t role, bool is_long, int64_t whole, double real);
   void AccumulateCell(Accumulator& a, uint16_t role, int column, int row);
   void AccumulateRange(Accumulator& a, uint16_t role, const int16_t range[4]);
   void AccumulateSpecial(Accumulator& a, uint8_t special);
   void FinishAggregate(int level, uint16_t fn, const Accumulator& a);
   bool CompileCriteria();
-  bool CriterionFormula(int column, int row, int firstRecordRow);
+  bool CriterionFormula(int column, int row, int first_record_row);
 
   cells::ValueStack& stack_;
   CellAccess& cells_;
   CodeArea& code_;
   EvalEnvironment env_;
-  const std::array<uint8_t, 512>& checkClasses_;  // what check mode tests, by opcode
+  const std::array<uint8_t, 512>& check_classes_;  // what check mode tests, by opcode
   ChangedCells changes_;
 
   EvalMode mode_ = EvalMode::ComputeAll;
-  int baseLevel_ = 1;
-  bool integerMode_ = false;
-  int rowOffset_ = 0;
-  bool singleFormula_ = false;
+  int base_level_ = 1;
+  bool integer_mode_ = false;
+  int row_offset_ = 0;
+  bool single_formula_ = false;
   bool leave_ = false;
   bool running_ = false;
-  bool inExpression_ = false;
-  bool expressionFault_ = false;
-  CodePosition alwaysComputeFrom_{0xFFFF, 0xFFFF};
+  bool in_expression_ = false;
+  bool expression_fault_ = false;
+  CodePosition always_compute_from_{0xFFFF, 0xFFFF};
   uint64_t computed_ = 0;
 
   // The formula being computed.
-  bool haveFormulaCell_ = false;
-  int formulaColumn_ = 0, formulaRow_ = 0;
-  StorePosition formulaPosition_;
-  uint64_t formulaGeneration_ = 0;
-  size_t bodyEnd_ = 0;
-  uint16_t bodyPage_ = 0xFFFF;
-  bool inBody_ = false;
+  bool have_formula_cell_ = false;
+  int formula_column_ = 0, formula_row_ = 0;
+  StorePosition formula_position_;
+  uint64_t formula_generation_ = 0;
+  size_t body_end_ = 0;
+  uint16_t body_page_ = 0xFFFF;
+  bool in_body_ = false;
   // Stored code may jump backward; a formula gets a bounded number of such jumps, a run a
   // bounded number of page changes, so that no code can loop for ever.
   static constexpr int kMaxBackJumps = 4096;
-  int backJumps_ = 0;
+  int back_jumps_ = 0;
   // The backward jumps multiply whatever the formula does in between, and the criteria of a
   // data-base function run once for each record, each run with jumps of its own. So a formula
   // also gets a bounded amount of such work (every backward jump, criterion cell compiled and
   // record tested), counted over everything it runs, nested criteria included; when it is spent
   // the formula is ERR. No formula without backward jumps comes near it.
   static constexpr uint64_t kMaxRangeWork = uint64_t{1} << 23;
-  uint64_t rangeWork_ = 0;
+  uint64_t range_work_ = 0;
   bool SpendRangeWork(uint64_t units) {
-    rangeWork_ += units;
-    return rangeWork_ <= kMaxRangeWork;
+    range_work_ += units;
+    return range_work_ <= kMaxRangeWork;
   }
-  bool RangeWorkLeft() const { return rangeWork_ <= kMaxRangeWork; }
-  size_t pageChanges_ = 0;
+  bool RangeWorkLeft() const { return range_work_ <= kMaxRangeWork; }
+  size_t page_changes_ = 0;
   size_t restart_ = 0;
 
-  int targetColumn_ = 1, targetRow_ = 1;
+  int target_column_ = 1, target_row_ = 1;
   int16_t range_[4] = {0, 0, 0, 0};
-  int16_t inputRange_[4] = {0, 0, 0, 0};
-  int16_t criteriaRange_[4] = {0, 0, 0, 0};
+  int16_t input_range_[4] = {0, 0, 0, 0};
+  int16_t criteria_range_[4] = {0, 0, 0, 0};
 
   // Binding: every bound operand's place in the code and its address, so that the code can be
   // returned to its address form whatever happened to the records since.
@@ -204,13 +204,13 @@ class Evaluator {
     uint32_t at;  // offset of the opcode word
     uint8_t column;
     int16_t row;
-    bool skipWord;  // the implicit operand after a prologue
+    bool skip_word;  // the implicit operand after a prologue
   };
   std::vector<BoundOperand> bound_;
-  uint64_t boundGeneration_ = 0;
+  uint64_t bound_generation_ = 0;
 
   std::array<Accumulator, cells::ValueStack::kMaxLevel + 1> acc_{};
-  std::vector<uint8_t> criteriaCode_;
+  std::vector<uint8_t> criteria_code_;
   std::string scratch_, scratch2_, scratch3_;
   std::vector<double> flows_;
 };

@@ -85,9 +85,9 @@ uint16_t HighWord(double v) {
 
 IrrResult IrrSearch(double guess, double first, std::span<const double> rest) {
   IrrResult err;
-  double lastSign = 0;
+  double last_sign = 0;
   for (double v : rest)
-    if (v != 0) lastSign = v;
+    if (v != 0) last_sign = v;
   const double tolerance = std::fabs(first) * 1e-7;
   double g = guess < -1 ? 0.0 : guess;
   int damped = 0;
@@ -126,7 +126,7 @@ IrrResult IrrSearch(double guess, double first, std::span<const double> rest) {
       } else if (next > -0.9 || g < -0.9) {
         if (slope < 0)
           take = true;
-        else if (lastSign > 0)
+        else if (last_sign > 0)
           g = (g - 1.0) / 2.0;
         else
           g = g + (g + 1.0) / 2.0;

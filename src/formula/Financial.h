@@ -9,9 +9,9 @@ namespace sheetrun::formula {
 std::optional<double> Pmt(double principal, double rate, double periods);
 std::optional<double> Pv(double payment, double rate, double periods);
 std::optional<double> Fv(double payment, double rate, double periods);
-std::optional<double> Rate(double futureValue, double presentValue, double periods);
-std::optional<double> Term(double payment, double rate, double futureValue);
-std::optional<double> Cterm(double rate, double futureValue, double presentValue);
+std::optional<double> Rate(double future_value, double present_value, double periods);
+std::optional<double> Term(double payment, double rate, double future_value);
+std::optional<double> Cterm(double rate, double future_value, double present_value);
 std::optional<double> Sln(double cost, double salvage, double life);
 std::optional<double> Syd(double cost, double salvage, double life, double period);
 std::optional<double> Ddb(double cost, double salvage, double life, double period);
@@ -46,7 +46,7 @@ struct IrrResult {
 inline constexpr int kIrrCycles = 30;
 
 // @IRR's search: first is v0 (not zero, already made negative), rest are the later flows in
-// order, lastSign the sign of the last non-zero later flow.
+// order, last_sign the sign of the last non-zero later flow.
 IrrResult IrrSearch(double guess, double first, std::span<const double> rest);
 
 }  // namespace sheetrun::formula

@@ -27,9 +27,9 @@ using namespace code_bytes;
 // How many arguments of a function lie on the stack (range arguments do not).
 int StackArguments(uint16_t f) {
   const FunctionInfo& info = FunctionInfoOf(f);
-  int n = info.argCount;
-  for (int i = 0; i < info.argCount; ++i)
-    if (info.rangeMask & (1 << i)) --n;
+  int n = info.arg_count;
+  for (int i = 0; i < info.arg_count; ++i)
+    if (info.range_mask & (1 << i)) --n;
   return n;
 }
 
@@ -44,7 +44,7 @@ bool Evaluator::FinishReal(int level, std::optional<double> v) {
     return false;
   }
   SetReal(l, *v);
-  if (integerMode_) ToLong(l);
+  if (integer_mode_) ToLong(l);
   return true;
 }
 
@@ -60,9 +60,9 @@ Evaluator::Fault Evaluator::CallFunction(Cursor& c, uint16_t f, const uint8_t* o
       a.active = true;
       return Fault::None;
     }
-    int accLevel = f >= op::ValueSum ? stack_.Top() - 1 : stack_.Top();
-    if (accLevel < baseLevel_ || !acc_[accLevel].active) return Fault::Abandon;
-    Accumulator& a = acc_[accLevel];
+    int acc_level = f >= op::ValueSum ? stack_.Top() - 1 : stack_.Top();
+    if (acc_level < base_level_ || !acc_[acc_level].active) return Fault::Abandon;
+    Accumulator& a = acc_[acc_level];
     if (f >= op::ValueSum) {
       AccumulateValue(a, static_cast<uint16_t>(f - op::ValueSum), stack_.TopLevel());
       stack_.Pop();
@@ -106,7 +106,7 @@ Evaluator::Fault Evaluator::CallFunction(Cursor& c, uint16_t f, const uint8_t* o
 
   if (IsAggregate(f)) {
     int level = stack_.Top();
-    if (level < baseLevel_ || !acc_[level].active) return Fault::Abandon;
+    if (level < base_level_ || !acc_[level].active) return Fault::Abandon;
     Accumulator a = acc_[level];
     acc_[level].active = false;
     FinishAggregate(level, f, a);
@@ -168,7 +168,7 @@ Evaluator::Fault Evaluator::CallFunction(Cursor& c, uint16_t f, const uint8_t* o
       if (x.type == ValueType::kText) SetInteger(x, 0);
       else if (x.type == ValueType::kInteger) SetWhole(x, x.word < 0 ? -int64_t{x.word} : x.word);
       else if (x.type == ValueType::kLong) {
-        if (x.long_value == INT32_MIN) integerMode_ ? SetErr(x) : SetReal(x, 2147483648.0);
+        if (x.long_value == INT32_MIN) integer_mode_ ? SetErr(x) : SetReal(x, 2147483648.0);
         else SetLong(x, x.long_value < 0 ? -x.long_value : x.long_value);
       } else if (IsReal(x)) SetReal(x, std::fabs(RealOf(x)));
       else SetErr(x);
@@ -349,7 +349,7 @@ Evaluator::Fault Evaluator::CallDateFunction(uint16_t f) {
       if (env_.now) {
         int y, mo, d, h, mi, sec;
         env_.now(y, mo, d, h, mi, sec);
-        s.currentYear = y - 1900;
+        s.current_year = y - 1900;
       }
       Number v = f == fn::DATEVALUE ? ReadDate(t, s) : ReadTime(t, s);
       if (v.type == Number::Long) SetLong(x, v.whole);
@@ -364,7 +364,7 @@ Evaluator::Fault Evaluator::CallDateFunction(uint16_t f) {
 
 Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
   const FunctionInfo& info = FunctionInfoOf(f);
-  int n = info.argCount;
+  int n = info.arg_count;
   int first = stack_.Top() - n + 1;
   auto arg = [&](int i) -> ValueLevel& { return stack_.Level(first + i); };
   auto text = [&](int i) { return stack_.Text(first + i); };
@@ -373,7 +373,7 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
     stack_.Level(first).type = t;
   };
   // NA gives NA in these, ERR in the others.
-  bool naGivesNA = f == fn::LENGTH || f == fn::CODE || f == fn::UPPER || f == fn::LOWER ||
+  bool na_gives_na = f == fn::LENGTH || f == fn::CODE || f == fn::UPPER || f == fn::LOWER ||
                    f == fn::PROPER || f == fn::TRIM || f == fn::CLEAN || f == fn::LEFT ||
                    f == fn::RIGHT || f == fn::VALUE || f == fn::STRING || f == fn::REPEAT;
   bool na = false;
@@ -386,12 +386,12 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
   }
   if (na) {
     // The count of @REPEAT being NA gives ERR.
-    bool err = !naGivesNA || (f == fn::REPEAT && arg(1).type == ValueType::kNA);
+    bool err = !na_gives_na || (f == fn::REPEAT && arg(1).type == ValueType::kNA);
     finish(err ? ValueType::kERR : ValueType::kNA);
     return Fault::None;
   }
   for (int i = 0; i < n; ++i)
-    if ((info.textMask & (1 << i)) && !arg(i).IsText()) {
+    if ((info.text_mask & (1 << i)) && !arg(i).IsText()) {
       finish(ValueType::kERR);
       return Fault::None;
     }
@@ -402,7 +402,7 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
     out = arg(i).word;
     return true;
   };
-  auto setText = [&](bool ok) {
+  auto set_text = [&](bool ok) {
     if (!ok || scratch3_.size() > kMaxTextResult) {
       finish(ValueType::kERR);
       return Fault::None;
@@ -428,11 +428,11 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
       SetInteger(arg(0), code);
       return Fault::None;
     }
-    case fn::UPPER: UpperText(text(0), scratch3_); return setText(true);
-    case fn::LOWER: LowerText(text(0), scratch3_); return setText(true);
-    case fn::PROPER: ProperText(text(0), scratch3_); return setText(true);
-    case fn::TRIM: TrimText(text(0), scratch3_); return setText(true);
-    case fn::CLEAN: CleanText(text(0), scratch3_); return setText(true);
+    case fn::UPPER: UpperText(text(0), scratch3_); return set_text(true);
+    case fn::LOWER: LowerText(text(0), scratch3_); return set_text(true);
+    case fn::PROPER: ProperText(text(0), scratch3_); return set_text(true);
+    case fn::TRIM: TrimText(text(0), scratch3_); return set_text(true);
+    case fn::CLEAN: CleanText(text(0), scratch3_); return set_text(true);
     case fn::CHAR: {
       int v;
       if (!integer(0, v) || v < 1 || v > 255) {
@@ -440,12 +440,12 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
         return Fault::None;
       }
       scratch3_.assign(1, static_cast<char>(v));
-      return setText(true);
+      return set_text(true);
     }
     case fn::MID: {
       int s, k;
-      if (!integer(1, s) || !integer(2, k)) return setText(false);
-      return setText(MidText(text(0), s, k, scratch3_));
+      if (!integer(1, s) || !integer(2, k)) return set_text(false);
+      return set_text(MidText(text(0), s, k, scratch3_));
     }
     case fn::LEFT: case fn::RIGHT: {
       ValueLevel& k = arg(1);
@@ -453,21 +453,21 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
       if (IsReal(k)) count = std::trunc(RealOf(k));
       else if (IsWhole(k)) count = static_cast<double>(WholeOf(k));
       bool ok = f == fn::LEFT ? LeftText(text(0), count, scratch3_) : RightText(text(0), count, scratch3_);
-      return setText(ok);
+      return set_text(ok);
     }
     case fn::REPEAT: {
       int k;
-      if (!integer(1, k)) return setText(false);
-      return setText(RepeatText(text(0), k, scratch3_));
+      if (!integer(1, k)) return set_text(false);
+      return set_text(RepeatText(text(0), k, scratch3_));
     }
     case fn::REPLACE: {
       int s, k;
-      if (!integer(1, s) || !integer(2, k)) return setText(false);
-      return setText(ReplaceText(text(0), s, k, text(3), scratch3_));
+      if (!integer(1, s) || !integer(2, k)) return set_text(false);
+      return set_text(ReplaceText(text(0), s, k, text(3), scratch3_));
     }
     case fn::FIND: {
       int s;
-      if (!integer(2, s)) return setText(false);
+      if (!integer(2, s)) return set_text(false);
       int at = FindText(text(0), text(1), s);
       DropTo(first);
       at < 0 ? SetErr(arg(0)) : SetInteger(arg(0), at);
@@ -491,11 +491,11 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
     }
     case fn::STRING: {
       int decimals;
-      if (!integer(1, decimals) || decimals < 0 || decimals > 15) return setText(false);
+      if (!integer(1, decimals) || decimals < 0 || decimals > 15) return set_text(false);
       double x = NumberOf(arg(0));
       scratch3_.clear();
-      if (env_.formatFixed) {
-        env_.formatFixed(x, decimals, scratch3_);
+      if (env_.format_fixed) {
+        env_.format_fixed(x, decimals, scratch3_);
       } else {
         char buf[400];
         std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
@@ -503,7 +503,7 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
       }
       size_t lead = scratch3_.find_first_not_of(' ');
       scratch3_.erase(0, lead == std::string::npos ? scratch3_.size() : lead);
-      return setText(true);
+      return set_text(true);
     }
     default:
       finish(ValueType::kERR);

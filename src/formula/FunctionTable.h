@@ -8,10 +8,10 @@ namespace sheetrun::formula {
 
 struct FunctionInfo {
   std::string_view name;  // with the leading "@"
-  int8_t argCount;        // -1: any number
-  uint8_t textMask;       // bit i: argument i + 1 is a text argument
-  uint8_t rangeMask;      // bit i: argument i + 1 is a range argument
-  bool isVolatile;
+  int8_t arg_count;        // -1: any number
+  uint8_t text_mask;       // bit i: argument i + 1 is a text argument
+  uint8_t range_mask;      // bit i: argument i + 1 is a range argument
+  bool is_volatile;
 };
 
 inline constexpr int kAnyCount = -1;

@@ -24,7 +24,7 @@ class MapCells : public CellAccess {
   bool Get(int column, int row, CellRecordView& record, std::string* text = nullptr);
   // Records move: bound positions become stale.
   void BumpGeneration() { ++generation_; }
-  void SetLastRow(int row) { lastRow_ = row; }
+  void SetLastRow(int row) { last_row_ = row; }
   void SetName(std::string name, int c1, int r1, int c2, int r2);
 
   bool Find(int column, int row, CellRecordView& record, StorePosition& position) override;
@@ -36,7 +36,7 @@ class MapCells : public CellAccess {
   void StoreResultAt(int column, int row, const CellResult& value) override;
   bool FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) override;
   bool NextInColumn(int column, int last, CellRecordView& record, StorePosition& position) override;
-  int LastRow() const override { return lastRow_; }
+  int LastRow() const override { return last_row_; }
   bool LookupName(std::string_view name, int16_t range[4]) override;
 
  private:
@@ -52,7 +52,7 @@ class MapCells : public CellAccess {
   std::vector<std::pair<int, int>> addresses_;
   std::map<std::string, std::array<int16_t, 4>> names_;
   uint64_t generation_ = 0;
-  int lastRow_ = 8192;
+  int last_row_ = 8192;
 };
 
 }  // namespace sheetrun::formula

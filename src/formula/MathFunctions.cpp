@@ -23,13 +23,13 @@ std::optional<double> Guarded(F f) {
 
 double PowerOfTen(int n) { return kTens[n]; }
 
-double IntOfReal(double x, bool& belowOne) {
+double IntOfReal(double x, bool& below_one) {
   constexpr uint64_t kLow48 = (uint64_t{1} << 48) - 1;
   uint64_t bits = std::bit_cast<uint64_t>(x);
   bits = (bits & ~kLow48) | ((bits + 1) & kLow48);
   double nudged = std::bit_cast<double>(bits);
-  belowOne = std::fabs(nudged) < 1.0;
-  return belowOne ? 0.0 : std::trunc(nudged);
+  below_one = std::fabs(nudged) < 1.0;
+  return below_one ? 0.0 : std::trunc(nudged);
 }
 
 std::optional<double> RoundTo(double x, int n) {

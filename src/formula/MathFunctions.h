@@ -5,9 +5,9 @@
 
 namespace sheetrun::formula {
 
-// @INT of a Real: nudged one unit in the last place away from zero, then truncated; `belowOne`
+// @INT of a Real: nudged one unit in the last place away from zero, then truncated; `below_one`
 // tells that the magnitude was below 1 (the result is then the Integer 0).
-double IntOfReal(double x, bool& belowOne);
+double IntOfReal(double x, bool& below_one);
 
 // @ROUND: halves away from zero; n in -15..15 (else nothing).
 std::optional<double> RoundTo(double x, int n);

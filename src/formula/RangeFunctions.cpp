@@ -45,21 +45,21 @@ void Evaluator::AccumulateSpecial(Accumulator& a, uint8_t special) {
   else if (a.special != kSpecialErr) a.special = kSpecialNA;
 }
 
-void Evaluator::AccumulateNumber(Accumulator& a, uint16_t role, bool isLong, int64_t whole, double real) {
+void Evaluator::AccumulateNumber(Accumulator& a, uint16_t role, bool is_long, int64_t whole, double real) {
   switch (role) {
     case kSum:
     case kVar:
-      if (isLong) {
-        a.longSum += whole;
-        if (!FitsLong(a.longSum)) {
-          a.realSum += static_cast<double>(a.longSum);
-          a.longSum = 0;
+      if (is_long) {
+        a.long_sum += whole;
+        if (!FitsLong(a.long_sum)) {
+          a.real_sum += static_cast<double>(a.long_sum);
+          a.long_sum = 0;
         }
       } else {
-        a.realSum += real;
+        a.real_sum += real;
       }
       if (role == kVar) {
-        double x = isLong ? static_cast<double>(whole) : real;
+        double x = is_long ? static_cast<double>(whole) : real;
         a.squares += x * x;
       }
       ++a.count;
@@ -69,13 +69,13 @@ void Evaluator::AccumulateNumber(Accumulator& a, uint16_t role, bool isLong, int
       return;
     default: {
       bool max = role == kMax;
-      if (isLong) {
-        if (!a.longSet || (max ? whole > a.longCandidate : whole < a.longCandidate)) a.longCandidate = whole;
-        a.longSet = true;
+      if (is_long) {
+        if (!a.long_set || (max ? whole > a.long_candidate : whole < a.long_candidate)) a.long_candidate = whole;
+        a.long_set = true;
         if (a.seen == 0) a.seen = 1;
       } else {
-        if (!a.realSet || (max ? real > a.realCandidate : real < a.realCandidate)) a.realCandidate = real;
-        a.realSet = true;
+        if (!a.real_set || (max ? real > a.real_candidate : real < a.real_candidate)) a.real_candidate = real;
+        a.real_set = true;
         a.seen = 2;
       }
       return;
@@ -159,11 +159,11 @@ void Evaluator::FinishAggregate(int level, uint16_t f, const Accumulator& a) {
     a.special == kSpecialErr ? SetErr(l) : SetNA(l);
     return;
   }
-  double total = a.realSum + static_cast<double>(a.longSum);
+  double total = a.real_sum + static_cast<double>(a.long_sum);
   switch (f) {
     case fn::SUM:
-      if (a.longSum == 0) FinishReal(level, Finite(a.realSum));
-      else if (a.realSum == 0 && !std::signbit(a.realSum)) SetLong(l, static_cast<int32_t>(a.longSum));
+      if (a.long_sum == 0) FinishReal(level, Finite(a.real_sum));
+      else if (a.real_sum == 0 && !std::signbit(a.real_sum)) SetLong(l, static_cast<int32_t>(a.long_sum));
       else FinishReal(level, Finite(total));
       return;
     case fn::AVG:
@@ -176,11 +176,11 @@ void Evaluator::FinishAggregate(int level, uint16_t f, const Accumulator& a) {
       if (a.seen == 0) {
         SetErr(l);
       } else if (a.seen == 1) {
-        SetLong(l, static_cast<int32_t>(a.longCandidate));
+        SetLong(l, static_cast<int32_t>(a.long_candidate));
       } else {
-        double v = a.realCandidate;
-        if (a.longSet) {
-          double lc = static_cast<double>(a.longCandidate);
+        double v = a.real_candidate;
+        if (a.long_set) {
+          double lc = static_cast<double>(a.long_candidate);
           v = f == fn::MAX ? (lc > v ? lc : v) : (lc < v ? lc : v);
         }
         FinishReal(level, v);
@@ -205,9 +205,9 @@ void Evaluator::FinishAggregate(int level, uint16_t f, const Accumulator& a) {
 
 Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
   const FunctionInfo& info = FunctionInfoOf(f);
-  int n = info.argCount;
-  for (int i = 0; i < info.argCount; ++i)
-    if (info.rangeMask & (1 << i)) --n;
+  int n = info.arg_count;
+  for (int i = 0; i < info.arg_count; ++i)
+    if (info.range_mask & (1 << i)) --n;
   int first = stack_.Top() - n + 1;
   bool pushed = n == 0;
   if (pushed) {
@@ -221,12 +221,12 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
     return Fault::None;
   };
   // The value of a cell, fetched like a cell operand, becomes the result.
-  auto cellResult = [&](int column, int row, bool blankIsZero) {
+  auto cell_result = [&](int column, int row, bool blank_is_zero) {
     DropTo(first);
     CellRecordView r;
     StorePosition p;
     bool found = cells_.Find(column, row, r, p);
-    if (found && blankIsZero && r.State() == ValueState::Blank) {
+    if (found && blank_is_zero && r.State() == ValueState::Blank) {
       SetInteger(stack_.Level(first), 0);
       return Fault::None;
     }
@@ -271,7 +271,7 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
       else if (r.Kind() == CellKind::LongInteger) SetLong(out, r.LongValue());
       else {
         SetReal(out, r.Number());
-        if (integerMode_) ToLong(out);
+        if (integer_mode_) ToLong(out);
       }
       return Fault::None;
     }
@@ -279,7 +279,7 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
       if (!arg(0).IsText()) return err();
       int column, row;
       if (!ParseCellAddress(stack_.Text(first), cells_.LastColumn(), cells_.LastRow(), column, row)) return err();
-      return cellResult(column, row, false);
+      return cell_result(column, row, false);
     }
     case fn::INDEX: {
       ToInteger(arg(0));
@@ -287,7 +287,7 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
       if (arg(0).type != ValueType::kInteger || arg(1).type != ValueType::kInteger) return err();
       int dc = arg(0).word, dr = arg(1).word;
       if (dc < 0 || dr < 0 || !RangeValid(rg) || rg[0] + dc > rg[2] || rg[1] + dr > rg[3]) return err();
-      return cellResult(rg[0] + dc, rg[1] + dr, false);
+      return cell_result(rg[0] + dc, rg[1] + dr, false);
     }
     case fn::CELL:
     case fn::CELLPOINTER: {
@@ -313,13 +313,13 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
       StorePosition p;
       bool found = cells_.Find(column, row, r, p);
       ValueState s = r.State();
-      bool isText = found && r.IsText();
+      bool is_text = found && r.IsText();
       bool formula = found && (r.flags & cellflag::Formula) && !(r.flags & cellflag::Override);
       switch (which) {
-        case 0: return cellResult(column, row, false);
+        case 0: return cell_result(column, row, false);
         case 1: {
           const char* t = (!found || s == ValueState::Blank) ? "b"
-                          : (!isText || formula || s != ValueState::Plain) ? "v" : "l";
+                          : (!is_text || formula || s != ValueState::Plain) ? "v" : "l";
           return SetText(first, t) ? Fault::None : Fault::Abandon;
         }
         case 2:
@@ -370,20 +370,20 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
   bool vertical = f == fn::VLOOKUP;
   if (offset < 0 || !RangeValid(rg) || offset > (vertical ? rg[2] - rg[0] : rg[3] - rg[1])) return err();
   int steps = vertical ? rg[3] - rg[1] : rg[2] - rg[0];
-  auto keyAt = [&](int i, int& c, int& r) {
+  auto key_at = [&](int i, int& c, int& r) {
     c = vertical ? rg[0] : rg[0] + i;
     r = vertical ? rg[1] + i : rg[1];
   };
-  auto resultAt = [&](int i) {
+  auto result_at = [&](int i) {
     int c, r;
-    keyAt(i, c, r);
-    return cellResult(vertical ? c + offset : c, vertical ? r : r + offset, true);
+    key_at(i, c, r);
+    return cell_result(vertical ? c + offset : c, vertical ? r : r + offset, true);
   };
   if (x.IsText()) {
     scratch3_.assign(stack_.Text(first));
     for (int i = 0; i <= steps; ++i) {
       int c, r;
-      keyAt(i, c, r);
+      key_at(i, c, r);
       CellRecordView rec;
       StorePosition p;
       if (!cells_.Find(c, r, rec, p)) continue;
@@ -402,7 +402,7 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
           SetInteger(arg(0), i);
           return Fault::None;
         }
-        return resultAt(i);
+        return result_at(i);
       }
     }
     return err();
@@ -411,7 +411,7 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
   int chosen = -1;
   for (int i = 0; i <= steps; ++i) {
     int c, r;
-    keyAt(i, c, r);
+    key_at(i, c, r);
     CellRecordView rec;
     StorePosition p;
     double v = 0;
@@ -436,14 +436,14 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
     chosen = i;
   }
   if (chosen < 0) return err();
-  return resultAt(chosen);
+  return result_at(chosen);
 }
 
 // ---- financial ----------------------------------------------------------------------------
 
 Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
   const FunctionInfo& info = FunctionInfoOf(f);
-  int n = f == fn::NPV || f == fn::IRR ? 1 : info.argCount;
+  int n = f == fn::NPV || f == fn::IRR ? 1 : info.arg_count;
   int first = stack_.Top() - n + 1;
   double x[4] = {0, 0, 0, 0};
   bool na = false;
@@ -482,7 +482,7 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
   }
   int64_t positions = int64_t{rg[2] - rg[0] + 1} * (rg[3] - rg[1] + 1);
   // A cell's value as a flow: 0 for missing, label and blank cells; the special state otherwise.
-  auto flowAt = [&](int column, int row, double& v) -> uint8_t {
+  auto flow_at = [&](int column, int row, double& v) -> uint8_t {
     CellRecordView r;
     StorePosition p;
     v = 0;
@@ -505,7 +505,7 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
     for (int row = rg[1]; row <= rg[3]; ++row)
       for (int col = rg[0]; col <= rg[2]; ++col) {
         double v;
-        uint8_t s = flowAt(col, row, v);
+        uint8_t s = flow_at(col, row, v);
         if (s == kSpecialErr) special = kSpecialErr;
         else if (s == kSpecialNA && special != kSpecialErr) special = kSpecialNA;
         if (v == 0) sum.AddZero();
@@ -518,7 +518,7 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
   // @IRR
   double guess = x[0];
   double v0 = 0;
-  bool firstCell = true;
+  bool first_cell = true;
   flows_.clear();
   // The flow list has the room left in the text area: a zero takes 1 byte, a long integer 5
   // and a number 9.
@@ -528,22 +528,22 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
       double v;
       CellRecordView r;
       StorePosition p;
-      bool isLong = cells_.Find(col, row, r, p) && r.Kind() == CellKind::LongInteger;
-      uint8_t s = flowAt(col, row, v);
+      bool is_long = cells_.Find(col, row, r, p) && r.Kind() == CellKind::LongInteger;
+      uint8_t s = flow_at(col, row, v);
       if (s) {
         s == kSpecialErr ? SetErr(out) : SetNA(out);
         return Fault::None;
       }
-      if (firstCell) {
+      if (first_cell) {
         v0 = v;
-        firstCell = false;
+        first_cell = false;
         if (v0 == 0) {
           SetErr(out);
           return Fault::None;
         }
         continue;
       }
-      room -= v == 0 ? 1 : isLong ? 5 : 9;
+      room -= v == 0 ? 1 : is_long ? 5 : 9;
       if (room < 0) {
         SetErr(out);
         return Fault::None;
@@ -567,7 +567,7 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
 
 // ---- data-base functions ------------------------------------------------------------------
 
-bool Evaluator::CriterionFormula(int column, int row, int firstRecordRow) {
+bool Evaluator::CriterionFormula(int column, int row, int first_record_row) {
   // The formula's code, from its formula record, with its references to the first record row
   // made relative to the record being tested.
   CellRecordView fr;
@@ -575,8 +575,8 @@ bool Evaluator::CriterionFormula(int column, int row, int firstRecordRow) {
   if (!cells_.Find(column + 536, row, fr, fp)) return false;
   uint16_t length = static_cast<uint16_t>(fr.payload[0] | (fr.payload[1] << 8));
   uint16_t offset = static_cast<uint16_t>(fr.payload[4] | (fr.payload[5] << 8));
-  uint16_t pageNo = static_cast<uint16_t>(fr.payload[6] | (fr.payload[7] << 8));
-  auto page = code_.Page(pageNo);
+  uint16_t page_no = static_cast<uint16_t>(fr.payload[6] | (fr.payload[7] << 8));
+  auto page = code_.Page(page_no);
   if (page.empty() || size_t{offset} + length > page.size() || length < 7) return false;
   const uint8_t* code = page.data() + offset;
   uint16_t skip = static_cast<uint16_t>(code[5] | (code[6] << 8));
@@ -594,17 +594,17 @@ bool Evaluator::CriterionFormula(int column, int row, int firstRecordRow) {
     r = static_cast<int16_t>(rr);
     return true;
   };
-  auto emitCell = [&](uint16_t opcode, uint8_t col, int16_t r) {
-    PutWord(criteriaCode_, opcode);
-    criteriaCode_.push_back(col);
-    PutWord(criteriaCode_, static_cast<uint16_t>(r));
+  auto emit_cell = [&](uint16_t opcode, uint8_t col, int16_t r) {
+    PutWord(criteria_code_, opcode);
+    criteria_code_.push_back(col);
+    PutWord(criteria_code_, static_cast<uint16_t>(r));
   };
   if (skip & 0xC000) {
     if (pc + 3 > end) return false;
     uint8_t col;
     int16_t r;
     if (!address(code + pc, !(skip & 0x8000), col, r)) return false;
-    emitCell(r == firstRecordRow ? op::RelativeCell : op::Cell, col, r);
+    emit_cell(r == first_record_row ? op::RelativeCell : op::Cell, col, r);
     pc += 3;
   }
   while (pc + 2 <= end) {
@@ -619,14 +619,14 @@ bool Evaluator::CriterionFormula(int column, int row, int firstRecordRow) {
       int16_t r;
       if (!address(code + pc + 2, position, col, r)) return false;
       uint16_t rel = plain;
-      if (r == firstRecordRow) {
+      if (r == first_record_row) {
         if (plain == op::Cell || plain == op::NumericCell || plain == op::LogicalCell) rel = op::RelativeCell;
         else if (plain >= 283 && plain <= 299) rel = static_cast<uint16_t>(plain + 150);
         else if (plain == 307 || plain == 309 || plain == 310) rel = static_cast<uint16_t>(plain + 122);
       }
-      emitCell(rel, col, r);
+      emit_cell(rel, col, r);
     } else {
-      criteriaCode_.insert(criteriaCode_.end(), code + pc, code + pc + 2 + n);
+      criteria_code_.insert(criteria_code_.end(), code + pc, code + pc + 2 + n);
     }
     pc += 2 + n;
   }
@@ -634,10 +634,10 @@ bool Evaluator::CriterionFormula(int column, int row, int firstRecordRow) {
 }
 
 bool Evaluator::CompileCriteria() {
-  criteriaCode_.clear();
-  const int16_t* in = inputRange_;
-  const int16_t* cr = criteriaRange_;
-  int firstRecordRow = in[1] + 1;
+  criteria_code_.clear();
+  const int16_t* in = input_range_;
+  const int16_t* cr = criteria_range_;
+  int first_record_row = in[1] + 1;
   // The criterion cells, found by walking the records of each criteria column and put in
   // row-major order: a criteria range may span the whole worksheet, and looking up each of its
   // addresses would cost its area instead of its cells. The walk only gathers addresses, since a
@@ -661,10 +661,10 @@ bool Evaluator::CompileCriteria() {
       cells_.ReadText(n, np, names.back().second);
     }
   }
-  std::map<int, int> fieldOf;  // criteria column -> its input column, or -1
-  auto fieldFor = [&](int col) {
-    auto known = fieldOf.find(col);
-    if (known != fieldOf.end()) return known->second;
+  std::map<int, int> field_of;  // criteria column -> its input column, or -1
+  auto field_for = [&](int col) {
+    auto known = field_of.find(col);
+    if (known != field_of.end()) return known->second;
     // The field: the input column whose name equals the name above the criterion.
     CellRecordView h;
     StorePosition hp;
@@ -676,76 +676,76 @@ bool Evaluator::CompileCriteria() {
         field = ic;
         break;
       }
-    fieldOf.emplace(col, field);
+    field_of.emplace(col, field);
     return field;
   };
-  std::vector<size_t> rowEnds;  // 473 distances to fill at the end of the row
-  size_t lastOr = SIZE_MAX;
-  std::vector<size_t> orJumps;
-  bool anyRow = false;
+  std::vector<size_t> row_ends;  // 473 distances to fill at the end of the row
+  size_t last_or = SIZE_MAX;
+  std::vector<size_t> or_jumps;
+  bool any_row = false;
   for (size_t i = 0; i < criteria.size();) {
     int row = criteria[i].first;
     int tests = 0;
-    rowEnds.clear();
+    row_ends.clear();
     for (; i < criteria.size() && criteria[i].first == row; ++i) {
       int col = criteria[i].second;
       CellRecordView r;
       StorePosition p;
       if (!cells_.Find(col, row, r, p) || r.State() == ValueState::Blank || r.IsRun()) continue;
-      int field = fieldFor(col);
+      int field = field_for(col);
       if (tests > 0) {
-        PutWord(criteriaCode_, op::NextTest);
-        rowEnds.push_back(criteriaCode_.size());
-        PutWord(criteriaCode_, 0);
+        PutWord(criteria_code_, op::NextTest);
+        row_ends.push_back(criteria_code_.size());
+        PutWord(criteria_code_, 0);
       }
       if ((r.flags & cellflag::Formula) && !(r.flags & cellflag::Override)) {
-        if (!CriterionFormula(col, row, firstRecordRow)) return false;
+        if (!CriterionFormula(col, row, first_record_row)) return false;
       } else if (field < 0) {
-        PutWord(criteriaCode_, op::Int);
-        PutWord(criteriaCode_, 0);
+        PutWord(criteria_code_, op::Int);
+        PutWord(criteria_code_, 0);
       } else if (r.IsText() && r.State() == ValueState::Plain) {
         std::string t;
         cells_.ReadText(r, p, t);
         for (char& ch : t) ch = UpperChar(ch);
-        PutWord(criteriaCode_, op::RelativeCell);
-        criteriaCode_.push_back(static_cast<uint8_t>(field - 1));
-        PutWord(criteriaCode_, static_cast<uint16_t>(firstRecordRow));
-        PutWord(criteriaCode_, op::Str);
-        PutWord(criteriaCode_, static_cast<uint16_t>(t.size()));
-        criteriaCode_.insert(criteriaCode_.end(), t.begin(), t.end());
-        PutWord(criteriaCode_, op::PatternTest);
+        PutWord(criteria_code_, op::RelativeCell);
+        criteria_code_.push_back(static_cast<uint8_t>(field - 1));
+        PutWord(criteria_code_, static_cast<uint16_t>(first_record_row));
+        PutWord(criteria_code_, op::Str);
+        PutWord(criteria_code_, static_cast<uint16_t>(t.size()));
+        criteria_code_.insert(criteria_code_.end(), t.begin(), t.end());
+        PutWord(criteria_code_, op::PatternTest);
       } else {
-        PutWord(criteriaCode_, op::RelativeCell);
-        criteriaCode_.push_back(static_cast<uint8_t>(field - 1));
-        PutWord(criteriaCode_, static_cast<uint16_t>(firstRecordRow));
-        PutWord(criteriaCode_, op::Real);
+        PutWord(criteria_code_, op::RelativeCell);
+        criteria_code_.push_back(static_cast<uint8_t>(field - 1));
+        PutWord(criteria_code_, static_cast<uint16_t>(first_record_row));
+        PutWord(criteria_code_, op::Real);
         double v = r.State() != ValueState::Plain ? 0
                    : r.Kind() == CellKind::Number ? r.Number() : static_cast<double>(r.LongValue());
         uint64_t bits = std::bit_cast<uint64_t>(v);
-        for (int b = 0; b < 8; ++b) criteriaCode_.push_back(static_cast<uint8_t>(bits >> (8 * b)));
-        PutWord(criteriaCode_, op::Eq);
+        for (int b = 0; b < 8; ++b) criteria_code_.push_back(static_cast<uint8_t>(bits >> (8 * b)));
+        PutWord(criteria_code_, op::Eq);
       }
       ++tests;
     }
     if (tests == 0) continue;
     // The row ends here: its 473 jumps land on the 474 that follows (or on the end).
-    for (size_t at : rowEnds) PutWordAt(criteriaCode_, at, static_cast<uint16_t>(criteriaCode_.size() - at - 2));
-    PutWord(criteriaCode_, op::NextRow);
-    orJumps.push_back(criteriaCode_.size());
-    PutWord(criteriaCode_, 0);
-    lastOr = criteriaCode_.size();
-    anyRow = true;
+    for (size_t at : row_ends) PutWordAt(criteria_code_, at, static_cast<uint16_t>(criteria_code_.size() - at - 2));
+    PutWord(criteria_code_, op::NextRow);
+    or_jumps.push_back(criteria_code_.size());
+    PutWord(criteria_code_, 0);
+    last_or = criteria_code_.size();
+    any_row = true;
   }
-  if (!anyRow) {
-    PutWord(criteriaCode_, op::Int);
-    PutWord(criteriaCode_, 1);
+  if (!any_row) {
+    PutWord(criteria_code_, op::Int);
+    PutWord(criteria_code_, 1);
   } else {
     // The last row's 474 is not needed: its value is the outcome.
-    criteriaCode_.resize(lastOr - 4);
-    orJumps.pop_back();
-    for (size_t at : orJumps) PutWordAt(criteriaCode_, at, static_cast<uint16_t>(criteriaCode_.size() - at - 2));
+    criteria_code_.resize(last_or - 4);
+    or_jumps.pop_back();
+    for (size_t at : or_jumps) PutWordAt(criteria_code_, at, static_cast<uint16_t>(criteria_code_.size() - at - 2));
   }
-  PutWord(criteriaCode_, op::Leave);
+  PutWord(criteria_code_, op::Leave);
   return true;
 }
 
@@ -765,17 +765,17 @@ Evaluator::Fault Evaluator::CallDatabase(uint16_t f) {
   if (off.type != ValueType::kInteger || off.word < 0) return err();
   int offset = off.word;
   int16_t in[4], cr[4];
-  std::memcpy(in, inputRange_, sizeof in);
-  std::memcpy(cr, criteriaRange_, sizeof cr);
+  std::memcpy(in, input_range_, sizeof in);
+  std::memcpy(cr, criteria_range_, sizeof cr);
   if (!RangeValid(in) || !RangeValid(cr) || offset > in[2] - in[0]) return err();
   if (!RangeWorkLeft()) return Fault::Abandon;
   if (!CompileCriteria()) return RangeWorkLeft() ? err() : Fault::Abandon;
-  std::vector<uint8_t> code = criteriaCode_;
+  std::vector<uint8_t> code = criteria_code_;
   static constexpr uint16_t kRoles[7] = {kSum, kSum, kCount, kMin, kMax, kVar, kVar};
   uint16_t role = kRoles[f - fn::DSUM];
   Accumulator a;
   a.active = true;
-  int savedOffset = rowOffset_;
+  int saved_offset = row_offset_;
   // Only a record of the selected field can add to the result, so the records of that column are
   // the rows tested: the cost follows the records, not the height of the input range. Each step
   // looks its row up afresh, since the criteria may walk ranges themselves.
@@ -790,10 +790,10 @@ Evaluator::Fault Evaluator::CallDatabase(uint16_t f) {
       row = r.row;
     }
     if (!SpendRangeWork(1)) {
-      rowOffset_ = savedOffset;
+      row_offset_ = saved_offset;
       return Fault::Abandon;
     }
-    rowOffset_ = row - (in[1] + 1);
+    row_offset_ = row - (in[1] + 1);
     EvaluateExpression(code);
     ValueLevel& t = stack_.TopLevel();
     ToTruth(t);
@@ -801,7 +801,7 @@ Evaluator::Fault Evaluator::CallDatabase(uint16_t f) {
     stack_.Pop();
     if (selected) AccumulateCell(a, role, column, row);
   }
-  rowOffset_ = savedOffset;
+  row_offset_ = saved_offset;
   static constexpr uint16_t kResults[7] = {fn::SUM, fn::AVG, fn::COUNT, fn::MIN, fn::MAX, fn::VAR, fn::STD};
   FinishAggregate(first, kResults[f - fn::DSUM], a);
   return Fault::None;

@@ -64,35 +64,35 @@ Number ReadNumber(std::string_view t, const ReaderSettings& s) {
   if (pos < t.size() && t[pos] == '+') ++pos;
   std::string digits;
   if (negative) digits.push_back('-');
-  size_t intDigits = 0;
-  size_t groupDigits = 0;
+  size_t int_digits = 0;
+  size_t group_digits = 0;
   bool grouped = false;
   while (pos < t.size()) {
     char c = t[pos];
     if (IsDigit(c)) {
       digits.push_back(c);
-      ++intDigits;
-      ++groupDigits;
+      ++int_digits;
+      ++group_digits;
       ++pos;
-    } else if (c == s.thousands && s.thousands != s.decimalPoint && intDigits > 0) {
-      if (grouped && groupDigits != 3) return Number::MakeErr();
+    } else if (c == s.thousands && s.thousands != s.decimal_point && int_digits > 0) {
+      if (grouped && group_digits != 3) return Number::MakeErr();
       grouped = true;
-      groupDigits = 0;
+      group_digits = 0;
       ++pos;
     } else {
       break;
     }
   }
-  if (grouped && groupDigits != 3) return Number::MakeErr();
+  if (grouped && group_digits != 3) return Number::MakeErr();
   bool point = false, exponent = false;
-  size_t fracDigits = 0;
-  if (pos < t.size() && t[pos] == s.decimalPoint) {
+  size_t frac_digits = 0;
+  if (pos < t.size() && t[pos] == s.decimal_point) {
     point = true;
     ++pos;
     digits.push_back('.');
-    while (pos < t.size() && IsDigit(t[pos])) digits.push_back(t[pos++]), ++fracDigits;
+    while (pos < t.size() && IsDigit(t[pos])) digits.push_back(t[pos++]), ++frac_digits;
   }
-  if (intDigits + fracDigits == 0) return Number::MakeErr();
+  if (int_digits + frac_digits == 0) return Number::MakeErr();
   if (pos < t.size() && (t[pos] == 'E' || t[pos] == 'e' || t[pos] == 'D' || t[pos] == 'd')) {
     exponent = true;
     ++pos;
@@ -123,24 +123,24 @@ Number ReadNumber(std::string_view t, const ReaderSettings& s) {
 Number ReadValue(std::string_view text, const ReaderSettings& s) {
   std::string_view t = TrimBlanks(text);
   if (t.empty()) return Number::MakeInteger(0);
-  bool currencyTaken = false;
-  auto takeCurrency = [&] {
-    if (currencyTaken || s.currency.empty()) return;
+  bool currency_taken = false;
+  auto take_currency = [&] {
+    if (currency_taken || s.currency.empty()) return;
     if (t.size() >= s.currency.size() && t.substr(0, s.currency.size()) == s.currency) {
       t = TrimBlanks(t.substr(s.currency.size()));
-      currencyTaken = true;
+      currency_taken = true;
     } else if (t.size() >= s.currency.size() &&
                t.substr(t.size() - s.currency.size()) == s.currency) {
       t = TrimBlanks(t.substr(0, t.size() - s.currency.size()));
-      currencyTaken = true;
+      currency_taken = true;
     }
   };
-  takeCurrency();
+  take_currency();
   bool negative = false;
   if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
     negative = true;
     t = TrimBlanks(t.substr(1, t.size() - 2));
-    takeCurrency();
+    take_currency();
   }
   if (t.empty()) return Number::MakeErr();
   Number n = ReadNumber(t, s);
@@ -177,7 +177,7 @@ Number ReadDate(std::string_view text, const ReaderSettings& s) {
   for (char& c : up) c = UpperChar(c);
   std::string_view t = up;
   size_t pos = 0;
-  auto atEnd = [&] { return pos == t.size(); };
+  auto at_end = [&] { return pos == t.size(); };
   auto take = [&](char c) {
     if (pos < t.size() && t[pos] == c) {
       ++pos;
@@ -191,42 +191,42 @@ Number ReadDate(std::string_view text, const ReaderSettings& s) {
     auto m = MonthName(t, pos);
     if (!m || !take('-')) return Number::MakeErr();
     auto y = SmallNumber(t, pos);
-    if (!y || !atEnd()) return Number::MakeErr();
+    if (!y || !at_end()) return Number::MakeErr();
     return MakeDate(YearSince1900(*y), *m, 1);
   }
   auto first = SmallNumber(t, pos);
   if (!first || *first == 0) return Number::MakeErr();
-  size_t afterFirst = pos;
+  size_t after_first = pos;
   if (take('-')) {
     auto m = MonthName(t, pos);
     if (m) {
-      if (atEnd()) return MakeDate(s.currentYear, *m, *first);
+      if (at_end()) return MakeDate(s.current_year, *m, *first);
       if (!take('-')) return Number::MakeErr();
       auto y = SmallNumber(t, pos);
-      if (!y || !atEnd()) return Number::MakeErr();
+      if (!y || !at_end()) return Number::MakeErr();
       return MakeDate(YearSince1900(*y), *m, *first);
     }
   }
-  pos = afterFirst;
-  char sep = s.dateOrder == 1 || s.dateOrder == 2 ? '/' : s.dateOrder == 3 ? '.' : '-';
+  pos = after_first;
+  char sep = s.date_order == 1 || s.date_order == 2 ? '/' : s.date_order == 3 ? '.' : '-';
   if (!take(sep)) return Number::MakeErr();
   auto second = SmallNumber(t, pos);
   if (!second) return Number::MakeErr();
   std::optional<int> third;
-  if (!atEnd()) {
+  if (!at_end()) {
     if (!take(sep)) return Number::MakeErr();
     third = SmallNumber(t, pos);
-    if (!third || !atEnd()) return Number::MakeErr();
+    if (!third || !at_end()) return Number::MakeErr();
   }
-  switch (s.dateOrder) {
+  switch (s.date_order) {
     case 1:
-      return MakeDate(third ? YearSince1900(*third) : s.currentYear, *first, *second);
+      return MakeDate(third ? YearSince1900(*third) : s.current_year, *first, *second);
     case 2:
     case 3:
-      return MakeDate(third ? YearSince1900(*third) : s.currentYear, *second, *first);
+      return MakeDate(third ? YearSince1900(*third) : s.current_year, *second, *first);
     default:
       if (third) return MakeDate(YearSince1900(*first), *second, *third);
-      return MakeDate(s.currentYear, *first, *second);
+      return MakeDate(s.current_year, *first, *second);
   }
 }
 
@@ -240,8 +240,8 @@ Number ReadTime(std::string_view text, const ReaderSettings& s) {
     half = t[t.size() - 2] == 'A' ? 1 : 2;
     t.remove_suffix(2);
   }
-  bool letters = !half && s.timeStyle == 4;
-  char sep = (half || s.timeStyle == 1) ? ':' : s.timeStyle == 2 ? '.' : s.timeStyle == 3 ? ',' : 'H';
+  bool letters = !half && s.time_style == 4;
+  char sep = (half || s.time_style == 1) ? ':' : s.time_style == 2 ? '.' : s.time_style == 3 ? ',' : 'H';
   size_t pos = 0;
   auto take = [&](char c) {
     if (pos < t.size() && t[pos] == c) {
@@ -255,8 +255,8 @@ Number ReadTime(std::string_view text, const ReaderSettings& s) {
   auto m = SmallNumber(t, pos);
   if (!m) return Number::MakeErr();
   int seconds = 0;
-  char secondSep = letters ? 'M' : sep;
-  if (take(secondSep)) {
+  char second_sep = letters ? 'M' : sep;
+  if (take(second_sep)) {
     if (pos < t.size() && IsDigit(t[pos])) {
       auto sec = SmallNumber(t, pos);
       if (!sec) return Number::MakeErr();

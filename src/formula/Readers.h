@@ -11,12 +11,12 @@ namespace sheetrun::formula {
 // The settings the readers follow (the worksheet's number and date settings) and the current
 // year for dates typed without one.
 struct ReaderSettings {
-  char decimalPoint = '.';
+  char decimal_point = '.';
   char thousands = ',';
   std::string currency = "$";
-  int dateOrder = 1;    // 1 m/d/y, 2 d/m/y, 3 d.m.y, 4 y-m-d
-  int timeStyle = 1;    // 1 ":", 2 ".", 3 ",", 4 the letters H, M and S
-  int currentYear = 0;  // years since 1900
+  int date_order = 1;    // 1 m/d/y, 2 d/m/y, 3 d.m.y, 4 y-m-d
+  int time_style = 1;    // 1 ":", 2 ".", 3 ",", 4 the letters H, M and S
+  int current_year = 0;  // years since 1900
 };
 
 // A plain number: sign, digits (grouped by the thousands character), decimal point and fraction,

@@ -6,18 +6,18 @@
 namespace sheetrun::formula {
 
 void Recalculation::Fail(std::string_view routine) {
-  if (hooks_.internalError) hooks_.internalError(routine);
+  if (hooks_.internal_error) hooks_.internal_error(routine);
   throw std::logic_error("Internal error: " + std::string(routine));
 }
 
 void Recalculation::TrapOn() {
-  if (trapDepth_ >= kMaxTrapDepth) Fail("errortrapon()");
-  ++trapDepth_;
+  if (trap_depth_ >= kMaxTrapDepth) Fail("errortrapon()");
+  ++trap_depth_;
 }
 
 void Recalculation::TrapOff() {
-  if (trapDepth_ == 0) Fail("errortrapoff()");
-  --trapDepth_;
+  if (trap_depth_ == 0) Fail("errortrapoff()");
+  --trap_depth_;
 }
 
 void Recalculation::RunUnderTrap(CodePosition start, EvalMode mode) {
@@ -40,28 +40,28 @@ void Recalculation::SetAlwaysComputeCell(int column, int row) {
 
 void Recalculation::NoteChangedCell(int column, int row) {
   if (column < 1 || column > 256) return;
-  if (changedCellCount_ + 1 > ChangedCells::kCapacity) {
-    changedCellCount_ = kChanged;
+  if (changed_cell_count_ + 1 > ChangedCells::kCapacity) {
+    changed_cell_count_ = kChanged;
     return;
   }
   evaluator_.Changes().Append(column - 1, row);
-  ++changedCellCount_;
+  ++changed_cell_count_;
 }
 
 void Recalculation::Recalculate() {
-  if (hooks_.showWait) hooks_.showWait(true);
-  if (startupFinished_) recalculatedSinceSaved_ = true;
-  lastComputed_ = 0;
-  lastPasses_ = 0;
+  if (hooks_.show_wait) hooks_.show_wait(true);
+  if (startup_finished_) recalculated_since_saved_ = true;
+  last_computed_ = 0;
+  last_passes_ = 0;
   int pass = 0;
   for (;;) {
     if (!code_.Empty()) {
       evaluator_.BindCode();
       ChangedCells& changes = evaluator_.Changes();
       EvalMode mode = EvalMode::Check;
-      if (changedCellCount_ != 0) {
+      if (changed_cell_count_ != 0) {
         mode = EvalMode::ComputeAll;
-        if (changedCellCount_ <= ChangedCells::kCapacity) {
+        if (changed_cell_count_ <= ChangedCells::kCapacity) {
           mode = EvalMode::Check;
           changes.SortAddresses();
           for (int i = 0; i < changes.Count(); ++i) {
@@ -76,18 +76,18 @@ void Recalculation::Recalculate() {
         changes.Clear();
       }
       RunUnderTrap(code_.Start(), mode);
-      lastComputed_ += evaluator_.ComputedCount();
-      ++lastPasses_;
-      changedCellCount_ = 0;
+      last_computed_ += evaluator_.ComputedCount();
+      ++last_passes_;
+      changed_cell_count_ = 0;
       changes.Clear();
     }
     if (!(circular_ && IterationsOn())) break;
-    if (++pass >= iterationCount_) break;
+    if (++pass >= iteration_count_) break;
   }
-  if (hooks_.showWait) hooks_.showWait(false);
-  calcPending_ = false;
-  recalcRequest_ = 0;
-  if (hooks_.redrawWindows) hooks_.redrawWindows();
+  if (hooks_.show_wait) hooks_.show_wait(false);
+  calc_pending_ = false;
+  recalc_request_ = 0;
+  if (hooks_.redraw_windows) hooks_.redraw_windows();
 }
 
 void Recalculation::RecalcIfAutomatic() {
@@ -95,8 +95,8 @@ void Recalculation::RecalcIfAutomatic() {
     Recalculate();
     return;
   }
-  calcPending_ = true;
-  if (hooks_.redrawStatus) hooks_.redrawStatus();
+  calc_pending_ = true;
+  if (hooks_.redraw_status) hooks_.redraw_status();
 }
 
 void Recalculation::RecalcIfAutomaticAfterCommand() {
@@ -104,10 +104,10 @@ void Recalculation::RecalcIfAutomaticAfterCommand() {
     Recalculate();
     return;
   }
-  calcPending_ = true;
-  if (hooks_.redrawStatus) hooks_.redrawStatus();
-  recalcRequest_ = 0;
-  if (hooks_.redrawWindows) hooks_.redrawWindows();
+  calc_pending_ = true;
+  if (hooks_.redraw_status) hooks_.redraw_status();
+  recalc_request_ = 0;
+  if (hooks_.redraw_windows) hooks_.redraw_windows();
 }
 
 }  // namespace sheetrun::formula

@@ -25,11 +25,11 @@ class Recalculation {
 
   // What recalculation tells the screen and the program.
   struct Hooks {
-    std::function<void(bool waiting)> showWait;  // WAIT while a recalculation runs
-    std::function<void()> redrawStatus;          // the status line (CALC)
-    std::function<void()> redrawWindows;         // worksheet windows and panel
+    std::function<void(bool waiting)> show_wait;  // WAIT while a recalculation runs
+    std::function<void()> redraw_status;          // the status line (CALC)
+    std::function<void()> redraw_windows;         // worksheet windows and panel
     // "Internal error" and the routine's name; the program then ends. Without it, a throw.
-    std::function<void(std::string_view routine)> internalError;
+    std::function<void(std::string_view routine)> internal_error;
   };
 
   Recalculation(Evaluator& evaluator, CodeArea& code, CellAccess& cells) : evaluator_(evaluator), code_(code), cells_(cells) {}
@@ -42,35 +42,35 @@ class Recalculation {
   void RecalcIfAutomaticAfterCommand();
   void NoteChangedCell(int column, int row);
 
-  int16_t ChangedCellCount() const { return changedCellCount_; }
-  void SetChangedCellCount(int16_t v) { changedCellCount_ = v; }
+  int16_t ChangedCellCount() const { return changed_cell_count_; }
+  void SetChangedCellCount(int16_t v) { changed_cell_count_ = v; }
 
-  bool RecalcMode() const { return recalcMode_ != 0; }
-  void SetRecalcMode(int16_t v) { recalcMode_ = v; }
-  int IterationCount() const { return iterationCount_; }
-  void SetIterationCount(int n) { iterationCount_ = n < 1 ? 1 : n > 50 ? 50 : n; }
-  bool IterationsOn() const { return iterationCount_ > 1; }
+  bool RecalcMode() const { return recalc_mode_ != 0; }
+  void SetRecalcMode(int16_t v) { recalc_mode_ = v; }
+  int IterationCount() const { return iteration_count_; }
+  void SetIterationCount(int n) { iteration_count_ = n < 1 ? 1 : n > 50 ? 50 : n; }
+  bool IterationsOn() const { return iteration_count_ > 1; }
   bool CircularFlag() const { return circular_; }
   void SetCircularFlag(bool on) { circular_ = on; }
   // The stored cell whose formula starts the part that is always computed (row 0: none); the
   // code must be loaded, since its start is taken from the cell's formula record.
   void SetAlwaysComputeCell(int column, int row);
-  bool CalcPending() const { return calcPending_; }
-  void SetCalcPending(bool on) { calcPending_ = on; }
-  int16_t RecalcRequest() const { return recalcRequest_; }
-  void SetRecalcRequest(int16_t v) { recalcRequest_ = v; }
-  bool RecalculatedSinceSaved() const { return recalculatedSinceSaved_; }
-  void SetRecalculatedSinceSaved(bool on) { recalculatedSinceSaved_ = on; }
-  void SetStartupFinished(bool on) { startupFinished_ = on; }
+  bool CalcPending() const { return calc_pending_; }
+  void SetCalcPending(bool on) { calc_pending_ = on; }
+  int16_t RecalcRequest() const { return recalc_request_; }
+  void SetRecalcRequest(int16_t v) { recalc_request_ = v; }
+  bool RecalculatedSinceSaved() const { return recalculated_since_saved_; }
+  void SetRecalculatedSinceSaved(bool on) { recalculated_since_saved_ = on; }
+  void SetStartupFinished(bool on) { startup_finished_ = on; }
 
   // Formulas computed by the last Recalculate, over all its passes.
-  uint64_t LastComputed() const { return lastComputed_; }
-  int LastPasses() const { return lastPasses_; }
+  uint64_t LastComputed() const { return last_computed_; }
+  int LastPasses() const { return last_passes_; }
 
   // Trap levels.
   void TrapOn();
   void TrapOff();
-  int TrapDepth() const { return trapDepth_; }
+  int TrapDepth() const { return trap_depth_; }
   // Runs the CodeArea from a position under a trap level.
   void RunUnderTrap(CodePosition start, EvalMode mode);
   // Calls an operation under a trap level.
@@ -88,17 +88,17 @@ class Recalculation {
   CodeArea& code_;
   CellAccess& cells_;
   Hooks hooks_;
-  int16_t changedCellCount_ = kLoaded;
-  int16_t recalcMode_ = -1;
-  int iterationCount_ = 1;
+  int16_t changed_cell_count_ = kLoaded;
+  int16_t recalc_mode_ = -1;
+  int iteration_count_ = 1;
   bool circular_ = false;
-  bool calcPending_ = false;
-  int16_t recalcRequest_ = 0;
-  bool recalculatedSinceSaved_ = false;
-  bool startupFinished_ = false;
-  int trapDepth_ = 0;
-  uint64_t lastComputed_ = 0;
-  int lastPasses_ = 0;
+  bool calc_pending_ = false;
+  int16_t recalc_request_ = 0;
+  bool recalculated_since_saved_ = false;
+  bool startup_finished_ = false;
+  int trap_depth_ = 0;
+  uint64_t last_computed_ = 0;
+  int last_passes_ = 0;
 };
 
 }  // namespace sheetrun::formula

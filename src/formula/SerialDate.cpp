@@ -30,16 +30,16 @@ std::optional<DateParts> SplitSerial(int32_t s) {
   if (s < 0 || s > kLastSerial) return std::nullopt;
   int t = (-1095 - s) / 1461;
   int y = (t + s - 1) / 365;
-  int dayOfYear = s - 365 * y - ((y + 3) / 4);
+  int day_of_year = s - 365 * y - ((y + 3) / 4);
   DateParts p;
   p.year = y;
   int m = 1;
-  while (m < 12 && dayOfYear > MonthLength(y, m)) {
-    dayOfYear -= MonthLength(y, m);
+  while (m < 12 && day_of_year > MonthLength(y, m)) {
+    day_of_year -= MonthLength(y, m);
     ++m;
   }
   p.month = m;
-  p.day = dayOfYear;
+  p.day = day_of_year;
   return p;
 }
 

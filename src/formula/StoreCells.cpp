@@ -140,7 +140,7 @@ void StoreCells::StoreResultAt(int column, int row, const CellResult& v) {
 bool StoreCells::FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) {
   if (column < 0 || column > cells::kLastKey || first < 1) return false;
   store_.PositionCursor(column, first);
-  walkFirst_ = first;
+  walk_first_ = first;
   return NextInColumn(column, last, record, position);
 }
 
@@ -154,7 +154,7 @@ bool StoreCells::NextInColumn(int /*column*/, int last, CellRecordView& record, 
     record = ViewOf(r);
     position = StorePosition{static_cast<uint16_t>(p.page), static_cast<uint16_t>(p.offset)};
     // A run that began above the first row is the caller's to count.
-    if (r.row < walkFirst_) continue;
+    if (r.row < walk_first_) continue;
     return true;
   }
 }

@@ -72,7 +72,7 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
   Evaluator* evaluator_ = nullptr;
   cells::RangeNameLookup* names_ = nullptr;
   uint64_t generation_ = 0;
-  int walkFirst_ = 1;
+  int walk_first_ = 1;
   SheetFacts facts_;
   mutable std::string file_name_;  // FileName's text stays while the caller reads it
 };

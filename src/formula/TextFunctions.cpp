@@ -18,14 +18,14 @@ void LowerText(std::string_view t, std::string& out) {
 
 void ProperText(std::string_view t, std::string& out) {
   out.clear();
-  bool inWord = false;
+  bool in_word = false;
   for (char c : t) {
     if (IsLetter(c)) {
-      out.push_back(inWord ? LowerChar(c) : UpperChar(c));
-      inWord = true;
+      out.push_back(in_word ? LowerChar(c) : UpperChar(c));
+      in_word = true;
     } else {
       out.push_back(c);
-      inWord = false;
+      in_word = false;
     }
   }
 }

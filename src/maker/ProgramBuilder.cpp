@@ -113,11 +113,11 @@ bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::strin
 
 formula::ReaderSettings ReaderSettingsOf(const program::SettingsBlock& s) {
   formula::ReaderSettings r;
-  r.decimalPoint = static_cast<char>(s.Word(so::kDecimalPointChar));
+  r.decimal_point = static_cast<char>(s.Word(so::kDecimalPointChar));
   r.thousands = static_cast<char>(s.Word(so::kThousandsChar));
   r.currency = std::string(1, static_cast<char>(s.Word(so::kCurrencySymbol)));
-  r.dateOrder = s.Word(so::kDateOrder);
-  r.timeStyle = s.Word(so::kTimeStyle);
+  r.date_order = s.Word(so::kDateOrder);
+  r.time_style = s.Word(so::kTimeStyle);
   return r;
 }
 
@@ -431,8 +431,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
                           std::vector<uint8_t>(f.code.begin(), f.code.end())});
   }
   state.SetWord(st::kCircularFlag, static_cast<int16_t>(order.circular ? -1 : 0));
-  state.SetWord(st::kAlwaysComputeColumn, static_cast<int16_t>(order.alwaysColumn));
-  state.SetWord(st::kAlwaysComputeRow, static_cast<int16_t>(order.alwaysRow));
+  state.SetWord(st::kAlwaysComputeColumn, static_cast<int16_t>(order.always_column));
+  state.SetWord(st::kAlwaysComputeRow, static_cast<int16_t>(order.always_row));
 
   // Menus.
   out.menus = DefaultMenus();

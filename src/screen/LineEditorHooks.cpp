@@ -17,7 +17,7 @@ constexpr int kGeneralWidth = 12;
 EditValue PlainNumberEvaluator::Evaluate(std::string_view text) {
   EditValue value;
   formula::ReaderSettings readers;
-  readers.decimalPoint = settings_.decimal_point_char;
+  readers.decimal_point = settings_.decimal_point_char;
   readers.thousands = settings_.thousands_char;
   readers.currency = std::string(1, settings_.currency_symbol);
   const formula::Number n = formula::ReadNumber(text, readers);

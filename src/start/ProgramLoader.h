@@ -32,35 +32,36 @@ class MenuTextSink {
 struct LoadHooks {
   // Loading begins: what the run offers for a whole worksheet is withdrawn until it is one.
   std::function<void()> starting;
-  // Steps 3 and 4: the display flags (the stored ones, or the detected ones kept when all five
-  // stored flags are 0), the colour table, the screen rows and the cursor shape.
+  // After the settings are read: the display flags (the stored ones, or the detected ones kept
+  // when all five stored flags are 0), the colour table, the screen rows and the cursor shape.
   std::function<void(const program::SettingsBlock& settings, bool keep_detected)> apply_display_settings;
-  // Step 5: clear the screen and draw the 25 start-screen lines.
+  // The start screen: clear the screen and draw its 25 lines.
   std::function<void(const std::array<std::string, program::kStartScreenLines>& lines)> show_start_screen;
   // Message 123 at a column 1..80 and row 1..25, in colour slot 18.
   std::function<void(int column, int row)> show_loading_message;
   MenuTextSink* menu_texts = nullptr;
-  // Step 8: the formula records for the formula engine; then the run-time state of the other
-  // subsystems (macro level and temporary-string level 0).
+  // Once the cells are in the store: the formula records for the formula engine; then the
+  // run-time state of the other parts from the settings and state (macro level and
+  // temporary-string level 0 among them).
   std::function<void(const std::vector<program::StoredFormula>& formulas)> load_formulas;
   std::function<void()> reset_run_state;
-  // Step 11.
+  // The windows and columns as the state stores them, the pointer at the first cell.
   std::function<void()> reset_windows;
-  // Step 12: the full-path check of start-up (nothing after its message when refused), and the
-  // exit action that returns to the start directory.
+  // Settling the data file's name: the full-path check of start-up (nothing after its message
+  // when refused), and the exit action that returns to the start directory.
   std::function<std::optional<std::string>(std::string_view name)> full_path_check;
   std::function<void()> register_return_to_start;
-  // Step 13: message 39 at the stored place (when its row is not 0) with the bell, a key, and a
-  // Ctrl+Break so far forgotten.
+  // The opening pause of a program that asks for one: message 39 at the stored place (when its
+  // row is not 0) with the bell, a key, and a Ctrl+Break so far forgotten.
   std::function<void(int column, int row, int area_width)> opening_pause;
-  // Step 14.
+  // The help file the settings name.
   std::function<void(const std::string& help_file)> open_help_file;
-  // Step 15: retrieve the data file; true when it loaded. The message 124 prompt answers the
-  // next name (empty: the program ends); then the links are refreshed.
+  // The data file: retrieved, true when it loaded. The message 124 prompt answers the next name
+  // (empty: the program ends); then the links are refreshed.
   std::function<bool(const std::string& data_file)> load_data_file;
   std::function<std::string(const std::string& extension)> ask_data_file_name;
   std::function<void()> refresh_links;
-  // Steps 16 and 17.
+  // The worksheet on the screen, then the start-up macros.
   std::function<void()> redraw;
   std::function<void()> start_macros;
   // The internal-error report ("Unexpected error: VUIINI2 645") and the orderly end; neither
@@ -91,7 +92,7 @@ class ProgramLoader {
 
   void LoadProgram();
 
-  // The data file name of step 12 without the checks: the given one with the extension added,
+  // The data file's name before its checks: the given one with the extension added,
   // or the program file's (runner) or AppName's (stand-alone) with it.
   static std::string SettleDataFileName(std::string_view data_file, std::string_view program_file,
                                         std::string_view app_name, bool runner_mode,

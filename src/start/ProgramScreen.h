@@ -1,6 +1,6 @@
 #pragma once
-// What loading a program does to the screen: the display the settings ask for (steps 3 and 4 of
-// loading), the start screen and the loading message. The loader calls these through its hooks.
+// What loading a program does to the screen: the display the settings ask for (right after they
+// are read), the start screen and the loading message. The loader calls these through its hooks.
 #include <array>
 #include <string>
 #include <string_view>

@@ -12,7 +12,7 @@ namespace {
 class StringThroughTheDisplay : public ::testing::Test {
  protected:
   StringThroughTheDisplay() {
-    engine.Eval().Environment().formatFixed = [this](double x, int decimals, std::string& out) {
+    engine.Eval().Environment().format_fixed = [this](double x, int decimals, std::string& out) {
       fixed.Format(x, decimals, out);
     };
   }

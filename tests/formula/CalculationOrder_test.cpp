@@ -35,7 +35,7 @@ TEST_F(Order, EachFormulaComesAfterWhatItReads) {
   auto o = OrderOf({{3, 1, "B1*2"}, {2, 1, "A1+1"}, {4, 1, "@SUM(B1..C1)"}, {5, 5, "D1&\"\""}});
   ASSERT_TRUE(o.ok);
   EXPECT_FALSE(o.circular);
-  EXPECT_EQ(o.alwaysRow, 0);
+  EXPECT_EQ(o.always_row, 0);
   ASSERT_EQ(o.order.size(), 4u);
   EXPECT_LT(PlaceOf(o, 1), PlaceOf(o, 0));
   EXPECT_LT(PlaceOf(o, 0), PlaceOf(o, 2));
@@ -46,8 +46,8 @@ TEST_F(Order, CyclesGoLastWithTheirFirstFormulaAlwaysComputed) {
   // A1 and B1 read each other; C1 reads the cycle; D1 and E1 do not.
   auto o = OrderOf({{1, 1, "B1+1"}, {2, 1, "A1/2"}, {3, 1, "A1*10"}, {4, 1, "Z1+1"}, {5, 1, "D1*2"}, {6, 1, "F1+1"}});
   EXPECT_TRUE(o.circular);
-  EXPECT_EQ(o.alwaysColumn, 1);
-  EXPECT_EQ(o.alwaysRow, 1);
+  EXPECT_EQ(o.always_column, 1);
+  EXPECT_EQ(o.always_row, 1);
   EXPECT_LT(PlaceOf(o, 3), PlaceOf(o, 0));
   EXPECT_LT(PlaceOf(o, 4), PlaceOf(o, 0));
   EXPECT_LT(PlaceOf(o, 0), PlaceOf(o, 2));

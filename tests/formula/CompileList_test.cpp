@@ -89,7 +89,7 @@ TEST_F(CompileList, FormulaReferencesForOrdering) {
   ASSERT_TRUE(Decompiler::References(code, refs));
   ASSERT_EQ(refs.size(), 3u);
   std::set<std::tuple<int, int, int, int, bool>> got;
-  for (const auto& r : refs) got.insert({r.range[0], r.range[1], r.range[2], r.range[3], r.isRange});
+  for (const auto& r : refs) got.insert({r.range[0], r.range[1], r.range[2], r.range[3], r.is_range});
   std::set<std::tuple<int, int, int, int, bool>> want = {{1, 1, 1, 1, false}, {2, 1, 2, 3, true}, {3, 2, 3, 2, false}};
   EXPECT_EQ(got, want);
 }

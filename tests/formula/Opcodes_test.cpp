@@ -87,13 +87,13 @@ TEST(FunctionTable, NamesCountsAndKinds) {
   EXPECT_EQ(FindFunction("@SUMX"), 0);
   EXPECT_EQ(TokenName(fn::VLOOKUP), "@VLOOKUP");
   EXPECT_EQ(TokenName(op::Range), "RANGE");
-  EXPECT_EQ(FunctionInfoOf(fn::REPLACE).argCount, 4);
-  EXPECT_EQ(FunctionInfoOf(fn::REPLACE).textMask, 0b1001);
-  EXPECT_EQ(FunctionInfoOf(fn::CHOOSE).argCount, kAnyCount);
-  EXPECT_EQ(FunctionInfoOf(fn::DSUM).rangeMask, 0b101);
+  EXPECT_EQ(FunctionInfoOf(fn::REPLACE).arg_count, 4);
+  EXPECT_EQ(FunctionInfoOf(fn::REPLACE).text_mask, 0b1001);
+  EXPECT_EQ(FunctionInfoOf(fn::CHOOSE).arg_count, kAnyCount);
+  EXPECT_EQ(FunctionInfoOf(fn::DSUM).range_mask, 0b101);
   int volatiles = 0;
   for (uint16_t o = op::FirstFunction; o <= op::LastFunction; ++o)
-    volatiles += FunctionInfoOf(o).isVolatile;
+    volatiles += FunctionInfoOf(o).is_volatile;
   EXPECT_EQ(volatiles, 9);
 }
 

@@ -43,7 +43,7 @@ TEST(ReadNumber, ReadsPlainNumbersWithTheirType) {
 
 TEST(ReadNumber, FollowsTheDecimalAndThousandsSettings) {
   ReaderSettings s;
-  s.decimalPoint = ',';
+  s.decimal_point = ',';
   s.thousands = '.';
   ExpectNumber(ReadNumber("1.234,5", s), {"1.234,5", Number::Real, 1234.5});
   ExpectNumber(ReadNumber("1,5", s), {"1,5", Number::Real, 1.5});
@@ -64,7 +64,7 @@ TEST(ReadValue, AcceptsCurrencyParenthesesAndFractions) {
 
 TEST(ReadDate, ReadsTheAcceptedForms) {
   ReaderSettings s;
-  s.currentYear = 95;
+  s.current_year = 95;
   auto serial = [](int y, int m, int d) { return static_cast<double>(*DateSerial(y, m, d)); };
   const NumberCase cases[] = {
       {"25-DEC-2001", Number::Long, serial(101, 12, 25)},
@@ -85,12 +85,12 @@ TEST(ReadDate, ReadsTheAcceptedForms) {
       {"", Number::Err, 0},
   };
   for (const auto& c : cases) ExpectNumber(ReadDate(c.text, s), c);
-  s.dateOrder = 2;
+  s.date_order = 2;
   ExpectNumber(ReadDate("25/12/95", s), {"d/m/y", Number::Long, serial(95, 12, 25)});
-  s.dateOrder = 3;
+  s.date_order = 3;
   ExpectNumber(ReadDate("25.12", s), {"d.m", Number::Long, serial(95, 12, 25)});
   ExpectNumber(ReadDate("25/12", s), {"wrong separator", Number::Err, 0});
-  s.dateOrder = 4;
+  s.date_order = 4;
   ExpectNumber(ReadDate("1995-12-25", s), {"y-m-d", Number::Long, serial(95, 12, 25)});
   ExpectNumber(ReadDate("12-25", s), {"m-d", Number::Long, serial(95, 12, 25)});
 }
@@ -110,11 +110,11 @@ TEST(ReadTime, ReadsHoursMinutesSecondsAndHalfDays) {
       {"10:30x", Number::Err, 0},
   };
   for (const auto& c : cases) ExpectNumber(ReadTime(c.text, s), c);
-  s.timeStyle = 2;
+  s.time_style = 2;
   ExpectNumber(ReadTime("10.30", s), {"10.30", Number::Real, 10.5 / 24});
   ExpectNumber(ReadTime("10:30", s), {"10:30 in style 2", Number::Err, 0});
   ExpectNumber(ReadTime("10:30 AM", s), {"AM keeps the colon", Number::Real, 10.5 / 24});
-  s.timeStyle = 4;
+  s.time_style = 4;
   ExpectNumber(ReadTime("10H30M15S", s), {"10H30M15S", Number::Real, (37800 + 15) / 86400.0});
   ExpectNumber(ReadTime("10H30", s), {"10H30", Number::Real, 10.5 / 24});
 }

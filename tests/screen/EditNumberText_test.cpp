@@ -31,7 +31,7 @@ TEST(EditNumberText, ReadsBackAsTheSameNumber) {
     settings.decimal_point_char = point;
     settings.thousands_char = point == '.' ? ',' : '.';
     formula::ReaderSettings readers;
-    readers.decimalPoint = settings.decimal_point_char;
+    readers.decimal_point = settings.decimal_point_char;
     readers.thousands = settings.thousands_char;
     for (const Case& c : cases) {
       std::string expected = c.text;
