@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 30
 FUZZ_JOBS ?= 2
 FUZZ_CXX ?= clang++
 
-.PHONY: all setup build run test sanitize-test fuzz fuzz-seeds bench clean
+.PHONY: all setup build run test sanitize-test fuzz fuzz-seeds bench format format-check clean
 
 all: build
 
@@ -21,7 +21,9 @@ $(BUILD)/build.ninja: | setup
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the demo needs: the runner, the maker and the example programs.
+run: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target sheetrun sheetmk examples
 	./$(BUILD)/sheetrun $(if $(wildcard $(BUILD)/examples/DEMO.OVR),$(BUILD)/examples/DEMO.OVR)
 
 test: build
@@ -47,6 +49,14 @@ fuzz-seeds: build
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# The tree's own style (.clang-format); CI runs format-check and refuses a tree that differs.
+FORMAT_FILES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' 2>/dev/null)
+format: setup
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: setup
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
