@@ -5,6 +5,7 @@
 // program loading, and takes its own words from each program that is loaded. Adding a part is a
 // new module in the run's list, never an edit of another part's wiring.
 #include "commands/CommandRegistry.h"
+#include "commands/StoredReferences.h"
 #include "start/CommandDispatch.h"
 #include "start/LoadedProgram.h"
 #include "start/MainLoop.h"
@@ -15,6 +16,8 @@ namespace sheetrun::app {
 // Where the parts of a run plug in.
 struct RunPlugs {
   commands::CommandRegistry& registry;
+  // Where a module registers the cell and range addresses it keeps, for insert and delete.
+  commands::StoredReferences& references;
   start::ReadyHooks& ready;
   start::CommandMenuHooks& menu;
   start::LoadHooks& load;

@@ -86,7 +86,7 @@ Session::Session(SessionServices services)
   WireLoader();
   WireLoop();
   WireCommands();
-  RunPlugs plugs{registry_, main_loop_.Hooks(), commands_.Hooks(), loader_.Hooks()};
+  RunPlugs plugs{registry_, references_, main_loop_.Hooks(), commands_.Hooks(), loader_.Hooks()};
   for (RunModule* module : modules_) module->Plug(plugs);
 }
 

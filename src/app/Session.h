@@ -22,6 +22,7 @@
 #include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "commands/CommandRegistry.h"
+#include "commands/StoredReferences.h"
 #include "entry/LineEditorEntry.h"
 #include "formula/FormulaEngine.h"
 #include "screen/FormatSettings.h"
@@ -59,6 +60,7 @@ class Session {
   screen::WorksheetDisplay& Display() { return display_; }
   start::CommandMenu& Commands() { return commands_; }
   const commands::CommandRegistry& Registry() const { return registry_; }
+  commands::StoredReferences& References() { return references_; }
   start::MainLoop& Loop() { return main_loop_; }
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
@@ -104,6 +106,7 @@ class Session {
   screen::DisplayInCellField in_cell_;
 
   commands::CommandRegistry registry_;
+  commands::StoredReferences references_;
   start::CommandMenu commands_;
   start::MainLoop main_loop_;
 
