@@ -7,6 +7,7 @@ namespace sheetrun::files {
 bool DifReader::Line(std::string& line) {
   TextLines::Result r = lines_.Next(line);
   if (r == TextLines::Result::kIoError) io_error_ = true;
+  if (r == TextLines::Result::kTooLong) long_line_ = true;
   return r == TextLines::Result::kLine;
 }
 
@@ -49,7 +50,9 @@ DifItem DifReader::Next() {
   DifItem item;
   std::string type_line, value_line;
   if (!Line(type_line) || !Line(value_line)) {
-    item.kind = io_error_ ? DifItem::Kind::kIoError : DifItem::Kind::kEndOfFile;
+    item.kind = io_error_    ? DifItem::Kind::kIoError
+                : long_line_ ? DifItem::Kind::kFormatError
+                             : DifItem::Kind::kEndOfFile;
     return item;
   }
   int type = TypeOf(type_line);

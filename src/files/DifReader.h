@@ -16,7 +16,7 @@ struct DifItem {
     kNa,
     kErr,
     kText,
-    kFormatError,  // a special item or value indicator that is not understood
+    kFormatError,  // a special item or value indicator not understood, or a line too long
     kEndOfFile,    // the file ended before EOD
     kIoError,
   };
@@ -29,10 +29,13 @@ class DifReader {
  public:
   explicit DifReader(TextLines& lines) : lines_(lines) {}
 
-  // False when the file ends (or fails) inside the twelve header lines.
+  // False when the file ends (or fails, or has a line too long for DIF) inside the twelve
+  // header lines.
   bool SkipHeader();
   DifItem Next();
   bool HadIoError() const { return io_error_; }
+  // A line longer than any DIF line ended the reading: a format error wherever it came.
+  bool HadLongLine() const { return long_line_; }
 
   // The type number at the front of a type line, read as an integer the way C's atoi reads.
   static int TypeOf(std::string_view line);
@@ -44,6 +47,7 @@ class DifReader {
 
   TextLines& lines_;
   bool io_error_ = false;
+  bool long_line_ = false;
 };
 
 }  // namespace sheetrun::files

@@ -3,7 +3,14 @@
 #include <map>
 #include <utility>
 
+#include "cells/CellTypes.h"
+
 namespace sheetrun::files {
+
+namespace {
+// The values of one tuple: as many as a signed 16-bit position counts.
+constexpr int kMaxTupleValues = cells::kMaxStoreRow;
+}  // namespace
 
 bool DifTransfer::Save(program::CodecFile& file, WorksheetCells& cells, const CellBlock& block,
                        TupleOrder order) {
@@ -54,7 +61,8 @@ bool DifTransfer::Save(program::CodecFile& file, WorksheetCells& cells, const Ce
 
 DifLoadResult::End DifTransfer::SkipHeader(DifReader& reader) {
   if (reader.SkipHeader()) return DifLoadResult::End::kDone;
-  return reader.HadIoError() ? DifLoadResult::End::kReadError : DifLoadResult::End::kHeaderShort;
+  if (reader.HadIoError()) return DifLoadResult::End::kReadError;
+  return reader.HadLongLine() ? DifLoadResult::End::kFormatError : DifLoadResult::End::kHeaderShort;
 }
 
 DifLoadResult DifTransfer::Load(DifReader& reader, EntryTarget& target, int pointer_column,
@@ -63,6 +71,7 @@ DifLoadResult DifTransfer::Load(DifReader& reader, EntryTarget& target, int poin
   const bool by_column = order == TupleOrder::kRows;
   int column = by_column ? pointer_column - 1 : pointer_column;
   int row = by_column ? pointer_row : pointer_row - 1;
+  int tuple_values = 0;
   for (;;) {
     DifItem item = reader.Next();
     LoadValue value;
@@ -75,6 +84,10 @@ DifLoadResult DifTransfer::Load(DifReader& reader, EntryTarget& target, int poin
           ++row;
           column = pointer_column;
         }
+        tuple_values = 0;
+        // Tuples only move on: once they have passed the worksheet's last column (R) or row
+        // (C), nothing after can land in it, and the rest of the file is not read.
+        if (by_column ? column > target.LastColumn() : row > target.LastRow()) return result;
         continue;
       case DifItem::Kind::kEod:
         return result;
@@ -100,6 +113,12 @@ DifLoadResult DifTransfer::Load(DifReader& reader, EntryTarget& target, int poin
         value.kind = LoadValue::Kind::kText;
         value.text = std::move(item.text);
         break;
+    }
+    // A tuple may run on past the worksheet, but not past what a cell address can count: no
+    // worksheet wrote a tuple that long, and a file whose tuple never ends is cut here.
+    if (++tuple_values > kMaxTupleValues) {
+      result.end = DifLoadResult::End::kFormatError;
+      return result;
     }
     // Values that fall outside the worksheet are passed over; the position still moves.
     if (column >= 1 && row >= 1 && column <= target.LastColumn() && row <= target.LastRow()) {

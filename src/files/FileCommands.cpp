@@ -239,7 +239,10 @@ std::unique_ptr<host::DosFile> FileCommands::OpenToRead(const std::string& name)
     messages_.ShowError(err::kFileDoesNotExist, name);
     return nullptr;
   }
-  std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, name);
+  std::unique_ptr<host::DosFile> stream;
+  const bool directory = (attributes & host::kDirectory) != 0;
+  if (!directory) stream = opener_.Open(start::OpenKind::kSharedRead, name);
+  if (stream && stream->IsDevice()) stream.reset();
   if (!stream) messages_.ShowError(err::kCantOpen, name);
   return stream;
 }

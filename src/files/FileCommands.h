@@ -134,7 +134,8 @@ class FileCommands {
   bool DifSave();
   bool DifLoad();
   // A file the user named, opened to be read (DIF Load, Import): nothing, after "File does not
-  // exist" or "Can't open file" with the name, when it cannot be.
+  // exist" or "Can't open file" with the name, when it cannot be. A directory, a character
+  // device or a pipe is no file to read: a read of one may never end.
   std::unique_ptr<host::DosFile> OpenToRead(const std::string& name);
   void ShowDifLoadEnd(DifLoadResult::End end);
 

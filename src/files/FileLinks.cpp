@@ -148,7 +148,8 @@ bool LinkFiles::ReadFile(const std::string& file, const std::vector<std::string>
     return false;
   }
   std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, file);
-  if (!stream) return false;
+  // A character device or a pipe may never end: its links are not found, as for a failed open.
+  if (!stream || stream->IsDevice()) return false;
   program::CodecFile codec(std::make_unique<BorrowedFile>(*stream));
   WorksheetInput input(
       codec, UsesPackedForm(settings_.Word(program::settings_offset::kCompatibleFiles), file));

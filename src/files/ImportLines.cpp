@@ -18,16 +18,16 @@ bool ImportLines::Peek(uint8_t& c) {
 
 ImportLines::Result ImportLines::Next(std::string& line) {
   line.clear();
-  bool any = false;
+  size_t taken = 0;  // characters of the file, the dropped ones and the tabs counted once
   uint8_t c = 0;
   while (Peek(c)) {
-    if (line.size() == kMaxLine) {
+    if (line.size() == kMaxLine || taken == kMaxLine) {
       // A full line ends here; its line feed, when it comes next, belongs to it.
       if (c == '\n') ++next_;
       return Result::kLine;
     }
     ++next_;
-    any = true;
+    ++taken;
     if (c == '\n') return Result::kLine;
     if (c == '\t') {
       do {
@@ -38,7 +38,7 @@ ImportLines::Result ImportLines::Next(std::string& line) {
     }
   }
   if (file_.Failed()) return Result::kIoError;
-  return any ? Result::kLine : Result::kEnd;
+  return taken > 0 ? Result::kLine : Result::kEnd;
 }
 
 }  // namespace sheetrun::files

@@ -1,7 +1,9 @@
 #pragma once
 // The lines of a file to import: a line feed ends a line, a tab becomes blanks up to the next
 // tab stop (every 8 columns), every other control character is dropped, and a line is at most
-// 512 characters: what follows is read as the next line.
+// 512 characters: what follows is read as the next line. The limit holds for the characters a
+// line takes from the file as well as for the text it makes, so that a run of dropped characters
+// (a file of NUL bytes) ends its line too instead of being read on for ever.
 #include <cstddef>
 #include <cstdint>
 #include <string>

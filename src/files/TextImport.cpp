@@ -36,6 +36,9 @@ ImportResult TextImport::Import(program::CodecFile& file, EntryTarget& target, i
   std::string line;
   int row = pointer_row - 1;
   for (;;) {
+    // Every line takes a row of its own: past the worksheet's last row nothing more can be
+    // stored, and the rest of the file is not read (a device of endless lines ends here too).
+    if (row >= target.LastRow()) return result;
     ImportLines::Result r = lines.Next(line);
     if (r == ImportLines::Result::kIoError) {
       result.end = ImportResult::End::kReadError;

@@ -1,7 +1,7 @@
 #pragma once
 // File Import once the file and the kind are known: each line into the row below the last, from
 // the pointer's column: the whole line as a label (Text), or its numbers and quoted labels side by
-// side (Numbers).
+// side (Numbers). The file is read no further than the line for the worksheet's last row.
 #include "files/EntryTarget.h"
 #include "formula/Readers.h"
 #include "program/CodecFile.h"

@@ -12,6 +12,7 @@ bool TextLines::Fill() {
 
 TextLines::Result TextLines::Next(std::string& line) {
   line.clear();
+  if (too_long_) return Result::kTooLong;
   bool any = false;
   for (;;) {
     if (next_ == fill_ && !Fill()) {
@@ -22,10 +23,19 @@ TextLines::Result TextLines::Next(std::string& line) {
     any = true;
     uint8_t c = buffer_[next_++];
     if (c == '\n') break;
-    if (line.size() < kMaxLine) line.push_back(static_cast<char>(c));
+    // One character over the limit may still be the carriage return of the line end.
+    if (line.size() > kMaxLine) return TooLong(line);
+    line.push_back(static_cast<char>(c));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxLine) return TooLong(line);
   return Result::kLine;
+}
+
+TextLines::Result TextLines::TooLong(std::string& line) {
+  too_long_ = true;
+  line.clear();
+  return Result::kTooLong;
 }
 
 }  // namespace sheetrun::files

@@ -179,7 +179,8 @@ int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& requ
   } else {
     stream = opener_.Open(start::OpenKind::kSharedRead, full_path);
   }
-  if (!stream) {
+  // A character device or a pipe may never end: it is no worksheet file.
+  if (!stream || stream->IsDevice()) {
     messages_.ShowError(err::kCantOpen, full_path);
     return -1;
   }

@@ -129,6 +129,7 @@ bool WorksheetRecordReader::ParseBody(uint16_t type, const uint8_t* body, size_t
 }
 
 WorksheetRecordReader::Result WorksheetRecordReader::Next(WorksheetRecord& record) {
+  if (records_ == kMaxRecords) return Result::kBadFile;
   uint8_t head[4];
   if (!in_.Read(head, sizeof head)) return Failure();
   uint16_t type = program::LoadU16Le(head);
@@ -136,6 +137,8 @@ WorksheetRecordReader::Result WorksheetRecordReader::Next(WorksheetRecord& recor
   body_.resize(length);
   if (length > 0 && !in_.Read(body_.data(), length)) return Failure();
   if (!ParseBody(type, body_.data(), length, record)) return Result::kBadFile;
+  if (record.kind == RecordKind::kBof && records_ > 0) return Result::kBadFile;
+  ++records_;
   return Result::kRecord;
 }
 

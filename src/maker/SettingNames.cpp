@@ -16,6 +16,9 @@ namespace {
 constexpr SettingChoice kInterface[] = {{"lines", 0}, {"boxes", -1}};
 constexpr SettingChoice kStartMode[] = {{"normal", 0}, {"pause", 2}};
 constexpr SettingChoice kSaving[] = {{"on", 0}, {"off", -1}};
+// The word is the macros' {QSFCOMPATIBLEON} (0, plain record files) and {QSFCOMPATIBLEOFF} (-1,
+// packed files): compatible files are the plain ones, so yes is the word 0.
+constexpr SettingChoice kCompatible[] = {{"yes", 0}, {"no", -1}};
 constexpr SettingChoice kRecalc[] = {{"auto", 0}, {"manual", -1}};
 constexpr SettingChoice kZero[] = {{"no", 0}, {"yes", 1}, {"label", 2}};
 constexpr SettingChoice kSaveMode[] = {{"input", 0}, {"both", 1}, {"all", -1}};
@@ -33,7 +36,7 @@ constexpr SettingName kNames[] = {
     {"screen-width", P::kSettings, F::kWord, so::kScreenWidth},
     {"last-screen-row", P::kSettings, F::kWord, so::kLastScreenRow},
     {"printer", P::kSettings, F::kText, so::kPrinterDevice, so::kPrinterDeviceLength, ' '},
-    {"compatible-files", P::kSettings, F::kFlag, so::kCompatibleFiles},
+    {"compatible-files", P::kSettings, F::kChoice, so::kCompatibleFiles, 0, 0, kCompatible},
     {"security", P::kSettings, F::kWord, so::kSecurityFlags},
     {"carried-text", P::kSettings, F::kText, so::kCarriedText, so::kCarriedTextLength, ' '},
     {"colours-black-and-white", P::kSettings, F::kColours, so::kBlackAndWhiteColours, 24},

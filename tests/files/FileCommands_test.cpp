@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/FileRun.h"
+#include "files/ScriptedFileUi.h"
 #include "host/memory/MemoryHost.h"
 #include "program/SampleProgram.h"
 
@@ -19,84 +20,8 @@ namespace sheetrun::files {
 namespace {
 
 namespace key = screen::key;
-
-struct ScriptUi : FileCommandUi {
-  std::deque<std::string> names;
-  std::deque<int> menus;
-  std::deque<CellBlock> ranges;
-  std::deque<screen::KeyCode> keys;
-  std::deque<std::string> texts;
-  std::vector<std::string> asked;
-  int column = 1, row = 1;
-
-  std::string ChooseFile(int msg_no, std::string_view default_name, std::string_view ext) override {
-    asked.push_back("file " + std::to_string(msg_no) + " " + std::string(default_name) + " " +
-                    std::string(ext));
-    std::string n = names.empty() ? "" : names.front();
-    if (!names.empty()) names.pop_front();
-    return n;
-  }
-  int ShowMenu(int menu_no) override {
-    asked.push_back("menu " + std::to_string(menu_no));
-    int c = menus.empty() ? 0 : menus.front();
-    if (!menus.empty()) menus.pop_front();
-    return c;
-  }
-  bool PointRange(int msg_no, CellBlock& block) override {
-    asked.push_back("range " + std::to_string(msg_no));
-    if (ranges.empty()) return false;
-    block = ranges.front();
-    ranges.pop_front();
-    return true;
-  }
-  screen::KeyCode AskKey(int msg_no) override {
-    asked.push_back("key " + std::to_string(msg_no));
-    screen::KeyCode k = keys.empty() ? key::kEsc : keys.front();
-    if (!keys.empty()) keys.pop_front();
-    return k;
-  }
-  bool EditText(int msg_no, std::string& text) override {
-    asked.push_back("edit " + std::to_string(msg_no) + " " + text);
-    if (texts.empty()) return false;
-    text = texts.front();
-    texts.pop_front();
-    return true;
-  }
-  int PointerColumn() override { return column; }
-  int PointerRow() override { return row; }
-  std::string ListFiles(int msg_no, std::string_view ext) override {
-    asked.push_back("list " + std::to_string(msg_no) + " " + std::string(ext));
-    std::string n = names.empty() ? "" : names.front();
-    if (!names.empty()) names.pop_front();
-    return n;
-  }
-  std::deque<bool> chosen;
-  bool ShowNames(int msg_no, const std::vector<std::string>& shown) override {
-    std::string line = "names " + std::to_string(msg_no);
-    for (const std::string& n : shown) line += " " + n;
-    asked.push_back(line);
-    bool c = !chosen.empty() && chosen.front();
-    if (!chosen.empty()) chosen.pop_front();
-    return c;
-  }
-  screen::KeyCode AskKeyAbout(int before, std::string_view name, int after) override {
-    asked.push_back("ask " + std::to_string(before) + " " + std::string(name) + " " +
-                    std::to_string(after));
-    screen::KeyCode k = keys.empty() ? key::kEsc : keys.front();
-    if (!keys.empty()) keys.pop_front();
-    return k;
-  }
-};
-
-struct Entries : EntryTarget {
-  testing::MemoryWorksheet& sheet;
-  explicit Entries(testing::MemoryWorksheet& s) : sheet(s) {}
-  int LastColumn() const override { return sheet.last_column; }
-  int LastRow() const override { return sheet.last_row; }
-  int StoreEntry(int c, int r, const LoadValue& v) override {
-    return sheet.StoreLoaded(c, r, v, true) ? 0 : -1;
-  }
-};
+using testing::Entries;
+using testing::ScriptUi;
 
 constexpr const char* kProgramFile = "C:\\APP\\BUDGET.OVR";
 
@@ -387,6 +312,34 @@ TEST_F(FileCommandsTest, DifLoadLooksAtTheHeaderBeforeAskingTheOrder) {
     EXPECT_EQ(run.TakeMessages(), c.messages) << c.what;
   }
   EXPECT_EQ(run.sheet.At(1, 1)->number, 5);
+}
+
+// A device (here one of endless zero bytes) or a directory is no file to import or to load as
+// DIF: the file-error text with its name, at once, and nothing read, asked or stored.
+TEST_F(FileCommandsTest, ImportAndDifLoadRefuseDevicesAndDirectories) {
+  ASSERT_TRUE(host.Files().AddDevice("C:\\ZERO.PRN"));
+  ASSERT_TRUE(host.Files().AddDevice("C:\\ZERO.DIF"));
+  ASSERT_TRUE(host.Files().AddDirectory("C:\\DIR.PRN"));
+  ASSERT_TRUE(host.Files().AddDirectory("C:\\DIR.DIF"));
+  struct Case {
+    bool dif;  // File # Load, else Import Numbers
+    const char* name;
+  };
+  const Case cases[] = {{false, "C:\\ZERO.PRN"},
+                        {false, "C:\\DIR.PRN"},
+                        {true, "C:\\ZERO.DIF"},
+                        {true, "C:\\DIR.DIF"}};
+  for (const Case& c : cases) {
+    ui.asked.clear();
+    ui.menus = {2};
+    ui.names = {c.name};
+    ui.keys = {'R'};
+    EXPECT_EQ(c.dif ? commands.Dif() : (commands.Import() ? 1 : 0), 1) << c.name;
+    EXPECT_EQ(run.TakeMessages(), std::vector<std::string>{"E33:" + std::string(c.name)});
+    EXPECT_EQ(ui.asked.size(), 2u) << c.name << ": the menu and the name only";
+    EXPECT_NE(run.change.state, 99) << c.name;
+  }
+  EXPECT_TRUE(run.sheet.cells.empty());
 }
 
 TEST_F(FileCommandsTest, TheDirectory) {

@@ -97,5 +97,22 @@ TEST(FileLinks, RefreshReadsEachFileOnceForItsEntries) {
   EXPECT_FALSE(links.Refresh(empty));
 }
 
+// A device behind a link's file name is not read: its links are not found, a typed link is ERR.
+TEST(FileLinks, ADeviceIsNoLinkedFile) {
+  host::MemoryHost host;
+  ASSERT_TRUE(host.Files().AddDevice("C:\\ZERO.QSF"));
+  testing::FileRun run(host.Files());
+  LinkFiles links(
+      host.Files(), run.opener, run.messages, run.settings,
+      [&](std::string_view text, CellBlock& block) { return run.sheet.ParseAddress(text, block); });
+  Table table;
+  table.entries = {{"C:\\ZERO.QSF", "A1"}};
+  table.seen.assign(1, "");
+  ASSERT_TRUE(links.Refresh(table));
+  EXPECT_EQ(table.seen, std::vector<std::string>{"not found"});
+  EXPECT_EQ(links.TypedLinkValue({"C:\\ZERO.QSF", "A1"}).value.kind, LoadValue::Kind::kErr);
+  EXPECT_TRUE(run.messages.shown.empty());
+}
+
 }  // namespace
 }  // namespace sheetrun::files

@@ -44,6 +44,13 @@ TEST(ImportLines, LongLinesAreCutAndContinueOnTheNextLine) {
   EXPECT_EQ(lines[2], "last");
   // Exactly 512 characters and the line feed make one line, not a line and an empty one.
   EXPECT_EQ(LinesOf(std::string(512, 'y') + "\nz").size(), 2u);
+  // The characters a line takes from the file count too, the dropped ones with them: a run of
+  // zero bytes ends its line after 512 of them, as a long line of text does.
+  EXPECT_EQ(LinesOf(std::string(1100, '\0')), (std::vector<std::string>{"", "", ""}));
+  lines = LinesOf("ab" + std::string(600, '\r') + "cd\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "ab");
+  EXPECT_EQ(lines[1], "cd");
   // Tab expansion stops at the limit.
   lines = LinesOf(std::string(509, 'y') + "\tq");
   ASSERT_EQ(lines.size(), 2u);

@@ -10,7 +10,9 @@
 
 #include "files/DifTransfer.h"
 #include "files/MemoryWorksheet.h"
+#include "files/RepeatingFile.h"
 #include "files/TextImport.h"
+#include "host/memory/MemoryHost.h"
 #include "program/CodecFile.h"
 #include "program/CodecMemoryFile.h"
 
@@ -41,6 +43,9 @@ struct MemoryEntries : EntryTarget {
     return it == stored.end() ? "-" : it->second;
   }
 };
+
+const std::string kDifHeader =
+    "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n";
 
 std::shared_ptr<Bytes> SaveDif(testing::MemoryWorksheet& ws, const CellBlock& block,
                                TupleOrder order) {
@@ -117,8 +122,7 @@ TEST(DifTransfer, HowALoadEnds) {
     std::string text;
     DifLoadResult::End end;
   };
-  const std::string header =
-      "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n";
+  const std::string& header = kDifHeader;
   const Case cases[] = {
       {"inside the header", "TABLE\n0,1\n", DifLoadResult::End::kHeaderShort},
       {"format error", header + "-1,0\nBOT\n0,5\nX\n", DifLoadResult::End::kFormatError},
@@ -131,10 +135,111 @@ TEST(DifTransfer, HowALoadEnds) {
   }
 }
 
+// The zero device of the in-memory file system, open for reading.
+std::unique_ptr<host::DosFile> OpenZeroDevice(host::MemoryHost& host) {
+  EXPECT_TRUE(host.Files().AddDevice("C:\\ZERO"));
+  host::OpenResult opened =
+      host.Files().Open("C:\\ZERO", host::DosAccess::kRead, host::DosShare::kDenyNone,
+                        host::DosDisposition::kOpenExisting);
+  EXPECT_NE(opened.file, nullptr);
+  return std::move(opened.file);
+}
+
+DifLoadResult LoadDifFrom(std::unique_ptr<host::DosFile> device, MemoryEntries& target,
+                          TupleOrder order) {
+  program::CodecFile file(std::move(device));
+  TextLines lines(file);
+  DifReader reader(lines);
+  DifLoadResult result;
+  result.end = DifTransfer::SkipHeader(reader);
+  if (result.end != DifLoadResult::End::kDone) return result;
+  return DifTransfer::Load(reader, target, 3, 4, order);
+}
+
+// A DIF source that never ends stops at the format's limits: a line longer than any DIF line,
+// tuples past the worksheet (nothing after them can land), or a tuple longer than any worksheet.
+TEST(DifTransfer, ASourceThatNeverEndsStopsAtTheFormatsLimits) {
+  host::MemoryHost host;
+  MemoryEntries zeros;
+  EXPECT_EQ(LoadDifFrom(OpenZeroDevice(host), zeros, TupleOrder::kRows).end,
+            DifLoadResult::End::kFormatError);
+
+  struct Case {
+    const char* what;
+    std::string pattern;  // after the header and a first BOT
+    TupleOrder order;
+    DifLoadResult::End end;
+    size_t stored;  // with the pointer at C4 of a worksheet of 20 columns and 50 rows
+  };
+  const Case cases[] = {
+      {"tuples across the columns", "0,1\nV\n-1,0\nBOT\n", TupleOrder::kRows,
+       DifLoadResult::End::kDone, 18},
+      {"tuples down the rows", "0,1\nV\n-1,0\nBOT\n", TupleOrder::kColumns,
+       DifLoadResult::End::kDone, 47},
+      {"a column tuple for ever", "1,0\n\"a\"\n", TupleOrder::kRows,
+       DifLoadResult::End::kFormatError, 47},
+      {"a row tuple for ever", "1,0\n\"a\"\n", TupleOrder::kColumns,
+       DifLoadResult::End::kFormatError, 18},
+      {"no line feed", "x", TupleOrder::kRows, DifLoadResult::End::kFormatError, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryEntries target;
+    target.last_column = 20;
+    target.last_row = 50;
+    auto device = std::make_unique<testing::RepeatingFile>(kDifHeader + "-1,0\nBOT\n", c.pattern);
+    DifLoadResult r = LoadDifFrom(std::move(device), target, c.order);
+    EXPECT_EQ(r.end, c.end) << c.what;
+    EXPECT_EQ(target.stored.size(), c.stored) << c.what;
+  }
+}
+
 ImportResult Import(const std::string& text, MemoryEntries& target, bool numbers) {
   auto bytes = std::make_shared<Bytes>(text.begin(), text.end());
   program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
   return TextImport::Import(file, target, 2, 5, numbers, formula::ReaderSettings{});
+}
+
+ImportResult ImportFrom(std::unique_ptr<host::DosFile> device, MemoryEntries& target,
+                        bool numbers) {
+  program::CodecFile file(std::move(device));
+  return TextImport::Import(file, target, 2, 5, numbers, formula::ReaderSettings{});
+}
+
+// A source that never ends is read only as far as the worksheet's last row: every line takes a
+// row, a run of zero bytes (dropped, as every control character) ends its line after 512 of them,
+// and a line without a line feed is cut after 512 characters.
+TEST(TextImport, ASourceThatNeverEndsStopsAtTheWorksheetsLastRow) {
+  host::MemoryHost host;
+  MemoryEntries zeros;  // rows to 32000
+  ImportResult r = ImportFrom(OpenZeroDevice(host), zeros, false);
+  EXPECT_EQ(r.end, ImportResult::End::kDone);
+  EXPECT_EQ(r.lines, 32000 - 5 + 1);
+  EXPECT_EQ(r.stored, 0);
+
+  std::string abcd;
+  for (int i = 0; i < 512 / 4; ++i) abcd += "abcd";
+  struct Case {
+    const char* what;
+    std::string pattern;
+    bool numbers;
+    std::string b49, b50;  // what the last two rows hold
+  };
+  const Case cases[] = {
+      {"lines", "text\n", false, "t:text", "t:text"},
+      {"no line feed", "abcd", false, "t:" + abcd, "t:" + abcd},
+      {"numbers", "7 \"q\"\n", true, "n:7", "n:7"},
+      // 512 characters of the file: the 5 and 511 zero bytes, then the other 89 and the line feed.
+      {"zeros after", "5" + std::string(600, '\0') + "\n", true, "n:5", "-"},
+  };
+  for (const Case& c : cases) {
+    MemoryEntries target;
+    target.last_row = 50;
+    r = ImportFrom(std::make_unique<testing::RepeatingFile>("", c.pattern), target, c.numbers);
+    EXPECT_EQ(r.end, ImportResult::End::kDone) << c.what;
+    EXPECT_EQ(r.lines, 46) << c.what;
+    EXPECT_EQ(target.At(2, 49), c.b49) << c.what;
+    EXPECT_EQ(target.At(2, 50), c.b50) << c.what;
+  }
 }
 
 TEST(TextImport, TextLinesBecomeLabelsDownTheRows) {

@@ -174,6 +174,21 @@ TEST_F(WorksheetFilesTest, RetrieveFailures) {
   EXPECT_EQ(run.TakeMessages(), V{"M245:NOPE"});
 }
 
+// A character device or a pipe may never end: Get (and so the start-up load) and Combine refuse
+// it with the file-error text, without the read-only question, and the data file stays.
+TEST_F(WorksheetFilesTest, RetrieveRefusesADevice) {
+  ASSERT_TRUE(run.Save("C:\\BUDGET.QSF"));
+  ASSERT_TRUE(fs.AddDevice("C:\\ZERO.QSF"));
+  run.sheet.cells.clear();
+  EXPECT_EQ(run.Get("C:\\ZERO.QSF"), -1);
+  EXPECT_EQ(run.TakeMessages(), V{"E33:C:\\ZERO.QSF"});
+  EXPECT_EQ(run.files.Retrieve("C:\\ZERO.QSF", LoadRequest{true}), -1);
+  EXPECT_EQ(run.TakeMessages(), V{"E33:C:\\ZERO.QSF"});
+  EXPECT_EQ(run.data_file, "C:\\BUDGET.QSF");
+  EXPECT_TRUE(run.sheet.cells.empty());
+  EXPECT_EQ(fs.OpenCount("C:\\ZERO.QSF"), 0);
+}
+
 // A device that fails while the file is read: at the first read, or after the first buffer of a
 // file several buffers long. Either way the retrieve fails with the one file-error text; what was
 // read stays in the worksheet, and a Get leaves the data file and its reservation as they were.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/RepeatingFile.h"
 #include "files/WorksheetFormat.h"
 #include "files/WorksheetRecordReader.h"
 #include "files/WorksheetRecordWriter.h"
@@ -246,6 +247,64 @@ TEST(WorksheetRecords, APackedStreamCutShortIsABadFile) {
     ReadBack back = ReadFile(Bytes(packed.begin(), packed.begin() + cut), true);
     EXPECT_EQ(back.end, WorksheetRecordReader::Result::kBadFile) << cut;
   }
+}
+
+// Records read from a source that never ends, until the reader gives up: how far it got.
+struct EndlessRead {
+  WorksheetRecordReader::Result end = WorksheetRecordReader::Result::kRecord;
+  uint64_t records = 0;
+};
+
+EndlessRead ReadEndless(const std::string& lead, const std::string& pattern) {
+  EndlessRead result;
+  CodecFile file(std::make_unique<testing::RepeatingFile>(lead, pattern));
+  WorksheetInput in(file, false);
+  EXPECT_EQ(in.Start(), WorksheetInput::StartResult::kOk);
+  WorksheetRecordReader reader(in);
+  WorksheetRecord record;
+  while ((result.end = reader.Next(record)) == WorksheetRecordReader::Result::kRecord) {
+    ++result.records;
+    if (record.kind == RecordKind::kEof) break;
+  }
+  return result;
+}
+
+// A file that runs on past what any worksheet file can be is a bad one where it stops being one,
+// not after its last byte: zero bytes after a good start read as a second BOF at once, and records
+// that each could be one stop at the most any worksheet holds.
+TEST(WorksheetRecords, AFileRunningOnPastAnyWorksheetIsBadWhereItStopsBeingOne) {
+  const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  const std::string bof = text(kBof);
+  EndlessRead zeros = ReadEndless(bof, "");
+  EXPECT_EQ(zeros.end, WorksheetRecordReader::Result::kBadFile);
+  EXPECT_EQ(zeros.records, 1u);
+  // Records passed over, four bytes each, behind a cell.
+  EndlessRead cells =
+      ReadEndless(bof + text(Record(13, {0x7F, 0, 0, 0, 0, 1, 0})), text(Record(0x96, {})));
+  EXPECT_EQ(cells.end, WorksheetRecordReader::Result::kBadFile);
+  EXPECT_EQ(cells.records, WorksheetRecordReader::kMaxRecords);
+
+  // Both forms: zero bytes behind a good start, written plainly or inside the codec stream.
+  for (bool packed : {false, true}) {
+    auto bytes = std::make_shared<Bytes>();
+    {
+      CodecFile file(std::make_unique<CodecMemoryFile>(bytes));
+      WorksheetOutput out(file, packed);
+      out.Start();
+      WorksheetRecordWriter writer(out);
+      writer.Bof();
+      writer.Value(0, 0, 1.5);
+      out.Write(Bytes(4096, 0));
+      ASSERT_TRUE(out.Finish());
+    }
+    ReadBack back = ReadFile(*bytes, packed);
+    EXPECT_EQ(back.end, WorksheetRecordReader::Result::kBadFile) << packed;
+    EXPECT_EQ(back.records.size(), 2u) << packed;
+  }
+  // A BOF anywhere but first, whatever its length.
+  ReadBack second = ReadFile(Join({kBof, Record(13, {0x7F, 0, 0, 0, 0, 1, 0}), kBof, kEof}), false);
+  EXPECT_EQ(second.end, WorksheetRecordReader::Result::kBadFile);
+  EXPECT_EQ(second.records.size(), 2u);
 }
 
 // A file whose reads fail the way a disk does.

@@ -10,6 +10,7 @@
 #include "maker/Lister.h"
 #include "maker/Maker.h"
 #include "maker/ProgramBuilder.h"
+#include "files/WorksheetFormat.h"
 #include "formula/LinkEntry.h"
 #include "program/BuildSettings.h"
 #include "program/CodecFile.h"
@@ -198,6 +199,33 @@ TEST(Maker, ListingMakesTheSameProgramSection) {
   Bytes again;
   MakeAndRead(listing, false, &again);
   EXPECT_EQ(again, original) << listing;
+}
+
+// Compatible files are the plain ones, as {QSFCOMPATIBLEON} makes them: the setting's yes is the
+// word the data files' layer reads as plain, its no the packed form, and each lists back as made.
+TEST(Maker, CompatibleFilesYesMeansPlainRecordFiles) {
+  struct Case {
+    const char* line;
+    int16_t word;
+    bool packed;
+    const char* listed;  // the listing's line, or nothing for the delivered value
+  };
+  const Case cases[] = {
+      {"", 0, false, nullptr},
+      {"set compatible-files = yes\n", 0, false, nullptr},
+      {"set compatible-files = no\n", -1, true, "set compatible-files = no\n"},
+  };
+  for (const Case& c : cases) {
+    program::ProgramSection p = MakeAndRead(std::string(c.line) + "A1: 'x\n");
+    EXPECT_EQ(p.settings.Word(so::kCompatibleFiles), c.word) << c.line;
+    EXPECT_EQ(files::UsesPackedForm(p.settings.Word(so::kCompatibleFiles), "C:\\DATA.QSF"),
+              c.packed)
+        << c.line;
+    const std::string listing = ListProgram(p, nullptr);
+    EXPECT_EQ(listing.find("compatible-files") != std::string::npos, c.listed != nullptr)
+        << listing;
+    if (c.listed) EXPECT_NE(listing.find(c.listed), std::string::npos) << listing;
+  }
 }
 
 // A formula that links another file becomes an entry of the link column and a calculated cell
