@@ -170,11 +170,14 @@ int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& requ
     stream = opener_.Open(start::OpenKind::kUpdate, full_path);
     reserved = stream != nullptr;
     if (!stream && start::FileOpener::Denied(errors_.Last())) {
-      if (!settings_.Flag(program::settings_offset::kReadOnlyWithoutAsking)) {
+      // Opened for reading before the question, so that what is no file at all (a pipe the user
+      // may not write to) gets its message without being offered to load.
+      stream = opener_.Open(start::OpenKind::kSharedRead, full_path);
+      if (stream && !stream->IsDevice() &&
+          !settings_.Flag(program::settings_offset::kReadOnlyWithoutAsking)) {
         messages_.ErrorBeep();
         if (!messages_.AskYesNo(msg::kLoadReadOnly, true)) return -1;
       }
-      stream = opener_.Open(start::OpenKind::kSharedRead, full_path);
     }
   } else {
     stream = opener_.Open(start::OpenKind::kSharedRead, full_path);

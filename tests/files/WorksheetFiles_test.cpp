@@ -187,6 +187,12 @@ TEST_F(WorksheetFilesTest, RetrieveRefusesADevice) {
   EXPECT_EQ(run.data_file, "C:\\BUDGET.QSF");
   EXPECT_TRUE(run.sheet.cells.empty());
   EXPECT_EQ(fs.OpenCount("C:\\ZERO.QSF"), 0);
+  // One this run may not write: the update open is refused, and still no question is asked.
+  ASSERT_TRUE(fs.AddDevice("C:\\RO.QSF"));
+  ASSERT_TRUE(fs.SetAttributes("C:\\RO.QSF", host::kReadOnly));
+  EXPECT_EQ(run.Get("C:\\RO.QSF"), -1);
+  EXPECT_EQ(run.TakeMessages(), V{"E33:C:\\RO.QSF"});
+  EXPECT_EQ(fs.OpenCount("C:\\RO.QSF"), 0);
 }
 
 // A device that fails while the file is read: at the first read, or after the first buffer of a
