@@ -32,8 +32,8 @@ constexpr size_t kInputSize = 64u << 20;
 const Bytes& Input() {
   static const Bytes input = [] {
     std::mt19937 rng(42);
-    const char* labels[] = {"Total", "Expenses", "Income", "January", "Rent", "Net profit",
-                            "Budget 1992", "Salaries", "Office supplies"};
+    const char* labels[] = {"Total",      "Expenses",    "Income",   "January",        "Rent",
+                            "Net profit", "Budget 1992", "Salaries", "Office supplies"};
     Bytes out;
     out.reserve(kInputSize + 64);
     uint16_t row = 1;
@@ -118,15 +118,18 @@ void RunCompress(benchmark::State& state, bool unpack) {
     return;
   }
   std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-  std::string raw = dir + "/codec_bench_in", z = dir + "/codec_bench_in.Z", out = dir + "/codec_bench_out";
+  std::string raw = dir + "/codec_bench_in", z = dir + "/codec_bench_in.Z",
+              out = dir + "/codec_bench_out";
   const Bytes& in = Input();
   std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), in.size());
   std::system(("compress -c " + raw + " > " + z).c_str());
-  std::string command = unpack ? "uncompress -c " + z + " > " + out : "compress -c " + raw + " > " + out;
+  std::string command =
+      unpack ? "uncompress -c " + z + " > " + out : "compress -c " + raw + " > " + out;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("compress failed");
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
   std::remove(raw.c_str());
@@ -134,8 +137,12 @@ void RunCompress(benchmark::State& state, bool unpack) {
   std::remove(out.c_str());
 }
 
-void BM_NcompressPack(benchmark::State& state) { RunCompress(state, false); }
-void BM_NcompressUnpack(benchmark::State& state) { RunCompress(state, true); }
+void BM_NcompressPack(benchmark::State& state) {
+  RunCompress(state, false);
+}
+void BM_NcompressUnpack(benchmark::State& state) {
+  RunCompress(state, true);
+}
 
 }  // namespace
 

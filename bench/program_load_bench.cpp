@@ -40,8 +40,11 @@ const Bytes& Program() {
           cells.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row), 0x0600 | 0x0800, 0,
                            "Item number " + std::to_string(row) + " of the list"});
         else
-          cells.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row),
-                           static_cast<uint16_t>(0x0800 | (row % 7)), 0, {}});
+          cells.push_back({static_cast<int16_t>(col),
+                           static_cast<int16_t>(row),
+                           static_cast<uint16_t>(0x0800 | (row % 7)),
+                           0,
+                           {}});
       }
     program::ProgramSection s;
     program::BuildProgramCells(cells, s.state, s.cells, s.texts);

@@ -51,7 +51,8 @@ struct Sheet {
       cells.SetNumber(8, r, r * 1.5);
     }
     for (int r = 1; r <= kRows; ++r) {
-      std::string n = std::to_string(r), p = std::to_string(r > 1 ? r - 1 : 1), q = std::to_string(r > 9 ? r - 9 : 1);
+      std::string n = std::to_string(r), p = std::to_string(r > 1 ? r - 1 : 1),
+                  q = std::to_string(r > 9 ? r - 9 : 1);
       Add(2, r, r > 1 ? "A" + n + "*1.05+B" + p + "/100" : "A1");
       Add(3, r, "@SUM(A" + q + "..A" + n + ")");
       Add(4, r, "@IF(C" + n + ">B" + n + ",C" + n + ",B" + n + "/2)");
@@ -98,8 +99,14 @@ BENCHMARK(BM_RecalcAfterOneEntry)->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluateText(benchmark::State& state) {
   Sheet& s = TheSheet();
-  const std::string entries[] = {"123", "1,234.5", "+A1*2", "@SUM(A1..A10)/2", "(B2-B1)/B1*100",
-                                 "@DATEVALUE(\"25-DEC-95\")", "@IF(A3>100,\"high\",\"low\")", "2^10-1"};
+  const std::string entries[] = {"123",
+                                 "1,234.5",
+                                 "+A1*2",
+                                 "@SUM(A1..A10)/2",
+                                 "(B2-B1)/B1*100",
+                                 "@DATEVALUE(\"25-DEC-95\")",
+                                 "@IF(A3>100,\"high\",\"low\")",
+                                 "2^10-1"};
   size_t n = 0;
   for (auto _ : state) {
     const std::string& e = entries[n++ % std::size(entries)];

@@ -28,7 +28,8 @@ class SparseSheet : public files::WorksheetCells {
   int LastColumn() const override { return 256; }
   int LastRow() const override { return 8192; }
   std::vector<files::NamedBlock> RangeNames() override { return {}; }
-  void VisitCells(const files::CellBlock&, const std::function<void(const files::SaveCell&)>&) override {}
+  void VisitCells(const files::CellBlock&,
+                  const std::function<void(const files::SaveCell&)>&) override {}
   files::TargetCell Target(int column, int row) override {
     Check(column, row);
     files::TargetCell target;
@@ -55,7 +56,8 @@ class SparseSheet : public files::WorksheetCells {
   int16_t GlobalProtection() const override { return protection_; }
   void SetGlobalProtection(int16_t value) override { protection_ = value; }
   bool ParseAddress(std::string_view text, files::CellBlock& block) override {
-    if (text.size() != 2 || text[0] < 'A' || text[0] > 'Z' || text[1] < '1' || text[1] > '9') return false;
+    if (text.size() != 2 || text[0] < 'A' || text[0] > 'Z' || text[1] < '1' || text[1] > '9')
+      return false;
     block = {text[0] - 'A' + 1, text[1] - '0', text[0] - 'A' + 1, text[1] - '0'};
     return true;
   }
@@ -116,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<files::LinkValue> values;
   files::ReadLinkedValues(
       in, {"TOTAL", "B2", "A1", "NOSUCH"},
-      [&](std::string_view text, files::CellBlock& block) { return sheet.ParseAddress(text, block); },
+      [&](std::string_view text, files::CellBlock& block) {
+        return sheet.ParseAddress(text, block);
+      },
       values);
   return 0;
 }

@@ -45,8 +45,8 @@ TEST(LayerOrder, EveryIncludeReachesItsOwnLayerOrOneBelow) {
       const std::string target = m[1];
       if (!rank.contains(target)) continue;  // a test's or a library's own folder
       if (rank[target] > rank[folder]) {
-        against.push_back(fs::relative(entry.path(), src).string() + ":" +
-                          std::to_string(number) + " includes " + target + "/");
+        against.push_back(fs::relative(entry.path(), src).string() + ":" + std::to_string(number) +
+                          " includes " + target + "/");
       }
     }
   }

@@ -154,11 +154,14 @@ int Main(int argc, char** argv) {
   for (long i = 0; i < o.mutations; ++i)
     if (!replay.Run(mutator.Mutate(seeds))) return 2;
   replay.Done();
-  std::cout << name << ": " << seeds.size() << " seeds and " << o.mutations << " mutations passed\n";
+  std::cout << name << ": " << seeds.size() << " seeds and " << o.mutations
+            << " mutations passed\n";
   return 0;
 }
 
 }  // namespace
 }  // namespace sheetrun::fuzz
 
-int main(int argc, char** argv) { return sheetrun::fuzz::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return sheetrun::fuzz::Main(argc, argv);
+}

@@ -7,10 +7,11 @@ namespace sheetrun::fuzz {
 namespace {
 
 // Values that lengths, counts and flags are most often wrong with.
-constexpr uint8_t kOddBytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF, '0', '"', ',', '\r', '\n', '-'};
-constexpr uint32_t kOddWords[] = {0,       1,      2,      0x7F,       0x80,       0xFF,
-                                  0x100,   0x7FFF, 0x8000, 0xFFFF,     0x10000,    0x7FFFFFFF,
-                                  0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0x1DEBED5Cu};
+constexpr uint8_t kOddBytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF,
+                                 '0',  '"',  ',',  '\r', '\n', '-'};
+constexpr uint32_t kOddWords[] = {
+    0,      1,      2,       0x7F,       0x80,        0xFF,        0x100,       0x7FFF,
+    0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0x1DEBED5Cu};
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -43,10 +44,18 @@ void ReplayMutator::SmashField(Bytes& b) {
   size_t at = Below(b.size() - width + 1);
   uint32_t v;
   switch (Below(4)) {
-    case 0: v = static_cast<uint32_t>(b.size() - at); break;  // what remains, and around it
-    case 1: v = static_cast<uint32_t>(b.size() - at + Below(3)) - 1; break;
-    case 2: v = static_cast<uint32_t>(Next()); break;
-    default: v = kOddWords[Below(std::size(kOddWords))]; break;
+    case 0:
+      v = static_cast<uint32_t>(b.size() - at);
+      break;  // what remains, and around it
+    case 1:
+      v = static_cast<uint32_t>(b.size() - at + Below(3)) - 1;
+      break;
+    case 2:
+      v = static_cast<uint32_t>(Next());
+      break;
+    default:
+      v = kOddWords[Below(std::size(kOddWords))];
+      break;
   }
   bool big_endian = Below(4) == 0;
   for (size_t i = 0; i < width; ++i) {
@@ -62,12 +71,14 @@ void ReplayMutator::MutateOnce(Bytes& b, const std::vector<Bytes>& seeds) {
       break;
     case 1:  // an odd or a random byte
       if (!b.empty())
-        b[Below(b.size())] = Below(2) ? kOddBytes[Below(std::size(kOddBytes))] : static_cast<uint8_t>(Next());
+        b[Below(b.size())] =
+            Below(2) ? kOddBytes[Below(std::size(kOddBytes))] : static_cast<uint8_t>(Next());
       break;
     case 2: {  // insert random bytes, or one byte repeated
       size_t n = 1 + Below(Below(4) ? 8 : 300);
       Bytes extra(n, static_cast<uint8_t>(Next()));
-      if (Below(2)) for (uint8_t& x : extra) x = static_cast<uint8_t>(Next());
+      if (Below(2))
+        for (uint8_t& x : extra) x = static_cast<uint8_t>(Next());
       b.insert(b.begin() + static_cast<ptrdiff_t>(Below(b.size() + 1)), extra.begin(), extra.end());
       break;
     }
@@ -89,7 +100,8 @@ void ReplayMutator::MutateOnce(Bytes& b, const std::vector<Bytes>& seeds) {
       if (b.size() < 2) break;
       size_t from = Below(b.size());
       size_t n = 1 + Below(std::min<size_t>(b.size() - from, 128));
-      Bytes chunk(b.begin() + static_cast<ptrdiff_t>(from), b.begin() + static_cast<ptrdiff_t>(from + n));
+      Bytes chunk(b.begin() + static_cast<ptrdiff_t>(from),
+                  b.begin() + static_cast<ptrdiff_t>(from + n));
       size_t to = Below(b.size() + 1);
       if (Below(2)) {
         b.insert(b.begin() + static_cast<ptrdiff_t>(to), chunk.begin(), chunk.end());
@@ -144,7 +156,8 @@ std::vector<Bytes> ReplayMutator::ReadDictionary(const std::string& text) {
       }
       if (c == '\\' && i + 1 < line.size()) {
         char e = line[++i];
-        if (e == 'x' && i + 2 < line.size() && HexDigit(line[i + 1]) >= 0 && HexDigit(line[i + 2]) >= 0) {
+        if (e == 'x' && i + 2 < line.size() && HexDigit(line[i + 1]) >= 0 &&
+            HexDigit(line[i + 2]) >= 0) {
           word.push_back(static_cast<uint8_t>(HexDigit(line[i + 1]) * 16 + HexDigit(line[i + 2])));
           i += 2;
         } else {

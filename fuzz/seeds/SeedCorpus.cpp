@@ -47,7 +47,9 @@ Bytes Written(const std::function<void(program::CodecFile&)>& fill) {
   return *bytes;
 }
 
-Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(std::string_view s) {
+  return Bytes(s.begin(), s.end());
+}
 
 Bytes Prefixed(uint8_t first, const Bytes& rest) {
   Bytes b{first};
@@ -69,7 +71,8 @@ Bytes Poke16(Bytes b, size_t at, uint16_t v) {
 }
 
 Bytes Poke32(Bytes b, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4 && at + i < b.size(); ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  for (size_t i = 0; i < 4 && at + i < b.size(); ++i)
+    b[at + i] = static_cast<uint8_t>(v >> (8 * i));
   return b;
 }
 
@@ -91,8 +94,10 @@ Bytes Packed(const std::vector<Bytes>& streams, bool end_code) {
     for (const Bytes& s : streams) {
       e.EncoderStart(f);
       e.EncoderWrite(s);
-      if (end_code) e.EncoderFinish();
-      else e.EncoderFlush();
+      if (end_code)
+        e.EncoderFinish();
+      else
+        e.EncoderFlush();
     }
   });
 }
@@ -104,7 +109,8 @@ class Corpus {
   void Add(const std::string& target, const std::string& name, const Bytes& bytes) {
     fs::create_directories(root_ / target);
     std::ofstream out(root_ / target / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::cerr << (root_ / target / name).string() << ": cannot write\n";
       failed_ = true;
@@ -122,7 +128,8 @@ class Corpus {
 
 // The first byte picks the size of each read (1 + byte % 64).
 void CodecSeeds(Corpus& c) {
-  Bytes text = Text("{3}  Household budget\r\nPress any key\r\nRent 450.00 Food 300.00 Rent 450.00");
+  Bytes text =
+      Text("{3}  Household budget\r\nPress any key\r\nRent 450.00 Food 300.00 Rent 450.00");
   c.Add("codec", "text", Prefixed(7, Packed({text}, false)));
   c.Add("codec", "empty", Prefixed(0, Packed({Bytes()}, false)));
   c.Add("codec", "one-byte", Prefixed(0, Packed({Bytes{0x41}}, false)));
@@ -168,11 +175,13 @@ void DifSeeds(Corpus& c) {
   c.Add("dif", "bad-cut-in-a-tuple", Text(table.substr(0, table.size() - 30)));
   std::string header = table.substr(0, table.find("-1,0"));
   c.Add("dif", "bad-header-only", Text(header));
-  c.Add("dif", "bad-items", Text(header + "-1,0\r\nBOT\r\n0,1.5E+99999\r\nV\r\n0,\r\nTRUE\r\n"
-                                          "1,0\r\n\"open text\r\n2,0\r\nstrange\r\n-1,0\r\nODD\r\n"
-                                          "0,12\r\nV\r\n-1,0\r\nEOD\r\n"));
-  c.Add("dif", "bad-lf-only", Text("TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n"
-                                   "0,0\n\"\"\n-1,0\nBOT\n0,7\nV\n-1,0\nEOD\n"));
+  c.Add("dif", "bad-items",
+        Text(header + "-1,0\r\nBOT\r\n0,1.5E+99999\r\nV\r\n0,\r\nTRUE\r\n"
+                      "1,0\r\n\"open text\r\n2,0\r\nstrange\r\n-1,0\r\nODD\r\n"
+                      "0,12\r\nV\r\n-1,0\r\nEOD\r\n"));
+  c.Add("dif", "bad-lf-only",
+        Text("TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n"
+             "0,0\n\"\"\n-1,0\nBOT\n0,7\nV\n-1,0\nEOD\n"));
 }
 
 // Each formula goes as one byte (its length - 1) and then its stored code, the way the target
@@ -186,9 +195,12 @@ void FormulaCodeSeeds(Corpus& c) {
       {"1+2", "A1+B2", "A1-B2*C3", "2^3^2", "-A1", "A1/3", "70000-A1"},
       {"A1=1", "A1<>B1", "A1#AND#1", "#NOT#(A1=1)", "A1&\"x\"", "@NA+@ERR", "@PI"},
       {"@SUM(A1..A10)", "@AVG(A1..A3,1)", "@COUNT(A1..B9)", "@MIN(A1..A3,0)", "@MAX(1,2)"},
-      {"@IF(A1>0,\"p\",\"n\")", "@CHOOSE(A1,1,2+3,\"x\")", "@VLOOKUP(A1,B1..C9,1)", "@INDEX(A1..C3,1,2)"},
-      {"@DATE(95,1,2)", "@TIME(1,2,3)", "@HOUR(A1)", "@STRING(A1,2)", "@MID(\"abc\",1,1)", "@LEFT(A1,2)"},
-      {"@NPV(0.1,A1..A9)", "@IRR(0.1,A1..A9)", "@PMT(A1,B1,C1)", "@DSUM(A1..C9,1,E1..E2)", "@@(\"A1\")"},
+      {"@IF(A1>0,\"p\",\"n\")", "@CHOOSE(A1,1,2+3,\"x\")", "@VLOOKUP(A1,B1..C9,1)",
+       "@INDEX(A1..C3,1,2)"},
+      {"@DATE(95,1,2)", "@TIME(1,2,3)", "@HOUR(A1)", "@STRING(A1,2)", "@MID(\"abc\",1,1)",
+       "@LEFT(A1,2)"},
+      {"@NPV(0.1,A1..A9)", "@IRR(0.1,A1..A9)", "@PMT(A1,B1,C1)", "@DSUM(A1..C9,1,E1..E2)",
+       "@@(\"A1\")"},
       {"@SUM(TAB)", "@ROUND(A1,2)", "@MOD(A1,B1+1)", "1E+300*A1", "@CELL(\"type\",A1..A1)"},
   };
   int group = 0;
@@ -220,13 +232,36 @@ void FormulaCodeSeeds(Corpus& c) {
 
 void FormulaTextSeeds(Corpus& c) {
   const char* const texts[] = {
-      "1+2*3",  "+A1..B2", "-(A1+1)^2", "A1<=1#OR#B1>2", "\"a\"\"b\"&\"c\"", "@SUM(A1..A10,TAB,3)",
-      "@IF(@ISERR(A1),0,A1)", "@CHOOSE(1,@CHOOSE(0,1,2),3)", "@HLOOKUP(\"k\",B1..C9,1)",
-      "@DATEVALUE(\"12/31/99\")", "@TIMEVALUE(\"12:30:15\")", "@REPLACE(\"abc\",0,1,\"z\")",
-      "@DDB(1,2,3,4)", "@STD(A1..A4)+@VAR(A1..A4)", "@CELLPOINTER(\"row\")", "@APP(1,2,\"X\")",
-      "$1,234.50%", "1.5E-3", "$A$1+B$2", "@NOW", "@RAND*0", "@LENGTH(B1)&@UPPER(\"x\")",
-      "@S(A1..A1)&@N(B2..B2)", "@ROWS(TAB)*@COLS(A1..C3)", "@EXP(709)*@LN(0)", "@SQRT(-1)",
-      "@FIND(\"b\",\"abc\",0)", "@TRIM(\"  a  \")", "@REPEAT(\"ab\",3)", "@VALUE(\"1.5\")",
+      "1+2*3",
+      "+A1..B2",
+      "-(A1+1)^2",
+      "A1<=1#OR#B1>2",
+      "\"a\"\"b\"&\"c\"",
+      "@SUM(A1..A10,TAB,3)",
+      "@IF(@ISERR(A1),0,A1)",
+      "@CHOOSE(1,@CHOOSE(0,1,2),3)",
+      "@HLOOKUP(\"k\",B1..C9,1)",
+      "@DATEVALUE(\"12/31/99\")",
+      "@TIMEVALUE(\"12:30:15\")",
+      "@REPLACE(\"abc\",0,1,\"z\")",
+      "@DDB(1,2,3,4)",
+      "@STD(A1..A4)+@VAR(A1..A4)",
+      "@CELLPOINTER(\"row\")",
+      "@APP(1,2,\"X\")",
+      "$1,234.50%",
+      "1.5E-3",
+      "$A$1+B$2",
+      "@NOW",
+      "@RAND*0",
+      "@LENGTH(B1)&@UPPER(\"x\")",
+      "@S(A1..A1)&@N(B2..B2)",
+      "@ROWS(TAB)*@COLS(A1..C3)",
+      "@EXP(709)*@LN(0)",
+      "@SQRT(-1)",
+      "@FIND(\"b\",\"abc\",0)",
+      "@TRIM(\"  a  \")",
+      "@REPEAT(\"ab\",3)",
+      "@VALUE(\"1.5\")",
   };
   int n = 0;
   for (const char* t : texts) c.Add("formula_text", "text-" + std::to_string(++n), Text(t));
@@ -239,10 +274,13 @@ void FormulaTextSeeds(Corpus& c) {
 }
 
 void ImportSeeds(Corpus& c) {
-  c.Add("import", "numbers", Text("1, 2.5, -3E+2, $1,234.50, 50%\r\n\"Rent\" 450 \"Food\" 300\r\n"));
+  c.Add("import", "numbers",
+        Text("1, 2.5, -3E+2, $1,234.50, 50%\r\n\"Rent\" 450 \"Food\" 300\r\n"));
   c.Add("import", "tabs", Text("a\tb\t\"c d\"\t1.5\n\t\t9\n"));
-  c.Add("import", "bad-long-line", Text(std::string(700, '7') + "\n" + std::string(520, ' ') + "1\n"));
-  c.Add("import", "bad-controls", Text(std::string("1\x01\x02 2\x1a\x7f 3\0 4\r\r\n", 16) + "\"open"));
+  c.Add("import", "bad-long-line",
+        Text(std::string(700, '7') + "\n" + std::string(520, ' ') + "1\n"));
+  c.Add("import", "bad-controls",
+        Text(std::string("1\x01\x02 2\x1a\x7f 3\0 4\r\r\n", 16) + "\"open"));
   c.Add("import", "bad-numbers", Text("1.2.3 --4 1E+400 .e5 1,,2 $$5\n"));
 }
 
@@ -298,7 +336,8 @@ void SourceSeeds(Corpus& c) {
   maker::AppSource source;
   maker::SourceError error;
   maker::BuiltProgram built;
-  if (!maker::ReadSource(kSource, source, error) || !maker::BuildProgram(source, true, built, error)) {
+  if (!maker::ReadSource(kSource, source, error) ||
+      !maker::BuildProgram(source, true, built, error)) {
     std::cerr << "source seed: line " << error.line << ": " << error.message << "\n";
     return;
   }
@@ -308,9 +347,11 @@ void SourceSeeds(Corpus& c) {
   c.Add("source", "bad-statement", Text(text + "frobnicate A1\n"));
   c.Add("source", "bad-address", Text("IW1: 'x\nA0: 1\nA8193: 2\n"));
   c.Add("source", "bad-quote", Text("set help-file = \"open\nset currency = \"\\x4\"\n"));
-  c.Add("source", "bad-numbers", Text("width A 300\nset iterations = 0x\nset last-row = 99999999999\n"
-                                      "code B1 01 0\nrecord 536:100 0x0600 0 4\nraw state 99999 00\n"));
-  c.Add("source", "bad-formula", Text("B1: @SUM(A1..\nB2: (((((((((((((((((((((((((((((((((((((((((1\n"));
+  c.Add("source", "bad-numbers",
+        Text("width A 300\nset iterations = 0x\nset last-row = 99999999999\n"
+             "code B1 01 0\nrecord 536:100 0x0600 0 4\nraw state 99999 00\n"));
+  c.Add("source", "bad-formula",
+        Text("B1: @SUM(A1..\nB2: (((((((((((((((((((((((((((((((((((((((((1\n"));
 }
 
 void OvrSeeds(Corpus& c) {
@@ -334,7 +375,8 @@ void OvrSeeds(Corpus& c) {
   formula::ReaderSettings settings;
   formula::Compiler compiler(map, settings);
   Bytes code;
-  if (compiler.CompileFormula("@SUM(A1..A3)*2", 2, 2, false, code) == 0) s.formulas.push_back({538, 2, code});
+  if (compiler.CompileFormula("@SUM(A1..A3)*2", 2, 2, false, code) == 0)
+    s.formulas.push_back({538, 2, code});
   program::MenuSection m;
   m.items = {
       {1, 2, program::MenuItem::MakeText("Worksheet", ":2")},
@@ -354,15 +396,18 @@ void OvrSeeds(Corpus& c) {
   Bytes program_only = Written([&](program::CodecFile& f) { WriteProgramSection(f, plain); });
   c.Add("ovr_section", "program-only", program_only);
   size_t n = both.size();
-  c.Add("ovr_section", "bad-length-before-start", Poke32(both, n - 8, static_cast<uint32_t>(n + 100)));
+  c.Add("ovr_section", "bad-length-before-start",
+        Poke32(both, n - 8, static_cast<uint32_t>(n + 100)));
   c.Add("ovr_section", "bad-cut-trailer", Cut(both, n - 3));
   // The program section's trailer gives its length + 1; its streams follow its 512-byte
   // settings block.
   uint32_t program_length = 0;
-  for (size_t i = 0; i < 4; ++i) program_length |= static_cast<uint32_t>(both[n - 8 + i]) << (8 * i);
+  for (size_t i = 0; i < 4; ++i)
+    program_length |= static_cast<uint32_t>(both[n - 8 + i]) << (8 * i);
   size_t program_start = n - 8 - (program_length - 1);
   Bytes damaged = both;
-  for (size_t at = program_start + program::SettingsBlock::kSize + 3; at < n - 8; at += 37) damaged[at] ^= 0x5A;
+  for (size_t at = program_start + program::SettingsBlock::kSize + 3; at < n - 8; at += 37)
+    damaged[at] ^= 0x5A;
   c.Add("ovr_section", "bad-streams", damaged);
   Bytes counts = both;
   counts = Poke16(counts, 64 + 4, 0xFFFF);  // menu items
@@ -372,7 +417,8 @@ void OvrSeeds(Corpus& c) {
   maker::AppSource source;
   maker::SourceError error;
   maker::BuiltProgram built;
-  if (maker::ReadSource(kSource, source, error) && maker::BuildProgram(source, true, built, error)) {
+  if (maker::ReadSource(kSource, source, error) &&
+      maker::BuildProgram(source, true, built, error)) {
     c.Add("ovr_section", "made", Written([&](program::CodecFile& f) {
             WriteMenuSection(f, built.menus);
             WriteProgramSection(f, built.section);
@@ -437,9 +483,11 @@ void WorksheetSeeds(Corpus& c) {
   // STRING, the other NAME record, and one nobody here knows.
   Bytes others = RawRecord(files::wks::kBof, {0x04, 0x04});
   for (const Bytes& r : {
-           RawRecord(files::wks::kFormula, {0x7F, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 3, 0, 0x01, 0x02, 0x03}),
+           RawRecord(files::wks::kFormula,
+                     {0x7F, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 3, 0, 0x01, 0x02, 0x03}),
            RawRecord(files::wks::kString, {0x7F, 1, 0, 2, 0, 'a', 'b', 'c', 0}),
-           RawRecord(files::wks::kName2, {'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 1, 0, 4, 0}),
+           RawRecord(files::wks::kName2,
+                     {'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 1, 0, 4, 0}),
            RawRecord(0x0096, {1, 2, 3, 4, 5}),
            RawRecord(files::wks::kEof, {}),
        })
@@ -468,4 +516,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace sheetrun::fuzz
 
-int main(int argc, char** argv) { return sheetrun::fuzz::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return sheetrun::fuzz::Main(argc, argv);
+}

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cells/TextBuilder.h"
 #include "app/EntryModule.h"
+#include "cells/TextBuilder.h"
 #include "files/FileChooser.h"
 #include "files/FileCommands.h"
 #include "files/FileMessages.h"
@@ -95,8 +95,8 @@ class PanelFileCommandUi : public files::FileCommandUi {
  public:
   PanelFileCommandUi(files::FileChooser& chooser, PanelChooserScreen& chooser_screen,
                      screen::KeyInput& keys, screen::Prompts& prompts, screen::PromptArea& area,
-                     screen::Menus& menus, screen::WorksheetDisplay& display,
-                     EntryModule& data, cells::CellStore& store)
+                     screen::Menus& menus, screen::WorksheetDisplay& display, EntryModule& data,
+                     cells::CellStore& store)
       : chooser_(chooser),
         chooser_screen_(chooser_screen),
         keys_(keys),

@@ -167,8 +167,7 @@ void FilesModule::RefreshLinks() {
 }
 
 bool FilesModule::PushLinkValue(std::string_view file, std::string_view reference) {
-  const files::LinkValue link =
-      links_.TypedLinkValue({LinkFileName(file), std::string(reference)});
+  const files::LinkValue link = links_.TypedLinkValue({LinkFileName(file), std::string(reference)});
   const files::LoadValue& v = link.value;
   if (v.kind == files::LoadValue::Kind::kText) {
     p_.run.text.PushText(v.text);

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "cells/TextBuilder.h"
-#include "start/FileErrorText.h"
 #include "screen/MessageSink.h"
+#include "start/FileErrorText.h"
 #include "start/OvrMessages.h"
 
 namespace sheetrun::app {

@@ -27,9 +27,7 @@ ProgramModule::ProgramModule(const ProgramParts& parts)
     p_.run.host.Files().FindFiles(name, 0, found);
     return !found.empty();
   };
-  r.show_error = [this](int err_no, const std::string& name) {
-    p_.files.ShowError(err_no, name);
-  };
+  r.show_error = [this](int err_no, const std::string& name) { p_.files.ShowError(err_no, name); };
   r.show_message_no = [this](int msg_no) { p_.messages.ShowMessageNo(msg_no); };
   r.release_worksheet = [this] { p_.release_worksheet(); };
 }

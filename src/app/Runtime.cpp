@@ -37,18 +37,32 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
   cells::VmBudget budget;
   if (options_.conventional_kb) budget.conventional_kb = *options_.conventional_kb;
   if (options_.ems_kb) budget.ems_kb = *options_.ems_kb;
-  session_ = std::make_unique<Session>(SessionServices{
-      *host_, settings_, text_, error_texts_, video_, video_services_, key_input_, bell_, end_,
-      start_up_, path_services_, paths_, program_file_, opener_, file_errors_, critical_errors_,
-      random_, startup_messages_,
-      [this](screen::MessageSink& panel) {
-        start_up_.SetMessageDisplay(panel);
-        critical_errors_.SetMessageDisplay(panel);
-        path_services_.SetMessageDisplay(panel);
-        command_line_.SetMessageDisplay(panel);
-        ovr_messages_.SetMessageDisplay(panel);
-      },
-      budget});
+  session_ = std::make_unique<Session>(SessionServices{*host_,
+                                                       settings_,
+                                                       text_,
+                                                       error_texts_,
+                                                       video_,
+                                                       video_services_,
+                                                       key_input_,
+                                                       bell_,
+                                                       end_,
+                                                       start_up_,
+                                                       path_services_,
+                                                       paths_,
+                                                       program_file_,
+                                                       opener_,
+                                                       file_errors_,
+                                                       critical_errors_,
+                                                       random_,
+                                                       startup_messages_,
+                                                       [this](screen::MessageSink& panel) {
+                                                         start_up_.SetMessageDisplay(panel);
+                                                         critical_errors_.SetMessageDisplay(panel);
+                                                         path_services_.SetMessageDisplay(panel);
+                                                         command_line_.SetMessageDisplay(panel);
+                                                         ovr_messages_.SetMessageDisplay(panel);
+                                                       },
+                                                       budget});
   key_input_.SetInputEnd(keys_ran_out_);
   start_up_.memory_budget = {options_.conventional_kb, options_.ems_kb};
   start::StartUpHooks& hooks = start_up_.Hooks();
@@ -76,7 +90,9 @@ ScreenDump Runtime::FinalScreen() const {
   return final_screen_ ? *final_screen_ : ScreenDump::Of(host_->Screen());
 }
 
-void Runtime::WriteCells(std::ostream& out) const { session_->WriteCells(out); }
+void Runtime::WriteCells(std::ostream& out) const {
+  session_->WriteCells(out);
+}
 
 host::Keyboard& Runtime::Keyboard() {
   if (headless_keyboard_) return *headless_keyboard_;

@@ -64,11 +64,11 @@ Session::Session(SessionServices services)
       edit_evaluation_(entry_.evaluator),
       files_(FilesParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_, menus_,
                         entry_, inputs_, screen_set_up_, store_errors_}),
-      worksheet_(commands::WorksheetSettings::Parts{engine_.Recalc(), loaded_.settings,
-                                                    loaded_.state, loaded_.strings,
-                                                    format_settings_, display_, entry_.mover,
-                                                    store_},
-                 loaded_, engine_.Recalc()),
+      worksheet_(
+          commands::WorksheetSettings::Parts{engine_.Recalc(), loaded_.settings, loaded_.state,
+                                             loaded_.strings, format_settings_, display_,
+                                             entry_.mover, store_},
+          loaded_, engine_.Recalc()),
       program_(ProgramParts{s_, store_, engine_, loaded_, loader_, display_, prompts_, messages_,
                             inputs_, files_, own_executable_,
                             [this] {

@@ -13,9 +13,9 @@
 #include "cells/StoreErrors.h"
 #include "cells/TextBuilder.h"
 #include "program/ErrorTextTable.h"
+#include "screen/MessageSink.h"
 #include "screen/VideoServices.h"
 #include "start/EndProgram.h"
-#include "screen/MessageSink.h"
 
 namespace sheetrun::app {
 

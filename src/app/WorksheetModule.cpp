@@ -14,9 +14,7 @@ void WorksheetModule::Plug(RunPlugs& plugs) {
   h.set_columns_hidden = [this](int first, int last, bool hidden) {
     settings_.SetColumnsHidden(first, last, hidden);
   };
-  h.confirm_quit = [this] {
-    return loaded_.settings.Flag(program::settings_offset::kConfirmQuit);
-  };
+  h.confirm_quit = [this] { return loaded_.settings.Flag(program::settings_offset::kConfirmQuit); };
   h.worksheet_changed = [this] {
     const int16_t count = recalc_.ChangedCellCount();
     return (count != 0 && count != formula::Recalculation::kLoaded) ||

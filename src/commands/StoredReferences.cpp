@@ -10,7 +10,9 @@ StoredReferences::Registration StoredReferences::Add(cells::CellRange& range) {
 }
 
 StoredReferences::Registration StoredReferences::Add(cells::CellRef& cell) {
-  return Add(Access{[&cell] { return cells::CellRange{cell.column, cell.row, cell.column, cell.row}; },
+  return Add(Access{[&cell] {
+                      return cells::CellRange{cell.column, cell.row, cell.column, cell.row};
+                    },
                     [&cell](const cells::CellRange& changed) {
                       cell.column = changed.first_column;
                       cell.row = changed.first_row;

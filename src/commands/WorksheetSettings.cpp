@@ -54,6 +54,8 @@ void WorksheetSettings::SetColumnsHidden(int first_column, int last_column, bool
   }
 }
 
-void WorksheetSettings::SetSaveMode(int16_t mode) { p_.state.SetWord(st::kSaveMode, mode); }
+void WorksheetSettings::SetSaveMode(int16_t mode) {
+  p_.state.SetWord(st::kSaveMode, mode);
+}
 
 }  // namespace sheetrun::commands

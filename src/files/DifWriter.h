@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "program/CodecFile.h"
 #include "screen/FormatNumber.h"
 #include "screen/FormatSettings.h"
-#include "program/CodecFile.h"
 
 namespace sheetrun::files {
 

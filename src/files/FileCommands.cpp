@@ -33,7 +33,9 @@ std::string KindPattern(int item, const std::string& data_extension) {
   return extension ? extension : "";
 }
 
-bool SameName(std::string_view a, std::string_view b) { return Reservation::SameFile(a, b); }
+bool SameName(std::string_view a, std::string_view b) {
+  return Reservation::SameFile(a, b);
+}
 }  // namespace
 
 ExistingChoice FileCommands::AskExisting() {

@@ -81,7 +81,8 @@ LoadResult ReadLinkedValues(WorksheetInput& input, const std::vector<std::string
   // links read the file; rebuilt in the rare file whose names follow its cells.
   std::unordered_multimap<uint32_t, size_t> by_cell;
   const auto cell_key = [](int column, int row) {
-    return (static_cast<uint32_t>(static_cast<uint16_t>(column)) << 16) | static_cast<uint16_t>(row);
+    return (static_cast<uint32_t>(static_cast<uint16_t>(column)) << 16) |
+           static_cast<uint16_t>(row);
   };
   const auto index_targets = [&] {
     by_cell.clear();
@@ -173,7 +174,8 @@ bool LinkFiles::Refresh(LinkTable& table) {
   size_t first = 0;
   while (first < entries.size()) {
     size_t end = first + 1;
-    while (end < entries.size() && Reservation::SameFile(entries[end].file, entries[first].file)) ++end;
+    while (end < entries.size() && Reservation::SameFile(entries[end].file, entries[first].file))
+      ++end;
     std::vector<std::string> references;
     for (size_t i = first; i < end; ++i) references.push_back(entries[i].reference);
     std::vector<LinkValue> values;

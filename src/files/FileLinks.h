@@ -12,8 +12,8 @@
 #include "files/WorksheetLoader.h"
 #include "files/WorksheetStream.h"
 #include "host/DosFileSystem.h"
-#include "start/FileOpen.h"
 #include "program/SettingsBlock.h"
+#include "start/FileOpen.h"
 
 namespace sheetrun::files {
 

@@ -33,8 +33,7 @@ bool WorksheetFiles::Exists(std::string_view path) {
          (attributes & host::kDirectory) == 0;
 }
 
-bool WorksheetFiles::MayReplace(std::string_view full_path,
-                                std::unique_ptr<host::DosFile>* hold) {
+bool WorksheetFiles::MayReplace(std::string_view full_path, std::unique_ptr<host::DosFile>* hold) {
   switch (reservation_.Check(full_path, hold)) {
     case Reservation::Claim::kFree:
       return true;

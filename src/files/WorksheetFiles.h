@@ -15,10 +15,10 @@
 #include "files/WorksheetLoader.h"
 #include "files/WorksheetSaver.h"
 #include "host/DosFileSystem.h"
+#include "program/SettingsBlock.h"
 #include "start/CriticalErrors.h"
 #include "start/FileErrorText.h"
 #include "start/FileOpen.h"
-#include "program/SettingsBlock.h"
 
 namespace sheetrun::files {
 

@@ -33,8 +33,10 @@ void FindReads(std::span<const OrderedFormula> formulas, std::vector<std::vector
       for (int col = std::max(c1, 1); col <= c2 && col <= 256; ++col)
         for (auto it = index.lower_bound({col, r1});
              it != index.end() && it->first.first == col && it->first.second <= r2; ++it) {
-          if (it->second == i) reads_itself[i] = true;
-          else out.push_back(it->second);
+          if (it->second == i)
+            reads_itself[i] = true;
+          else
+            out.push_back(it->second);
         }
     }
     std::sort(out.begin(), out.end());
@@ -65,8 +67,10 @@ std::vector<std::vector<size_t>> FindParts(const std::vector<std::vector<size_t>
       }
       if (next < reads[v].size()) {
         size_t w = reads[v][next++];
-        if (index[w] < 0) work.push_back({w, 0});
-        else if (on_stack[w]) low[v] = std::min(low[v], index[w]);
+        if (index[w] < 0)
+          work.push_back({w, 0});
+        else if (on_stack[w])
+          low[v] = std::min(low[v], index[w]);
         continue;
       }
       if (low[v] == index[v]) {

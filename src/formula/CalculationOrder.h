@@ -22,7 +22,7 @@ struct CalculationOrder {
   std::vector<size_t> order;  // indices into the formulas, in calculation order
   bool circular = false;
   int always_column = 0, always_row = 0;  // row 0: none
-  bool ok = true;                       // false when some code could not be read
+  bool ok = true;                         // false when some code could not be read
 };
 
 CalculationOrder OrderFormulas(std::span<const OrderedFormula> formulas);

@@ -33,8 +33,12 @@ struct CellRecordView {
   int16_t row = 0;
   uint8_t payload[8] = {};
 
-  CellKind Kind() const { return static_cast<CellKind>((flags & cellflag::KindMask) >> cellflag::KindShift); }
-  ValueState State() const { return static_cast<ValueState>((flags & cellflag::StateMask) >> cellflag::StateShift); }
+  CellKind Kind() const {
+    return static_cast<CellKind>((flags & cellflag::KindMask) >> cellflag::KindShift);
+  }
+  ValueState State() const {
+    return static_cast<ValueState>((flags & cellflag::StateMask) >> cellflag::StateShift);
+  }
   bool IsRun() const { return (flags & cellflag::RunMask) == cellflag::RunMask; }
   bool IsText() const { return Kind() == CellKind::Text || Kind() == CellKind::InlineText; }
   double Number() const;
@@ -55,10 +59,12 @@ struct StorePosition {
 // The 3-byte packed form of a position in code: byte 0 = page bits 0-7; the word = page bits
 // 8-11 in bits 0-3 and offset / 4 in bits 4-15.
 inline uint32_t PackPosition(StorePosition p) {
-  return (uint32_t{p.page & 0xFFu} << 16) | (((p.page >> 8) & 0xFu) | (uint32_t{p.offset / 4u} << 4));
+  return (uint32_t{p.page & 0xFFu} << 16) |
+         (((p.page >> 8) & 0xFu) | (uint32_t{p.offset / 4u} << 4));
 }
 inline StorePosition UnpackPosition(uint8_t byte, uint16_t word) {
-  return StorePosition{static_cast<uint16_t>(byte | ((word & 0xF) << 8)), static_cast<uint16_t>((word >> 4) * 4)};
+  return StorePosition{static_cast<uint16_t>(byte | ((word & 0xF) << 8)),
+                       static_cast<uint16_t>((word >> 4) * 4)};
 }
 
 // A value to store into a cell.
@@ -97,11 +103,14 @@ class CellAccess {
   void ForEachInColumn(int column, int first, int last, F&& visit) {
     StorePosition p;
     CellRecordView r;
-    for (bool ok = FirstInColumn(column, first, last, r, p); ok; ok = NextInColumn(column, last, r, p))
+    for (bool ok = FirstInColumn(column, first, last, r, p); ok;
+         ok = NextInColumn(column, last, r, p))
       if (!visit(static_cast<const CellRecordView&>(r), p)) return;
   }
-  virtual bool FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) = 0;
-  virtual bool NextInColumn(int column, int last, CellRecordView& record, StorePosition& position) = 0;
+  virtual bool FirstInColumn(int column, int first, int last, CellRecordView& record,
+                             StorePosition& position) = 0;
+  virtual bool NextInColumn(int column, int last, CellRecordView& record,
+                            StorePosition& position) = 0;
 
   // The worksheet's current last row (what a stored range's last row of 0 or less means) and
   // last column.

@@ -38,7 +38,8 @@ class ChangedCells {
   int RowAt(int i) const { return static_cast<int16_t>(addresses_[i] & 0xFFFF); }
 
   bool HasAddress(int column_byte, int row) const {
-    return std::binary_search(addresses_.begin(), addresses_.begin() + count_, AddressKey(column_byte, row));
+    return std::binary_search(addresses_.begin(), addresses_.begin() + count_,
+                              AddressKey(column_byte, row));
   }
   bool HasPosition(uint32_t packed) const {
     return std::binary_search(positions_.begin(), positions_.begin() + count_, packed);

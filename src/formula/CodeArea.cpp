@@ -16,7 +16,8 @@ void CodeArea::Clear() {
 void CodeArea::Finish() {
   auto& page = pages_.back();
   if (finished_) page.resize(page.size() - 2);
-  end_ = CodePosition{static_cast<uint16_t>(kFirstPage - (pages_.size() - 1)), static_cast<uint16_t>(page.size())};
+  end_ = CodePosition{static_cast<uint16_t>(kFirstPage - (pages_.size() - 1)),
+                      static_cast<uint16_t>(page.size())};
   page.push_back(static_cast<uint8_t>(op::End & 0xFF));
   page.push_back(static_cast<uint8_t>(op::End >> 8));
   finished_ = true;
@@ -40,7 +41,8 @@ bool CodeArea::Append(std::span<const uint8_t> code, CodePosition& where) {
     pages_.emplace_back();
   }
   auto& page = pages_.back();
-  where = CodePosition{static_cast<uint16_t>(kFirstPage - (pages_.size() - 1)), static_cast<uint16_t>(page.size())};
+  where = CodePosition{static_cast<uint16_t>(kFirstPage - (pages_.size() - 1)),
+                       static_cast<uint16_t>(page.size())};
   page.insert(page.end(), code.begin(), code.end());
   ++formulas_;
   Finish();

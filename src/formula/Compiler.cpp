@@ -26,26 +26,53 @@ void PutRange(std::vector<uint8_t>& c, const int16_t r[4]) {
   PutWord(c, static_cast<uint16_t>(r[1]));
   PutWord(c, static_cast<uint16_t>(r[3]));
 }
-void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
 
 int Level(uint16_t token, bool unary) {
   if (unary) return token == op::Not ? 2 : 7;
   switch (token) {
-    case op::Concat: return 8;
-    case op::Pow: return 6;
-    case op::Mul: case op::Div: return 5;
-    case op::Add: case op::Sub: return 4;
-    case op::Eq: case op::Ne: case op::Le: case op::Ge: case op::Lt: case op::Gt: return 3;
-    case op::Not: return 2;
-    case op::And: case op::Or: return 1;
-    default: return 7;
+    case op::Concat:
+      return 8;
+    case op::Pow:
+      return 6;
+    case op::Mul:
+    case op::Div:
+      return 5;
+    case op::Add:
+    case op::Sub:
+      return 4;
+    case op::Eq:
+    case op::Ne:
+    case op::Le:
+    case op::Ge:
+    case op::Lt:
+    case op::Gt:
+      return 3;
+    case op::Not:
+      return 2;
+    case op::And:
+    case op::Or:
+      return 1;
+    default:
+      return 7;
   }
 }
 
 bool IsDelimiterChar(char c) {
   switch (c) {
-    case '+': case '-': case '*': case '/': case '^': case '(': case ')': case '<': case '=':
-    case '>': case '&':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '^':
+    case '(':
+    case ')':
+    case '<':
+    case '=':
+    case '>':
+    case '&':
       return true;
     default:
       return false;
@@ -54,8 +81,10 @@ bool IsDelimiterChar(char c) {
 
 // "#AND#", "#OR#" or "#NOT#" at t[i] (letters in either case): its token and length.
 int HashWord(std::string_view t, size_t i, uint16_t& token) {
-  static constexpr struct { std::string_view word; uint16_t token; } kWords[] = {
-      {"#AND#", op::And}, {"#OR#", op::Or}, {"#NOT#", op::Not}};
+  static constexpr struct {
+    std::string_view word;
+    uint16_t token;
+  } kWords[] = {{"#AND#", op::And}, {"#OR#", op::Or}, {"#NOT#", op::Not}};
   for (const auto& w : kWords) {
     if (t.size() - i < w.word.size()) continue;
     bool same = true;
@@ -75,15 +104,22 @@ bool IsDelimiterAt(std::string_view t, size_t i) {
 
 uint16_t MirrorComparison(uint16_t o) {
   switch (o) {
-    case op::Le: return op::Ge;
-    case op::Ge: return op::Le;
-    case op::Lt: return op::Gt;
-    case op::Gt: return op::Lt;
-    default: return o;
+    case op::Le:
+      return op::Ge;
+    case op::Ge:
+      return op::Le;
+    case op::Lt:
+      return op::Gt;
+    case op::Gt:
+      return op::Lt;
+    default:
+      return o;
   }
 }
 
-bool NeedsSwap(uint16_t o) { return o == op::Sub || o == op::Div || o == op::Pow; }
+bool NeedsSwap(uint16_t o) {
+  return o == op::Sub || o == op::Div || o == op::Pow;
+}
 
 }  // namespace
 
@@ -110,13 +146,17 @@ Compiler::Operand Compiler::Binary(uint16_t o, Operand left, Operand right) cons
   uint16_t plain = rev ? (NeedsSwap(o) ? static_cast<uint16_t>(o + 256) : MirrorComparison(o)) : o;
   uint16_t fused = 0;
   if (second.simple == Operand::Cell) {
-    fused = !rev ? FuseCell(o, false) : NeedsSwap(o) ? FuseCell(o, true) : FuseCell(MirrorComparison(o), false);
+    fused = !rev           ? FuseCell(o, false)
+            : NeedsSwap(o) ? FuseCell(o, true)
+                           : FuseCell(MirrorComparison(o), false);
   } else if (second.simple != Operand::None) {
-    OperandKind k = second.simple == Operand::Real ? OperandKind::Real
-                    : second.simple == Operand::Long ? OperandKind::Long
-                    : second.simple == Operand::Integer ? OperandKind::Integer : OperandKind::Text;
-    fused = !rev ? FuseConstant(o, k, false)
-            : NeedsSwap(o) ? FuseConstant(o, k, true) : FuseConstant(MirrorComparison(o), k, false);
+    OperandKind k = second.simple == Operand::Real      ? OperandKind::Real
+                    : second.simple == Operand::Long    ? OperandKind::Long
+                    : second.simple == Operand::Integer ? OperandKind::Integer
+                                                        : OperandKind::Text;
+    fused = !rev           ? FuseConstant(o, k, false)
+            : NeedsSwap(o) ? FuseConstant(o, k, true)
+                           : FuseConstant(MirrorComparison(o), k, false);
   }
   if (fused) {
     PutWord(out.code, fused);
@@ -160,18 +200,27 @@ bool Compiler::ReduceFunction(const Pending& p) {
   size_t count = operands_.size() - p.operand_base;
   if (info.arg_count >= 0 && static_cast<int>(count) != info.arg_count) return false;
   if (info.arg_count < 0 && count < 1) return false;
-  std::vector<Operand> args(std::make_move_iterator(operands_.begin() + static_cast<long>(p.operand_base)),
-                            std::make_move_iterator(operands_.end()));
+  std::vector<Operand> args(
+      std::make_move_iterator(operands_.begin() + static_cast<long>(p.operand_base)),
+      std::make_move_iterator(operands_.end()));
   operands_.resize(p.operand_base);
   Operand out;
   uint16_t f = p.token;
-  auto is_range = [&](size_t i) { return info.arg_count >= 0 && i < 8 && (info.range_mask & (1u << i)); };
+  auto is_range = [&](size_t i) {
+    return info.arg_count >= 0 && i < 8 && (info.range_mask & (1u << i));
+  };
   for (size_t i = 0; i < args.size(); ++i)
     if (is_range(i) && !args[i].reference) return false;
 
   if (IsAggregate(f)) {
-    uint16_t role = (f == fn::SUM || f == fn::AVG) ? 0 : f == fn::COUNT ? 1 : f == fn::MAX ? 2 : f == fn::MIN ? 3 : 4;
-    PutWord(out.code, f == fn::MIN ? op::AccStartMin : f == fn::MAX ? op::AccStartMax : op::AccStart);
+    uint16_t role = (f == fn::SUM || f == fn::AVG) ? 0
+                    : f == fn::COUNT               ? 1
+                    : f == fn::MAX                 ? 2
+                    : f == fn::MIN                 ? 3
+                                                   : 4;
+    PutWord(out.code, f == fn::MIN   ? op::AccStartMin
+                      : f == fn::MAX ? op::AccStartMax
+                                     : op::AccStart);
     int depth = 1;
     for (Operand& a : args) {
       if (a.reference) {
@@ -254,7 +303,9 @@ int Compiler::Compile(std::string_view t, Operand& result) {
   const size_t n = t.size();
   bool expect_operand = true;
   auto fail = [&](size_t at) { return static_cast<int>(std::min(at, n) + 1); };
-  auto is_function = [](const Pending& p) { return p.token >= op::FirstFunction && p.token <= op::LastFunction; };
+  auto is_function = [](const Pending& p) {
+    return p.token >= op::FirstFunction && p.token <= op::LastFunction;
+  };
   auto token_end = [&](size_t from, bool number) {
     size_t i = from;
     while (i < n && t[i] != ',' && t[i] != ';') {
@@ -376,7 +427,8 @@ int Compiler::Compile(std::string_view t, Operand& result) {
     }
     if (ch == ')') {
       if (expect_operand) return fail(pos);
-      while (!operators_.empty() && !is_function(operators_.back()) && operators_.back().token != op::Close) {
+      while (!operators_.empty() && !is_function(operators_.back()) &&
+             operators_.back().token != op::Close) {
         Pending p = operators_.back();
         operators_.pop_back();
         if (!Reduce(p)) return fail(pos);
@@ -407,22 +459,43 @@ int Compiler::Compile(std::string_view t, Operand& result) {
         char next = pos + 1 < n ? t[pos + 1] : '\0';
         switch (ch) {
           case '<':
-            if (next == '>') token = op::Ne, length = 2;
-            else if (next == '=') token = op::Le, length = 2;
-            else token = op::Lt;
+            if (next == '>')
+              token = op::Ne, length = 2;
+            else if (next == '=')
+              token = op::Le, length = 2;
+            else
+              token = op::Lt;
             break;
           case '>':
-            if (next == '=') token = op::Ge, length = 2;
-            else token = op::Gt;
+            if (next == '=')
+              token = op::Ge, length = 2;
+            else
+              token = op::Gt;
             break;
-          case '+': token = op::Add; break;
-          case '-': token = op::Sub; break;
-          case '*': token = op::Mul; break;
-          case '/': token = op::Div; break;
-          case '^': token = op::Pow; break;
-          case '=': token = op::Eq; break;
-          case '&': token = op::Concat; break;
-          default: token = op::Close; break;  // "("
+          case '+':
+            token = op::Add;
+            break;
+          case '-':
+            token = op::Sub;
+            break;
+          case '*':
+            token = op::Mul;
+            break;
+          case '/':
+            token = op::Div;
+            break;
+          case '^':
+            token = op::Pow;
+            break;
+          case '=':
+            token = op::Eq;
+            break;
+          case '&':
+            token = op::Concat;
+            break;
+          default:
+            token = op::Close;
+            break;  // "("
         }
       }
       if (expect_operand) {
@@ -451,7 +524,8 @@ int Compiler::Compile(std::string_view t, Operand& result) {
       int level = Level(token, false);
       while (!operators_.empty()) {
         const Pending& top = operators_.back();
-        if (top.token == op::Close || is_function(top) || Level(top.token, top.unary) < level) break;
+        if (top.token == op::Close || is_function(top) || Level(top.token, top.unary) < level)
+          break;
         Pending p = top;
         operators_.pop_back();
         if (!Reduce(p)) return fail(pos);

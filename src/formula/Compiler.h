@@ -21,7 +21,8 @@ class Compiler {
   static constexpr int kMaxTextConstant = 240;
   static constexpr size_t kMaxCode = 16000;
 
-  Compiler(CellAccess& cells, const ReaderSettings& settings) : cells_(cells), settings_(settings) {}
+  Compiler(CellAccess& cells, const ReaderSettings& settings)
+      : cells_(cells), settings_(settings) {}
 
   // Compiles text into an expression (ending with 508). Returns 0 on success, else the 1-based
   // position at which reading stopped.
@@ -42,15 +43,15 @@ class Compiler {
     int depth = 1;
     bool reference = false;
     int16_t range[4] = {0, 0, 0, 0};  // a reference's range (key columns)
-    bool single = false;               // a reference written as one cell
+    bool single = false;              // a reference written as one cell
     // A constant or one cell that a fused opcode can take as its operand.
     enum Simple : uint8_t { None, Real, Long, Integer, Text, Cell } simple = None;
   };
   struct Pending {
-    uint16_t token;   // operator or function opcode, op::Close for "("
+    uint16_t token;  // operator or function opcode, op::Close for "("
     bool unary = false;
     int allowance = 0;
-    int args = 0;     // arguments given so far (functions)
+    int args = 0;  // arguments given so far (functions)
     size_t operand_base = 0;
     int position = 0;
   };

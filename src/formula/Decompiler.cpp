@@ -1,7 +1,7 @@
 #include "formula/Decompiler.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -16,15 +16,32 @@ using namespace code_bytes;
 
 int Level(uint16_t base) {
   switch (base) {
-    case op::Concat: return 8;
-    case op::Neg: return 7;
-    case op::Pow: return 6;
-    case op::Mul: case op::Div: return 5;
-    case op::Add: case op::Sub: return 4;
-    case op::Eq: case op::Ne: case op::Le: case op::Ge: case op::Lt: case op::Gt: return 3;
-    case op::Not: return 2;
-    case op::And: case op::Or: return 1;
-    default: return 9;
+    case op::Concat:
+      return 8;
+    case op::Neg:
+      return 7;
+    case op::Pow:
+      return 6;
+    case op::Mul:
+    case op::Div:
+      return 5;
+    case op::Add:
+    case op::Sub:
+      return 4;
+    case op::Eq:
+    case op::Ne:
+    case op::Le:
+    case op::Ge:
+    case op::Lt:
+    case op::Gt:
+      return 3;
+    case op::Not:
+      return 2;
+    case op::And:
+    case op::Or:
+      return 1;
+    default:
+      return 9;
   }
 }
 
@@ -102,7 +119,8 @@ bool Decompiler::Function(uint16_t f, std::vector<Entry>& st, const uint8_t* ope
     size_t n = operand[0];
     if (st.size() < n || n == 0) return false;
     std::string text = name + "(";
-    for (size_t i = st.size() - n; i < st.size(); ++i) text += (i > st.size() - n ? "," : "") + st[i].text;
+    for (size_t i = st.size() - n; i < st.size(); ++i)
+      text += (i > st.size() - n ? "," : "") + st[i].text;
     st.resize(st.size() - n + 1);
     st.back() = Entry(text + ")");
     return true;
@@ -118,7 +136,8 @@ bool Decompiler::Function(uint16_t f, std::vector<Entry>& st, const uint8_t* ope
   int n = info.arg_count;
   int ranges = 0, values = 0;
   for (int i = 0; i < n; ++i) (info.range_mask & (1 << i)) ? ++ranges : ++values;
-  if (static_cast<int>(st.size()) < values || static_cast<int>(ranges_.size()) < ranges) return false;
+  if (static_cast<int>(st.size()) < values || static_cast<int>(ranges_.size()) < ranges)
+    return false;
   size_t v = st.size() - static_cast<size_t>(values);
   size_t r = ranges_.size() - static_cast<size_t>(ranges);
   std::string text = name;
@@ -153,10 +172,14 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
     if (o >= 256 && Decompose(o, d)) {
       if (d.source == Source::Constant) {
         Entry e;
-        if (d.operand == OperandKind::Real) e.text = RealText(Double(p));
-        else if (d.operand == OperandKind::Long) e.text = std::to_string(Long32(p));
-        else if (d.operand == OperandKind::Integer) e.text = std::to_string(Int16(p));
-        else e.text = QuotedText(p + 2, Word(p));
+        if (d.operand == OperandKind::Real)
+          e.text = RealText(Double(p));
+        else if (d.operand == OperandKind::Long)
+          e.text = std::to_string(Long32(p));
+        else if (d.operand == OperandKind::Integer)
+          e.text = std::to_string(Int16(p));
+        else
+          e.text = QuotedText(p + 2, Word(p));
         if (d.operand == OperandKind::Long && std::abs(Long32(p)) < 32760) e.text += ".0";
         st.push_back(std::move(e));
       } else if (d.source == Source::Cell) {
@@ -171,23 +194,33 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
       continue;
     }
     switch (o) {
-      case op::Real: st.push_back(Entry(RealText(Double(p)))); break;
-      case op::Int: st.push_back(Entry(std::to_string(Int16(p)))); break;
+      case op::Real:
+        st.push_back(Entry(RealText(Double(p))));
+        break;
+      case op::Int:
+        st.push_back(Entry(std::to_string(Int16(p))));
+        break;
       case op::Long: {
         int32_t v = Long32(p);
         st.push_back(Entry(std::to_string(v) + (std::abs(v) < 32760 ? ".0" : "")));
         break;
       }
-      case op::Str: st.push_back(Entry(QuotedText(p + 2, Word(p)))); break;
-      case op::Cell: st.push_back(Entry(AddressText(p[0] + 1, Int16(p + 1)))); break;
+      case op::Str:
+        st.push_back(Entry(QuotedText(p + 2, Word(p))));
+        break;
+      case op::Cell:
+        st.push_back(Entry(AddressText(p[0] + 1, Int16(p + 1))));
+        break;
       case op::Range: {
-        int16_t r[4] = {static_cast<int16_t>(p[0] + 1), Int16(p + 2), static_cast<int16_t>(p[1] + 1), Int16(p + 4)};
+        int16_t r[4] = {static_cast<int16_t>(p[0] + 1), Int16(p + 2),
+                        static_cast<int16_t>(p[1] + 1), Int16(p + 4)};
         ranges_.push_back(RangeText(r));
         break;
       }
       case op::InputRange:
       case op::CriteriaRange: {
-        int16_t r[4] = {static_cast<int16_t>(p[0] + 1), Int16(p + 2), static_cast<int16_t>(p[1] + 1), Int16(p + 4)};
+        int16_t r[4] = {static_cast<int16_t>(p[0] + 1), Int16(p + 2),
+                        static_cast<int16_t>(p[1] + 1), Int16(p + 4)};
         (o == op::InputRange ? input_ : criteria_) = RangeText(r);
         break;
       }
@@ -236,13 +269,15 @@ bool Decompiler::Run(const uint8_t* code, size_t size, std::vector<Entry>& st) {
           break;
         }
         if (o >= op::ValueSum && o <= op::ValueVar) {
-          if (st.size() < 2 || !st[st.size() - 2].accumulator || st.back().accumulator) return false;
+          if (st.size() < 2 || !st[st.size() - 2].accumulator || st.back().accumulator)
+            return false;
           std::string t = st.back().text;
           st.pop_back();
           st.back().items.push_back(t);
           break;
         }
-        if ((o >= op::Neg && o <= op::Concat && o != op::Plus) || (o >= op::FirstFunction && o <= op::LastFunction)) {
+        if ((o >= op::Neg && o <= op::Concat && o != op::Plus) ||
+            (o >= op::FirstFunction && o <= op::LastFunction)) {
           if (!ApplyBase(o, st, p)) return false;
           break;
         }
@@ -269,8 +304,8 @@ bool Decompiler::DecompileBody(std::span<const uint8_t> code, std::string& text)
   return true;
 }
 
-bool Decompiler::DecompileFormula(std::span<const uint8_t> code, std::string& text, int* column, int* row,
-                                  bool* integer_formula) {
+bool Decompiler::DecompileFormula(std::span<const uint8_t> code, std::string& text, int* column,
+                                  int* row, bool* integer_formula) {
   if (code.size() < 7) return false;
   uint16_t o = Word(code.data());
   if (o != op::Prologue && o != op::IntPrologue) return false;
@@ -316,7 +351,8 @@ bool Decompiler::References(std::span<const uint8_t> code, std::vector<FormulaRe
     } else if (k == OperandKind::Range) {
       int16_t c1 = static_cast<int16_t>(p[0] + 1), c2 = static_cast<int16_t>(p[1] + 1);
       int16_t r1 = Int16(p + 2), r2 = Int16(p + 4);
-      out.push_back({{std::min(c1, c2), std::min(r1, r2), std::max(c1, c2), std::max(r1, r2)}, true});
+      out.push_back(
+          {{std::min(c1, c2), std::min(r1, r2), std::max(c1, c2), std::max(r1, r2)}, true});
     } else if (k == OperandKind::CellPosition) {
       return false;  // bound code: unbind it first
     }

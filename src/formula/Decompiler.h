@@ -11,7 +11,7 @@ namespace sheetrun::formula {
 
 struct FormulaReference {
   int16_t range[4];  // first column, first row, last column, last row (key columns)
-  bool is_range;      // a range argument rather than one cell
+  bool is_range;     // a range argument rather than one cell
 };
 
 class Decompiler {

@@ -6,8 +6,8 @@
 #include "formula/CodeBytes.h"
 #include "formula/FloatFault.h"
 #include "formula/FunctionTable.h"
-#include "formula/TextFunctions.h"
 #include "formula/Opcodes.h"
+#include "formula/TextFunctions.h"
 #include "formula/ValueOps.h"
 
 namespace sheetrun::formula {
@@ -35,8 +35,10 @@ const DecomposedTable& Fused() {
 
 // A constant from stored code that is no number (an infinity or NaN) is ERR.
 void PushedReal(ValueLevel& l, double v) {
-  if (std::isfinite(v)) SetReal(l, v);
-  else SetErr(l);
+  if (std::isfinite(v))
+    SetReal(l, v);
+  else
+    SetErr(l);
 }
 
 bool IsVolatile(uint16_t o) {
@@ -54,9 +56,15 @@ const std::array<uint8_t, op::Count>& CheckClasses() {
         case OperandKind::CellAddress:
           t[o] = (o == op::CellErr || o == op::StoreAt) ? kNoCheck : kCheckAddress;
           break;
-        case OperandKind::CellPosition: t[o] = kCheckPosition; break;
-        case OperandKind::Range: t[o] = kCheckRange; break;
-        default: t[o] = IsVolatile(o) ? kCheckVolatile : kNoCheck; break;
+        case OperandKind::CellPosition:
+          t[o] = kCheckPosition;
+          break;
+        case OperandKind::Range:
+          t[o] = kCheckRange;
+          break;
+        default:
+          t[o] = IsVolatile(o) ? kCheckVolatile : kNoCheck;
+          break;
       }
     }
     return t;
@@ -66,19 +74,28 @@ const std::array<uint8_t, op::Count>& CheckClasses() {
 
 }  // namespace
 
-Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code, EvalEnvironment env)
-    : stack_(stack), cells_(cells), code_(code), env_(std::move(env)), check_classes_(CheckClasses()) {
+Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code,
+                     EvalEnvironment env)
+    : stack_(stack),
+      cells_(cells),
+      code_(code),
+      env_(std::move(env)),
+      check_classes_(CheckClasses()) {
   Fused();
 }
 
 // ---- stack helpers ------------------------------------------------------------------------
 
-ValueLevel& Evaluator::PushLevel() { return stack_.Push(); }
+ValueLevel& Evaluator::PushLevel() {
+  return stack_.Push();
+}
 
 bool Evaluator::PushText(std::string_view text) {
   if (!CanPush()) return false;
   int start = stack_.RoomFor(stack_.Top() + 1);
-  if (start + static_cast<int>(text.size()) > cells::ValueStack::kTextAreaSize || text.size() > 0x7FFF) return false;
+  if (start + static_cast<int>(text.size()) > cells::ValueStack::kTextAreaSize ||
+      text.size() > 0x7FFF)
+    return false;
   ValueLevel& l = stack_.Push();
   l.type = ValueType::kText;
   l.start = static_cast<uint16_t>(start);
@@ -227,22 +244,29 @@ void Evaluator::Run(Cursor& c) {
           continue;
         }
         if (d.operand == OperandKind::Text) {
-          if (!PushText(std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) {
+          if (!PushText(
+                  std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) {
             AbandonFormula(c);
             continue;
           }
         } else {
           ValueLevel& l = stack_.Push();
-          if (d.operand == OperandKind::Real) PushedReal(l, Double(operand));
-          else if (d.operand == OperandKind::Long) SetLong(l, Long32(operand));
-          else SetInteger(l, Int16(operand));
+          if (d.operand == OperandKind::Real)
+            PushedReal(l, Double(operand));
+          else if (d.operand == OperandKind::Long)
+            SetLong(l, Long32(operand));
+          else
+            SetInteger(l, Int16(operand));
         }
       } else if (d.source == Source::Cell) {
         bool ok;
         if (d.operand == OperandKind::CellPosition)
           ok = FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), d.fetch);
         else
-          ok = FetchAddress(operand[0] + 1, Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? row_offset_ : 0), d.fetch);
+          ok = FetchAddress(
+              operand[0] + 1,
+              Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? row_offset_ : 0),
+              d.fetch);
         if (!ok) {
           AbandonFormula(c);
           continue;
@@ -271,7 +295,8 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
     }
   }
   have_formula_cell_ = false;
-  if (mode_ != EvalMode::ComputeAll && c.page == always_compute_from_.page && at == always_compute_from_.offset)
+  if (mode_ != EvalMode::ComputeAll && c.page == always_compute_from_.page &&
+      at == always_compute_from_.offset)
     mode_ = EvalMode::ComputeAll;
   restart_ = at;
   in_body_ = false;
@@ -316,8 +341,9 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
     if (body_start + 3 > body_end) return false;
     const uint8_t* implicit = c.base + body_start;
     c.pc = body_start + 3;
-    bool ok = (skip & 0x8000) ? FetchAddress(implicit[0] + 1, Int16(implicit + 1), Fetch::General)
-                              : FetchPosition(UnpackPosition(implicit[0], Word(implicit + 1)), Fetch::General);
+    bool ok = (skip & 0x8000)
+                  ? FetchAddress(implicit[0] + 1, Int16(implicit + 1), Fetch::General)
+                  : FetchPosition(UnpackPosition(implicit[0], Word(implicit + 1)), Fetch::General);
     if (!ok) AbandonFormula(c);
   }
   return true;
@@ -326,15 +352,19 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
 bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
   if (o >= op::Count) return false;
   switch (check_classes_[o]) {
-    case kCheckAddress: return changes_.HasAddress(operand[0], Int16(operand + 1));
-    case kCheckPosition: return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
+    case kCheckAddress:
+      return changes_.HasAddress(operand[0], Int16(operand + 1));
+    case kCheckPosition:
+      return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
     case kCheckRange: {
       int16_t r[4];
       ReadRange(operand, r);
       return changes_.AnyInRange(r[0], r[1], r[2], r[3]);
     }
-    case kCheckVolatile: return true;
-    default: return false;
+    case kCheckVolatile:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -386,16 +416,26 @@ CellResult ResultOf(const cells::ValueStack& s) {
   if (s.Top() < 1) return v;
   const ValueLevel& l = s.TopLevel();
   switch (l.type) {
-    case ValueType::kInteger: v.type = CellResult::Integer, v.whole = l.word; break;
-    case ValueType::kLong: v.type = CellResult::Long, v.whole = l.long_value; break;
+    case ValueType::kInteger:
+      v.type = CellResult::Integer, v.whole = l.word;
+      break;
+    case ValueType::kLong:
+      v.type = CellResult::Long, v.whole = l.long_value;
+      break;
     case ValueType::kReal:
     case ValueType::kRealInRegister:
       v.real = RealOf(l);
       v.type = std::isfinite(v.real) ? CellResult::Real : CellResult::Err;
       break;
-    case ValueType::kText: v.type = CellResult::Text, v.text = s.Text(s.Top()); break;
-    case ValueType::kNA: v.type = CellResult::NA; break;
-    default: v.type = CellResult::Err; break;
+    case ValueType::kText:
+      v.type = CellResult::Text, v.text = s.Text(s.Top());
+      break;
+    case ValueType::kNA:
+      v.type = CellResult::NA;
+      break;
+    default:
+      v.type = CellResult::Err;
+      break;
   }
   return v;
 }
@@ -532,7 +572,9 @@ bool Evaluator::FetchPosition(StorePosition p, Fetch fetch) {
   return FetchRecord(found, r, p, fetch);
 }
 
-bool Evaluator::FetchCellValue(int column, int row) { return FetchAddress(column, row, Fetch::General); }
+bool Evaluator::FetchCellValue(int column, int row) {
+  return FetchAddress(column, row, Fetch::General);
+}
 
 bool Evaluator::FetchRecord(bool found, const CellRecordView& r, StorePosition p, Fetch fetch) {
   if (!CanPush()) return false;
@@ -628,9 +670,12 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
   ValueLevel& a = stack_.Level(t - 1);
   const ValueLevel& b = stack_.Level(t);
   Fault fault = Fault::None;
-  if (a.type == ValueType::kERR || b.type == ValueType::kERR) SetErr(a);
-  else if (a.type == ValueType::kNA || b.type == ValueType::kNA) SetNA(a);
-  else if (a.type == ValueType::kRange || b.type == ValueType::kRange) SetErr(a);
+  if (a.type == ValueType::kERR || b.type == ValueType::kERR)
+    SetErr(a);
+  else if (a.type == ValueType::kNA || b.type == ValueType::kNA)
+    SetNA(a);
+  else if (a.type == ValueType::kRange || b.type == ValueType::kRange)
+    SetErr(a);
   else if (o == op::Pow) {
     double x = NumberOf(a), y = NumberOf(b);
     FaultWatch watch;
@@ -648,9 +693,15 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
     bool both_integer = (a.type != ValueType::kLong) && (b.type != ValueType::kLong);
     int64_t r = 0;
     switch (o) {
-      case op::Add: r = x + y; break;
-      case op::Sub: r = x - y; break;
-      case op::Mul: r = x * y; break;
+      case op::Add:
+        r = x + y;
+        break;
+      case op::Sub:
+        r = x - y;
+        break;
+      case op::Mul:
+        r = x * y;
+        break;
       default:  // op::Div
         if (y == 0) {
           SetErr(a);
@@ -666,8 +717,10 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
         break;
     }
     if (both_integer || FitsLong(r)) {
-      if (both_integer) SetWhole(a, r);
-      else SetLong(a, static_cast<int32_t>(r));
+      if (both_integer)
+        SetWhole(a, r);
+      else
+        SetLong(a, static_cast<int32_t>(r));
     } else if (integer_mode_) {
       SetErr(a);
     } else {
@@ -677,10 +730,18 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
   } else {
     double x = NumberOf(a), y = NumberOf(b), r;
     switch (o) {
-      case op::Add: r = x + y; break;
-      case op::Sub: r = x - y; break;
-      case op::Mul: r = x * y; break;
-      default: r = x / y; break;
+      case op::Add:
+        r = x + y;
+        break;
+      case op::Sub:
+        r = x - y;
+        break;
+      case op::Mul:
+        r = x * y;
+        break;
+      default:
+        r = x / y;
+        break;
     }
     if (!std::isfinite(r)) {
       SetErr(a);
@@ -696,21 +757,32 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
 void Evaluator::Negate() {
   ValueLevel& a = stack_.TopLevel();
   switch (a.type) {
-    case ValueType::kText: SetInteger(a, 0); break;
-    case ValueType::kInteger: SetWhole(a, -int64_t{a.word}); break;
+    case ValueType::kText:
+      SetInteger(a, 0);
+      break;
+    case ValueType::kInteger:
+      SetWhole(a, -int64_t{a.word});
+      break;
     case ValueType::kLong:
       if (a.long_value == INT32_MIN) {
-        if (integer_mode_) SetErr(a);
-        else SetReal(a, 2147483648.0);
+        if (integer_mode_)
+          SetErr(a);
+        else
+          SetReal(a, 2147483648.0);
       } else {
         SetLong(a, -a.long_value);
       }
       break;
     case ValueType::kReal:
-    case ValueType::kRealInRegister: SetReal(a, -RealOf(a)); break;
+    case ValueType::kRealInRegister:
+      SetReal(a, -RealOf(a));
+      break;
     case ValueType::kNA:
-    case ValueType::kERR: break;
-    default: SetErr(a); break;
+    case ValueType::kERR:
+      break;
+    default:
+      SetErr(a);
+      break;
   }
 }
 
@@ -719,7 +791,8 @@ void Evaluator::Compare(uint16_t o) {
   ValueLevel& a = stack_.Level(t - 1);
   const ValueLevel& b = stack_.Level(t);
   int cmp;
-  if (a.type == ValueType::kERR || b.type == ValueType::kERR || a.type == ValueType::kRange || b.type == ValueType::kRange) {
+  if (a.type == ValueType::kERR || b.type == ValueType::kERR || a.type == ValueType::kRange ||
+      b.type == ValueType::kRange) {
     SetErr(a);
     stack_.Pop();
     return;
@@ -740,12 +813,24 @@ void Evaluator::Compare(uint16_t o) {
   }
   bool r = false;
   switch (o) {
-    case op::Eq: r = cmp == 0; break;
-    case op::Ne: r = cmp != 0; break;
-    case op::Le: r = cmp <= 0; break;
-    case op::Ge: r = cmp >= 0; break;
-    case op::Lt: r = cmp < 0; break;
-    default: r = cmp > 0; break;
+    case op::Eq:
+      r = cmp == 0;
+      break;
+    case op::Ne:
+      r = cmp != 0;
+      break;
+    case op::Le:
+      r = cmp <= 0;
+      break;
+    case op::Ge:
+      r = cmp >= 0;
+      break;
+    case op::Lt:
+      r = cmp < 0;
+      break;
+    default:
+      r = cmp > 0;
+      break;
   }
   stack_.Pop();
   SetInteger(stack_.TopLevel(), r);
@@ -763,10 +848,14 @@ void Evaluator::Logic(uint16_t o) {
   ValueLevel& b = stack_.Level(t);
   ToTruth(a);
   ToTruth(b);
-  if (a.type == ValueType::kERR || b.type == ValueType::kERR) SetErr(a);
-  else if (a.type == ValueType::kNA || b.type == ValueType::kNA) SetNA(a);
-  else if (o == op::And) SetInteger(a, a.word & b.word);
-  else SetInteger(a, a.word | b.word);
+  if (a.type == ValueType::kERR || b.type == ValueType::kERR)
+    SetErr(a);
+  else if (a.type == ValueType::kNA || b.type == ValueType::kNA)
+    SetNA(a);
+  else if (o == op::And)
+    SetInteger(a, a.word & b.word);
+  else
+    SetInteger(a, a.word | b.word);
   stack_.Pop();
 }
 
@@ -776,8 +865,10 @@ void Evaluator::Concat() {
   const ValueLevel& b = stack_.Level(t);
   if (a.IsText() && b.IsText()) {
     int len = a.Length() + b.Length();
-    if (len > 240) SetErr(a);
-    else a.word = static_cast<int16_t>(len);  // the right text's bytes follow the left one's
+    if (len > 240)
+      SetErr(a);
+    else
+      a.word = static_cast<int16_t>(len);  // the right text's bytes follow the left one's
   } else if (a.type == ValueType::kERR || b.type == ValueType::kERR) {
     SetErr(a);
   } else if (a.type == ValueType::kNA || b.type == ValueType::kNA) {
@@ -836,7 +927,8 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       if (auto* l = push()) SetLong(*l, Long32(operand));
       return true;
     case op::Str:
-      if (!PushText(std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) AbandonFormula(c);
+      if (!PushText(std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand))))
+        AbandonFormula(c);
       return true;
     case op::Cell: {
       int row = Int16(operand + 1);
@@ -848,22 +940,26 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       return true;
     }
     case op::BoundCell:
-      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::General)) AbandonFormula(c);
+      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::General))
+        AbandonFormula(c);
       return true;
     case op::RelativeCell:
-      if (!FetchAddress(operand[0] + 1, Int16(operand + 1) + row_offset_, Fetch::General)) AbandonFormula(c);
+      if (!FetchAddress(operand[0] + 1, Int16(operand + 1) + row_offset_, Fetch::General))
+        AbandonFormula(c);
       return true;
     case op::LogicalCell:
       if (!FetchAddress(operand[0] + 1, Int16(operand + 1), Fetch::Logical)) AbandonFormula(c);
       return true;
     case op::BoundLogicalCell:
-      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::Logical)) AbandonFormula(c);
+      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::Logical))
+        AbandonFormula(c);
       return true;
     case op::NumericCell:
       if (!FetchAddress(operand[0] + 1, Int16(operand + 1), Fetch::Numeric)) AbandonFormula(c);
       return true;
     case op::BoundNumericCell:
-      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::Numeric)) AbandonFormula(c);
+      if (!FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), Fetch::Numeric))
+        AbandonFormula(c);
       return true;
     case op::CellErr:
       if (auto* l = push()) SetErr(*l);
@@ -901,7 +997,12 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
         if (f == Fault::Abandon) AbandonFormula(c);
       }
       return true;
-    case op::Eq: case op::Ne: case op::Le: case op::Ge: case op::Lt: case op::Gt:
+    case op::Eq:
+    case op::Ne:
+    case op::Le:
+    case op::Ge:
+    case op::Lt:
+    case op::Gt:
       if (need(2)) Compare(o);
       return true;
     case op::And:
@@ -955,8 +1056,10 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
       ToTruth(l);
       bool t = l.type == ValueType::kNA || (l.type == ValueType::kInteger && l.word != 0);
       SetInteger(l, t);
-      if ((o == op::NextTest) == t) stack_.Pop();
-      else jump(Word(operand));
+      if ((o == op::NextTest) == t)
+        stack_.Pop();
+      else
+        jump(Word(operand));
       return true;
     }
     case op::Truth475: {
@@ -983,7 +1086,8 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
               j = pattern.size();
               break;
             }
-            if (i >= text.size() || (pattern[j] != '?' && UpperChar(text[i]) != UpperChar(pattern[j]))) {
+            if (i >= text.size() ||
+                (pattern[j] != '?' && UpperChar(text[i]) != UpperChar(pattern[j]))) {
               match = false;
               break;
             }
@@ -1017,7 +1121,8 @@ bool Evaluator::Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t si
     default:
       break;
   }
-  if ((o >= op::FirstFunction && o <= op::LastFunction) || (o >= op::AccStart && o <= op::ValueVar)) {
+  if ((o >= op::FirstFunction && o <= op::LastFunction) ||
+      (o >= op::AccStart && o <= op::ValueVar)) {
     if (CallFunction(c, o, operand) == Fault::Abandon) AbandonFormula(c);
     return true;
   }

@@ -7,8 +7,8 @@
 // operations that can fault: the ten operations that keep a resume position give ERR as their
 // own result and the formula goes on; any other fault makes the whole formula ERR and the run
 // goes on with the next formula.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>

@@ -73,7 +73,9 @@ bool NpvRefuses(double rate, int32_t positions) {
   return (exponent < 0 ? -exponent : exponent) * int64_t{positions} > 2048;
 }
 
-std::optional<double> NpvSum::Result() const { return Finite(sum_); }
+std::optional<double> NpvSum::Result() const {
+  return Finite(sum_);
+}
 
 namespace {
 

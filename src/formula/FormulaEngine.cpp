@@ -28,8 +28,9 @@ bool FormulaEngine::LoadFormulas(std::span<const LoadedFormula> formulas) {
     uint16_t o = static_cast<uint16_t>(c[0] | (c[1] << 8));
     uint16_t skip = static_cast<uint16_t>(c[5] | (c[6] << 8));
     int row = static_cast<int16_t>(c[3] | (c[4] << 8));
-    bool ok = (o == op::Prologue || o == op::IntPrologue) && c[2] + 1 + cells::kFormulaColumnBase == f.column &&
-              row == f.row && 7u + (skip & 0x3FFF) == c.size() && !(skip & 0x4000);
+    bool ok = (o == op::Prologue || o == op::IntPrologue) &&
+              c[2] + 1 + cells::kFormulaColumnBase == f.column && row == f.row &&
+              7u + (skip & 0x3FFF) == c.size() && !(skip & 0x4000);
     // Stored code names cells by address only; every instruction must hold together.
     for (size_t pc = 0; ok && pc < c.size();) {
       if (pc + 2 > c.size()) {
@@ -38,8 +39,8 @@ bool FormulaEngine::LoadFormulas(std::span<const LoadedFormula> formulas) {
       }
       uint16_t op = static_cast<uint16_t>(c[pc] | (c[pc + 1] << 8));
       size_t n = OperandSize(op, c.data() + pc + 2, c.size() - pc - 2);
-      if (n == SIZE_MAX || KindOf(op) == OperandKind::CellPosition || op == op::End || op == op::Eof ||
-          (pc > 0 && KindOf(op) == OperandKind::Prologue))
+      if (n == SIZE_MAX || KindOf(op) == OperandKind::CellPosition || op == op::End ||
+          op == op::Eof || (pc > 0 && KindOf(op) == OperandKind::Prologue))
         ok = false;
       pc += 2 + n;
     }

@@ -148,45 +148,81 @@ Evaluator::Fault Evaluator::CallFunction(Cursor& c, uint16_t f, const uint8_t* o
   // Operations that keep a resume position give ERR as their own result on a fault; so does
   // every other function here, whose faults are all found by testing its result.
   switch (f) {
-    case fn::NA: SetNA(result()); return Fault::None;
-    case fn::ERR: SetErr(result()); return Fault::None;
-    case fn::TRUE_: SetInteger(result(), 1); return Fault::None;
-    case fn::FALSE_: SetInteger(result(), 0); return Fault::None;
-    case fn::PI: FinishReal(first, kPi); return Fault::None;
-    case fn::RAND: FinishReal(first, env_.random ? env_.random() : 0.0); return Fault::None;
-    case fn::ISNA: SetInteger(result(), arg(0).type == ValueType::kNA); return Fault::None;
-    case fn::ISERR: SetInteger(result(), arg(0).type == ValueType::kERR); return Fault::None;
+    case fn::NA:
+      SetNA(result());
+      return Fault::None;
+    case fn::ERR:
+      SetErr(result());
+      return Fault::None;
+    case fn::TRUE_:
+      SetInteger(result(), 1);
+      return Fault::None;
+    case fn::FALSE_:
+      SetInteger(result(), 0);
+      return Fault::None;
+    case fn::PI:
+      FinishReal(first, kPi);
+      return Fault::None;
+    case fn::RAND:
+      FinishReal(first, env_.random ? env_.random() : 0.0);
+      return Fault::None;
+    case fn::ISNA:
+      SetInteger(result(), arg(0).type == ValueType::kNA);
+      return Fault::None;
+    case fn::ISERR:
+      SetInteger(result(), arg(0).type == ValueType::kERR);
+      return Fault::None;
     case fn::ISNUMBER: {
       bool yes = IsNumber(arg(0)) || IsSpecial(arg(0));
       SetInteger(result(), yes);
       return Fault::None;
     }
-    case fn::ISSTRING: SetInteger(result(), arg(0).IsText()); return Fault::None;
+    case fn::ISSTRING:
+      SetInteger(result(), arg(0).IsText());
+      return Fault::None;
     case fn::ABS: {
       ValueLevel& x = arg(0);
       if (IsSpecial(x)) return Fault::None;
-      if (x.type == ValueType::kText) SetInteger(x, 0);
-      else if (x.type == ValueType::kInteger) SetWhole(x, x.word < 0 ? -int64_t{x.word} : x.word);
+      if (x.type == ValueType::kText)
+        SetInteger(x, 0);
+      else if (x.type == ValueType::kInteger)
+        SetWhole(x, x.word < 0 ? -int64_t{x.word} : x.word);
       else if (x.type == ValueType::kLong) {
-        if (x.long_value == INT32_MIN) integer_mode_ ? SetErr(x) : SetReal(x, 2147483648.0);
-        else SetLong(x, x.long_value < 0 ? -x.long_value : x.long_value);
-      } else if (IsReal(x)) SetReal(x, std::fabs(RealOf(x)));
-      else SetErr(x);
+        if (x.long_value == INT32_MIN)
+          integer_mode_ ? SetErr(x) : SetReal(x, 2147483648.0);
+        else
+          SetLong(x, x.long_value < 0 ? -x.long_value : x.long_value);
+      } else if (IsReal(x))
+        SetReal(x, std::fabs(RealOf(x)));
+      else
+        SetErr(x);
       return Fault::None;
     }
     case fn::INT: {
       ValueLevel& x = arg(0);
-      if (x.type == ValueType::kText) SetInteger(x, 0);
+      if (x.type == ValueType::kText)
+        SetInteger(x, 0);
       else if (IsReal(x)) {
         bool below;
         double v = IntOfReal(RealOf(x), below);
-        if (below) SetInteger(x, 0);
-        else FinishReal(first, v);
-      } else if (x.type == ValueType::kRange) SetErr(x);
+        if (below)
+          SetInteger(x, 0);
+        else
+          FinishReal(first, v);
+      } else if (x.type == ValueType::kRange)
+        SetErr(x);
       return Fault::None;
     }
-    case fn::SQRT: case fn::SIN: case fn::COS: case fn::TAN: case fn::ATAN: case fn::EXP:
-    case fn::LOG: case fn::LN: case fn::ASIN: case fn::ACOS: {
+    case fn::SQRT:
+    case fn::SIN:
+    case fn::COS:
+    case fn::TAN:
+    case fn::ATAN:
+    case fn::EXP:
+    case fn::LOG:
+    case fn::LN:
+    case fn::ASIN:
+    case fn::ACOS: {
       if (propagate(1)) return Fault::None;
       if ((f == fn::LOG || f == fn::LN) && arg(0).IsText()) {
         SetErr(result());
@@ -195,21 +231,42 @@ Evaluator::Fault Evaluator::CallFunction(Cursor& c, uint16_t f, const uint8_t* o
       double x = NumberOf(arg(0));
       std::optional<double> v;
       switch (f) {
-        case fn::SQRT: v = SqrtOf(x); break;
-        case fn::SIN: v = SinOf(x); break;
-        case fn::COS: v = CosOf(x); break;
-        case fn::TAN: v = TanOf(x); break;
-        case fn::ATAN: v = AtanOf(x); break;
-        case fn::EXP: v = ExpOf(x); break;
-        case fn::LOG: v = Log10Of(x); break;
-        case fn::LN: v = LnOf(x); break;
-        case fn::ASIN: v = AsinOf(x); break;
-        default: v = AcosOf(x); break;
+        case fn::SQRT:
+          v = SqrtOf(x);
+          break;
+        case fn::SIN:
+          v = SinOf(x);
+          break;
+        case fn::COS:
+          v = CosOf(x);
+          break;
+        case fn::TAN:
+          v = TanOf(x);
+          break;
+        case fn::ATAN:
+          v = AtanOf(x);
+          break;
+        case fn::EXP:
+          v = ExpOf(x);
+          break;
+        case fn::LOG:
+          v = Log10Of(x);
+          break;
+        case fn::LN:
+          v = LnOf(x);
+          break;
+        case fn::ASIN:
+          v = AsinOf(x);
+          break;
+        default:
+          v = AcosOf(x);
+          break;
       }
       FinishReal(first, v);
       return Fault::None;
     }
-    case fn::ATAN2: case fn::MOD: {
+    case fn::ATAN2:
+    case fn::MOD: {
       double x[2];
       if (!reals(2, x)) return Fault::None;
       FinishReal(first, f == fn::ATAN2 ? Atan2Of(x[0], x[1]) : ModOf(x[0], x[1]));
@@ -248,7 +305,8 @@ Evaluator::Fault Evaluator::CallFunction(Cursor& c, uint16_t f, const uint8_t* o
       }
       return Fault::None;
     }
-    case fn::DATE: case fn::TIME: {
+    case fn::DATE:
+    case fn::TIME: {
       int v[3];
       for (int i = 0; i < 3; ++i) {
         ToInteger(arg(i));
@@ -267,19 +325,56 @@ Evaluator::Fault Evaluator::CallFunction(Cursor& c, uint16_t f, const uint8_t* o
       }
       return Fault::None;
     }
-    case fn::DAY: case fn::MONTH: case fn::YEAR: case fn::HOUR: case fn::MINUTE:
-    case fn::SECOND: case fn::NOW: case fn::DATEVALUE: case fn::TIMEVALUE:
+    case fn::DAY:
+    case fn::MONTH:
+    case fn::YEAR:
+    case fn::HOUR:
+    case fn::MINUTE:
+    case fn::SECOND:
+    case fn::NOW:
+    case fn::DATEVALUE:
+    case fn::TIMEVALUE:
       return CallDateFunction(f);
-    case fn::LENGTH: case fn::VALUE: case fn::STRING: case fn::MID: case fn::CHAR:
-    case fn::CODE: case fn::FIND: case fn::REPEAT: case fn::UPPER: case fn::LOWER:
-    case fn::LEFT: case fn::RIGHT: case fn::REPLACE: case fn::PROPER: case fn::TRIM:
-    case fn::CLEAN: case fn::EXACT:
+    case fn::LENGTH:
+    case fn::VALUE:
+    case fn::STRING:
+    case fn::MID:
+    case fn::CHAR:
+    case fn::CODE:
+    case fn::FIND:
+    case fn::REPEAT:
+    case fn::UPPER:
+    case fn::LOWER:
+    case fn::LEFT:
+    case fn::RIGHT:
+    case fn::REPLACE:
+    case fn::PROPER:
+    case fn::TRIM:
+    case fn::CLEAN:
+    case fn::EXACT:
       return CallTextFunction(f);
-    case fn::VLOOKUP: case fn::HLOOKUP: case fn::INDEX: case fn::COLS: case fn::ROWS:
-    case fn::S: case fn::N: case fn::AT: case fn::CELL: case fn::CELLPOINTER:
+    case fn::VLOOKUP:
+    case fn::HLOOKUP:
+    case fn::INDEX:
+    case fn::COLS:
+    case fn::ROWS:
+    case fn::S:
+    case fn::N:
+    case fn::AT:
+    case fn::CELL:
+    case fn::CELLPOINTER:
       return CallLookup(f);
-    case fn::PMT: case fn::PV: case fn::FV: case fn::RATE: case fn::TERM: case fn::CTERM:
-    case fn::SLN: case fn::SYD: case fn::DDB: case fn::NPV: case fn::IRR:
+    case fn::PMT:
+    case fn::PV:
+    case fn::FV:
+    case fn::RATE:
+    case fn::TERM:
+    case fn::CTERM:
+    case fn::SLN:
+    case fn::SYD:
+    case fn::DDB:
+    case fn::NPV:
+    case fn::IRR:
       return CallFinancial(f);
     default:
       if (IsDatabase(f)) return CallDatabase(f);
@@ -298,12 +393,15 @@ Evaluator::Fault Evaluator::CallDateFunction(uint16_t f) {
     if (env_.now) env_.now(y, mo, d, h, mi, s);
     auto serial = DateSerial(y - 1900, mo, d);
     stack_.Push();
-    FinishReal(first, serial ? *serial + ((h * 60.0 + mi) * 60.0 + s) / 86400.0 : std::optional<double>{});
+    FinishReal(first,
+               serial ? *serial + ((h * 60.0 + mi) * 60.0 + s) / 86400.0 : std::optional<double>{});
     return Fault::None;
   }
   ValueLevel& x = stack_.Level(first);
   switch (f) {
-    case fn::DAY: case fn::MONTH: case fn::YEAR: {
+    case fn::DAY:
+    case fn::MONTH:
+    case fn::YEAR: {
       if (IsSpecial(x)) return Fault::None;
       if (IsReal(x)) {
         bool below;
@@ -323,11 +421,16 @@ Evaluator::Fault Evaluator::CallDateFunction(uint16_t f) {
       SetInteger(x, f == fn::DAY ? parts->day : f == fn::MONTH ? parts->month : parts->year);
       return Fault::None;
     }
-    case fn::HOUR: case fn::MINUTE: case fn::SECOND: {
-      if (x.type == ValueType::kNA) SetErr(x);
+    case fn::HOUR:
+    case fn::MINUTE:
+    case fn::SECOND: {
+      if (x.type == ValueType::kNA)
+        SetErr(x);
       else if (x.type == ValueType::kERR) {
-      } else if (!IsReal(x)) SetInteger(x, 0);
-      else if (!std::isfinite(RealOf(x))) SetErr(x);
+      } else if (!IsReal(x))
+        SetInteger(x, 0);
+      else if (!std::isfinite(RealOf(x)))
+        SetErr(x);
       else {
         double v = RealOf(x);
         SetInteger(x, f == fn::HOUR ? HourOf(v) : f == fn::MINUTE ? MinuteOf(v) : SecondOf(v));
@@ -352,9 +455,12 @@ Evaluator::Fault Evaluator::CallDateFunction(uint16_t f) {
         s.current_year = y - 1900;
       }
       Number v = f == fn::DATEVALUE ? ReadDate(t, s) : ReadTime(t, s);
-      if (v.type == Number::Long) SetLong(x, v.whole);
-      else if (v.type == Number::Real) FinishReal(first, v.real);
-      else SetErr(x);
+      if (v.type == Number::Long)
+        SetLong(x, v.whole);
+      else if (v.type == Number::Real)
+        FinishReal(first, v.real);
+      else
+        SetErr(x);
       return Fault::None;
     }
   }
@@ -374,8 +480,8 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
   };
   // NA gives NA in these, ERR in the others.
   bool na_gives_na = f == fn::LENGTH || f == fn::CODE || f == fn::UPPER || f == fn::LOWER ||
-                   f == fn::PROPER || f == fn::TRIM || f == fn::CLEAN || f == fn::LEFT ||
-                   f == fn::RIGHT || f == fn::VALUE || f == fn::STRING || f == fn::REPEAT;
+                     f == fn::PROPER || f == fn::TRIM || f == fn::CLEAN || f == fn::LEFT ||
+                     f == fn::RIGHT || f == fn::VALUE || f == fn::STRING || f == fn::REPEAT;
   bool na = false;
   for (int i = 0; i < n; ++i) {
     if (arg(i).type == ValueType::kERR) {
@@ -428,11 +534,21 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
       SetInteger(arg(0), code);
       return Fault::None;
     }
-    case fn::UPPER: UpperText(text(0), scratch3_); return set_text(true);
-    case fn::LOWER: LowerText(text(0), scratch3_); return set_text(true);
-    case fn::PROPER: ProperText(text(0), scratch3_); return set_text(true);
-    case fn::TRIM: TrimText(text(0), scratch3_); return set_text(true);
-    case fn::CLEAN: CleanText(text(0), scratch3_); return set_text(true);
+    case fn::UPPER:
+      UpperText(text(0), scratch3_);
+      return set_text(true);
+    case fn::LOWER:
+      LowerText(text(0), scratch3_);
+      return set_text(true);
+    case fn::PROPER:
+      ProperText(text(0), scratch3_);
+      return set_text(true);
+    case fn::TRIM:
+      TrimText(text(0), scratch3_);
+      return set_text(true);
+    case fn::CLEAN:
+      CleanText(text(0), scratch3_);
+      return set_text(true);
     case fn::CHAR: {
       int v;
       if (!integer(0, v) || v < 1 || v > 255) {
@@ -447,12 +563,16 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
       if (!integer(1, s) || !integer(2, k)) return set_text(false);
       return set_text(MidText(text(0), s, k, scratch3_));
     }
-    case fn::LEFT: case fn::RIGHT: {
+    case fn::LEFT:
+    case fn::RIGHT: {
       ValueLevel& k = arg(1);
       double count = 0;
-      if (IsReal(k)) count = std::trunc(RealOf(k));
-      else if (IsWhole(k)) count = static_cast<double>(WholeOf(k));
-      bool ok = f == fn::LEFT ? LeftText(text(0), count, scratch3_) : RightText(text(0), count, scratch3_);
+      if (IsReal(k))
+        count = std::trunc(RealOf(k));
+      else if (IsWhole(k))
+        count = static_cast<double>(WholeOf(k));
+      bool ok = f == fn::LEFT ? LeftText(text(0), count, scratch3_)
+                              : RightText(text(0), count, scratch3_);
       return set_text(ok);
     }
     case fn::REPEAT: {
@@ -483,10 +603,14 @@ Evaluator::Fault Evaluator::CallTextFunction(uint16_t f) {
       ValueLevel& x = arg(0);
       if (!x.IsText()) return Fault::None;
       Number v = ReadValue(text(0), env_.readers);
-      if (v.type == Number::Integer) SetInteger(x, v.whole);
-      else if (v.type == Number::Long) SetLong(x, v.whole);
-      else if (v.type == Number::Real) SetReal(x, v.real);
-      else SetErr(x);
+      if (v.type == Number::Integer)
+        SetInteger(x, v.whole);
+      else if (v.type == Number::Long)
+        SetLong(x, v.whole);
+      else if (v.type == Number::Real)
+        SetReal(x, v.real);
+      else
+        SetErr(x);
       return Fault::None;
     }
     case fn::STRING: {

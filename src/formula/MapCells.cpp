@@ -1,7 +1,7 @@
 #include "formula/MapCells.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "formula/TextFunctions.h"
@@ -20,10 +20,13 @@ void SetKind(CellRecordView& r, CellKind k, ValueState s) {
 }  // namespace
 
 StorePosition MapCells::PositionOf(size_t slot) {
-  return StorePosition{static_cast<uint16_t>(slot / kPerPage), static_cast<uint16_t>((slot % kPerPage) * 12)};
+  return StorePosition{static_cast<uint16_t>(slot / kPerPage),
+                       static_cast<uint16_t>((slot % kPerPage) * 12)};
 }
 
-size_t MapCells::SlotOf(StorePosition p) { return size_t{p.page} * kPerPage + p.offset / 12; }
+size_t MapCells::SlotOf(StorePosition p) {
+  return size_t{p.page} * kPerPage + p.offset / 12;
+}
 
 size_t MapCells::Slot(int column, int row) {
   auto it = index_.find({column, row});
@@ -63,16 +66,22 @@ void MapCells::Put(size_t slot, const CellResult& v) {
       r.payload[1] = static_cast<uint8_t>(v.text.size() >> 8);
       break;
     case CellResult::NA:
-      r.flags = static_cast<uint16_t>((r.flags & ~cellflag::StateMask) | (3 << cellflag::StateShift));
+      r.flags =
+          static_cast<uint16_t>((r.flags & ~cellflag::StateMask) | (3 << cellflag::StateShift));
       break;
     case CellResult::Err:
-      r.flags = static_cast<uint16_t>((r.flags & ~cellflag::StateMask) | (2 << cellflag::StateShift));
+      r.flags =
+          static_cast<uint16_t>((r.flags & ~cellflag::StateMask) | (2 << cellflag::StateShift));
       break;
   }
 }
 
-void MapCells::SetNumber(int c, int r, double v) { Put(Slot(c, r), CellResult{CellResult::Real, 0, v, {}}); }
-void MapCells::SetLong(int c, int r, int32_t v) { Put(Slot(c, r), CellResult{CellResult::Long, v, 0, {}}); }
+void MapCells::SetNumber(int c, int r, double v) {
+  Put(Slot(c, r), CellResult{CellResult::Real, 0, v, {}});
+}
+void MapCells::SetLong(int c, int r, int32_t v) {
+  Put(Slot(c, r), CellResult{CellResult::Long, v, 0, {}});
+}
 
 void MapCells::SetText(int c, int r, std::string_view text, int prefix) {
   size_t s = Slot(c, r);
@@ -86,7 +95,8 @@ void MapCells::SetText(int c, int r, std::string_view text, int prefix) {
 
 void MapCells::SetState(int c, int r, ValueState state) {
   CellRecordView& rec = records_[Slot(c, r)];
-  rec.flags = static_cast<uint16_t>((rec.flags & ~cellflag::StateMask) | (static_cast<uint16_t>(state) << cellflag::StateShift));
+  rec.flags = static_cast<uint16_t>((rec.flags & ~cellflag::StateMask) |
+                                    (static_cast<uint16_t>(state) << cellflag::StateShift));
 }
 
 void MapCells::SetFlags(int c, int r, uint16_t set, uint16_t clear) {
@@ -115,7 +125,8 @@ bool MapCells::Get(int c, int r, CellRecordView& record, std::string* text) {
 
 void MapCells::SetName(std::string name, int c1, int r1, int c2, int r2) {
   for (char& ch : name) ch = UpperChar(ch);
-  names_[name] = {static_cast<int16_t>(c1), static_cast<int16_t>(r1), static_cast<int16_t>(c2), static_cast<int16_t>(r2)};
+  names_[name] = {static_cast<int16_t>(c1), static_cast<int16_t>(r1), static_cast<int16_t>(c2),
+                  static_cast<int16_t>(r2)};
 }
 
 bool MapCells::LookupName(std::string_view name, int16_t range[4]) {
@@ -160,15 +171,19 @@ void MapCells::StoreResult(StorePosition p, const CellResult& v) {
   if (s < records_.size()) Put(s, v);
 }
 
-void MapCells::StoreResultAt(int column, int row, const CellResult& v) { Put(Slot(column, row), v); }
+void MapCells::StoreResultAt(int column, int row, const CellResult& v) {
+  Put(Slot(column, row), v);
+}
 
-bool MapCells::FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) {
+bool MapCells::FirstInColumn(int column, int first, int last, CellRecordView& record,
+                             StorePosition& position) {
   walk_ = index_.lower_bound({column, first});
   return NextInColumn(column, last, record, position);
 }
 
 bool MapCells::NextInColumn(int column, int last, CellRecordView& record, StorePosition& position) {
-  if (walk_ == index_.end() || walk_->first.first != column || walk_->first.second > last) return false;
+  if (walk_ == index_.end() || walk_->first.first != column || walk_->first.second > last)
+    return false;
   record = records_[walk_->second];
   position = PositionOf(walk_->second);
   ++walk_;

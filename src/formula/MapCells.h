@@ -34,7 +34,8 @@ class MapCells : public CellAccess {
   void ReadText(const CellRecordView& record, StorePosition position, std::string& out) override;
   void StoreResult(StorePosition position, const CellResult& value) override;
   void StoreResultAt(int column, int row, const CellResult& value) override;
-  bool FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) override;
+  bool FirstInColumn(int column, int first, int last, CellRecordView& record,
+                     StorePosition& position) override;
   bool NextInColumn(int column, int last, CellRecordView& record, StorePosition& position) override;
   int LastRow() const override { return last_row_; }
   bool LookupName(std::string_view name, int16_t range[4]) override;

@@ -21,7 +21,9 @@ std::optional<double> Guarded(F f) {
 
 }  // namespace
 
-double PowerOfTen(int n) { return kTens[n]; }
+double PowerOfTen(int n) {
+  return kTens[n];
+}
 
 double IntOfReal(double x, bool& below_one) {
   constexpr uint64_t kLow48 = (uint64_t{1} << 48) - 1;
@@ -65,13 +67,29 @@ std::optional<double> ExpOf(double x) {
   return std::exp(x);
 }
 
-std::optional<double> SinOf(double x) { return Finite(std::sin(x)); }
-std::optional<double> CosOf(double x) { return Finite(std::cos(x)); }
-std::optional<double> TanOf(double x) { return Finite(std::tan(x)); }
-std::optional<double> AtanOf(double x) { return Finite(std::atan(x)); }
-std::optional<double> AsinOf(double x) { return Guarded([&] { return std::asin(x); }); }
-std::optional<double> AcosOf(double x) { return Guarded([&] { return std::acos(x); }); }
-std::optional<double> Atan2Of(double x, double y) { return Finite(std::atan2(y, x)); }
-std::optional<double> PowerOf(double x, double y) { return Guarded([&] { return std::pow(x, y); }); }
+std::optional<double> SinOf(double x) {
+  return Finite(std::sin(x));
+}
+std::optional<double> CosOf(double x) {
+  return Finite(std::cos(x));
+}
+std::optional<double> TanOf(double x) {
+  return Finite(std::tan(x));
+}
+std::optional<double> AtanOf(double x) {
+  return Finite(std::atan(x));
+}
+std::optional<double> AsinOf(double x) {
+  return Guarded([&] { return std::asin(x); });
+}
+std::optional<double> AcosOf(double x) {
+  return Guarded([&] { return std::acos(x); });
+}
+std::optional<double> Atan2Of(double x, double y) {
+  return Finite(std::atan2(y, x));
+}
+std::optional<double> PowerOf(double x, double y) {
+  return Guarded([&] { return std::pow(x, y); });
+}
 
 }  // namespace sheetrun::formula

@@ -100,34 +100,55 @@ constexpr std::array<uint16_t, op::Count> MakeUnbound() {
 constexpr std::array<uint16_t, op::Count> kUnbound = MakeUnbound();
 
 constexpr std::string_view kOperatorNames[31] = {
-    "REAL#", "CELL", "RANGE", "EOF", ")",  "INT",  "STR",   "LONG",  "-", "+", "-",
-    "*",     "/",    "^",     "=",   "<>", "<=",   ">=",    "<",     ">", "#AND#",
-    "#OR#",  "#NOT#", "+",    "&",   "",   "",     "",      "",      "",  ""};
+    "REAL#", "CELL", "RANGE", "EOF", ")",  "INT", "STR", "LONG", "-", "+",     "-",
+    "*",     "/",    "^",     "=",   "<>", "<=",  ">=",  "<",    ">", "#AND#", "#OR#",
+    "#NOT#", "+",    "&",     "",    "",   "",    "",    "",     ""};
 
-uint16_t ReadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadWord(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Constant-operand fused opcodes by base operator: Real, Long, Integer forms.
 struct ConstForms {
   uint16_t base;
   uint16_t first;  // Real form; Long and Integer follow
 };
-constexpr ConstForms kConstForms[] = {{op::Add, 270}, {op::Sub, 273}, {op::Mul, 276},
-                                      {op::Div, 329}, {op::Pow, 332}, {op::Eq, 335},
-                                      {op::Ne, 338},  {op::Le, 346},  {op::Ge, 349},
-                                      {op::Lt, 352},  {op::Gt, 365}};
+constexpr ConstForms kConstForms[] = {
+    {op::Add, 270}, {op::Sub, 273}, {op::Mul, 276}, {op::Div, 329}, {op::Pow, 332}, {op::Eq, 335},
+    {op::Ne, 338},  {op::Le, 346},  {op::Ge, 349},  {op::Lt, 352},  {op::Gt, 365}};
 
 constexpr std::array<uint8_t, op::Count> MakeOperandBytes() {
   std::array<uint8_t, op::Count> b{};
   for (size_t o = 0; o < op::Count; ++o) {
     switch (kKinds[o]) {
-      case K::None: b[o] = 0; break;
-      case K::Real: b[o] = 8; break;
-      case K::Long: b[o] = 4; break;
-      case K::Integer: case K::PageWord: case K::Distance: b[o] = 2; break;
-      case K::CellAddress: case K::CellPosition: case K::RelativeRow: b[o] = 3; break;
-      case K::Range: b[o] = 6; break;
-      case K::AppCount: b[o] = 1; break;
-      default: b[o] = kVariableOperand; break;
+      case K::None:
+        b[o] = 0;
+        break;
+      case K::Real:
+        b[o] = 8;
+        break;
+      case K::Long:
+        b[o] = 4;
+        break;
+      case K::Integer:
+      case K::PageWord:
+      case K::Distance:
+        b[o] = 2;
+        break;
+      case K::CellAddress:
+      case K::CellPosition:
+      case K::RelativeRow:
+        b[o] = 3;
+        break;
+      case K::Range:
+        b[o] = 6;
+        break;
+      case K::AppCount:
+        b[o] = 1;
+        break;
+      default:
+        b[o] = kVariableOperand;
+        break;
     }
   }
   return b;
@@ -137,7 +158,9 @@ constexpr std::array<uint8_t, op::Count> MakeOperandBytes() {
 
 const std::array<uint8_t, op::Count> kOperandBytes = MakeOperandBytes();
 
-OperandKind KindOf(uint16_t opcode) { return opcode < op::Count ? kKinds[opcode] : K::None; }
+OperandKind KindOf(uint16_t opcode) {
+  return opcode < op::Count ? kKinds[opcode] : K::None;
+}
 
 size_t VariableOperandSize(uint16_t opcode, const uint8_t* p, size_t available) {
   size_t n = 0;
@@ -160,8 +183,12 @@ size_t VariableOperandSize(uint16_t opcode, const uint8_t* p, size_t available) 
   return n <= available ? n : SIZE_MAX;
 }
 
-uint16_t BoundForm(uint16_t opcode) { return opcode < op::Count ? kBound[opcode] : 0; }
-uint16_t UnboundForm(uint16_t opcode) { return opcode < op::Count ? kUnbound[opcode] : 0; }
+uint16_t BoundForm(uint16_t opcode) {
+  return opcode < op::Count ? kBound[opcode] : 0;
+}
+uint16_t UnboundForm(uint16_t opcode) {
+  return opcode < op::Count ? kUnbound[opcode] : 0;
+}
 
 bool Decompose(uint16_t o, Decomposed& d) {
   d = Decomposed{};
@@ -189,24 +216,54 @@ bool Decompose(uint16_t o, Decomposed& d) {
   for (const auto& f : kConstForms)
     if (o >= f.first && o < f.first + 3) return constant(f.base, rli[o - f.first], false);
   switch (o) {
-    case 266: case 268: case 269: case 298: case 303: case 319:
+    case 266:
+    case 268:
+    case 269:
+    case 298:
+    case 303:
+    case 319:
       d.base = static_cast<uint16_t>(o - 256);
       d.reversed = true;
       return true;
-    case 315: case 317: case 318: return constant(static_cast<uint16_t>(o - 305), K::Integer, true);
-    case 320: case 322: case 323: return constant(static_cast<uint16_t>(o - 310), K::Long, true);
-    case 324: case 326: case 327: return constant(static_cast<uint16_t>(o - 314), K::Real, true);
-    case op::ConcatText: return constant(op::Concat, K::Text, false);
-    case op::AndInt: return constant(op::And, K::Integer, false);
-    case op::OrInt: return constant(op::Or, K::Integer, false);
-    case 307: case 309: case 310: return cell(static_cast<uint16_t>(o - 297), K::CellAddress, true);
-    case 311: case 313: case 314: return cell(static_cast<uint16_t>(o - 301), K::CellPosition, true);
-    case 429: case 431: case 432: return cell(static_cast<uint16_t>(o - 419), K::RelativeRow, true);
-    default: break;
+    case 315:
+    case 317:
+    case 318:
+      return constant(static_cast<uint16_t>(o - 305), K::Integer, true);
+    case 320:
+    case 322:
+    case 323:
+      return constant(static_cast<uint16_t>(o - 310), K::Long, true);
+    case 324:
+    case 326:
+    case 327:
+      return constant(static_cast<uint16_t>(o - 314), K::Real, true);
+    case op::ConcatText:
+      return constant(op::Concat, K::Text, false);
+    case op::AndInt:
+      return constant(op::And, K::Integer, false);
+    case op::OrInt:
+      return constant(op::Or, K::Integer, false);
+    case 307:
+    case 309:
+    case 310:
+      return cell(static_cast<uint16_t>(o - 297), K::CellAddress, true);
+    case 311:
+    case 313:
+    case 314:
+      return cell(static_cast<uint16_t>(o - 301), K::CellPosition, true);
+    case 429:
+    case 431:
+    case 432:
+      return cell(static_cast<uint16_t>(o - 419), K::RelativeRow, true);
+    default:
+      break;
   }
-  if (o >= 283 && o <= 299 && o != 298) return cell(static_cast<uint16_t>(o - 275), K::CellAddress, false);
-  if (o >= 487 && o <= 503 && o != 502) return cell(static_cast<uint16_t>(o - 479), K::CellPosition, false);
-  if (o >= 433 && o <= 449 && o != 448) return cell(static_cast<uint16_t>(o - 425), K::RelativeRow, false);
+  if (o >= 283 && o <= 299 && o != 298)
+    return cell(static_cast<uint16_t>(o - 275), K::CellAddress, false);
+  if (o >= 487 && o <= 503 && o != 502)
+    return cell(static_cast<uint16_t>(o - 479), K::CellPosition, false);
+  if (o >= 433 && o <= 449 && o != 448)
+    return cell(static_cast<uint16_t>(o - 425), K::RelativeRow, false);
   return false;
 }
 
@@ -245,8 +302,16 @@ std::string_view TokenName(uint16_t opcode) {
 
 bool SavesResumePosition(uint16_t o) {
   switch (o) {
-    case op::Div: case op::Pow: case fn::SQRT: case fn::LOG: case fn::LN: case fn::SIN:
-    case fn::COS: case fn::TAN: case fn::EXP: case fn::DDB:
+    case op::Div:
+    case op::Pow:
+    case fn::SQRT:
+    case fn::LOG:
+    case fn::LN:
+    case fn::SIN:
+    case fn::COS:
+    case fn::TAN:
+    case fn::EXP:
+    case fn::DDB:
       return true;
     default:
       return false;

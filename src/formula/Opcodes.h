@@ -17,8 +17,8 @@ inline constexpr uint16_t Real = 0, Cell = 1, Range = 2, Eof = 3, Close = 4, Int
 inline constexpr uint16_t FirstFunction = 31, LastFunction = 121;
 inline constexpr uint16_t LogicalCell = 256, Prologue = 257, IntPrologue = 258, End = 259,
                           RelativeCell = 260, BoundPrologue = 261, BoundIntPrologue = 262,
-                          BoundCell = 263, BoundNumericCell = 264, NumericCell = 265,
-                          SwapSub = 266, BoundLogicalCell = 267, SwapDiv = 268, SwapPow = 269;
+                          BoundCell = 263, BoundNumericCell = 264, NumericCell = 265, SwapSub = 266,
+                          BoundLogicalCell = 267, SwapDiv = 268, SwapPow = 269;
 inline constexpr uint16_t ConcatText = 279, AndInt = 281, OrInt = 282;
 inline constexpr uint16_t CellErr = 302;
 inline constexpr uint16_t TextToRange = 304, TextToInputRange = 305, TextToCriteriaRange = 306;
@@ -43,16 +43,16 @@ inline constexpr uint16_t NA = 31, ERR = 32, ABS = 33, INT = 34, SQRT = 35, LOG 
                           FALSE_ = 51, TRUE_ = 52, RAND = 53, DATE = 54, NOW = 55, PMT = 56,
                           PV = 57, FV = 58, IF = 59, DAY = 60, MONTH = 61, YEAR = 62, ROUND = 63,
                           TIME = 64, HOUR = 65, MINUTE = 66, SECOND = 67, ISNUMBER = 68,
-                          ISSTRING = 69, LENGTH = 70, VALUE = 71, STRING = 72, MID = 73,
-                          CHAR = 74, CODE = 75, FIND = 76, DATEVALUE = 77, TIMEVALUE = 78,
-                          CELLPOINTER = 79, SUM = 80, AVG = 81, COUNT = 82, MIN = 83, MAX = 84,
-                          VLOOKUP = 85, NPV = 86, VAR = 87, STD = 88, IRR = 89, HLOOKUP = 90,
-                          DSUM = 91, DAVG = 92, DCOUNT = 93, DMIN = 94, DMAX = 95, DVAR = 96,
-                          DSTD = 97, INDEX = 98, COLS = 99, ROWS = 100, REPEAT = 101,
-                          UPPER = 102, LOWER = 103, LEFT = 104, RIGHT = 105, REPLACE = 106,
-                          PROPER = 107, CELL = 108, TRIM = 109, CLEAN = 110, S = 111, N = 112,
-                          EXACT = 113, APP = 114, AT = 115, RATE = 116, TERM = 117, CTERM = 118,
-                          SLN = 119, SYD = 120, DDB = 121;
+                          ISSTRING = 69, LENGTH = 70, VALUE = 71, STRING = 72, MID = 73, CHAR = 74,
+                          CODE = 75, FIND = 76, DATEVALUE = 77, TIMEVALUE = 78, CELLPOINTER = 79,
+                          SUM = 80, AVG = 81, COUNT = 82, MIN = 83, MAX = 84, VLOOKUP = 85,
+                          NPV = 86, VAR = 87, STD = 88, IRR = 89, HLOOKUP = 90, DSUM = 91,
+                          DAVG = 92, DCOUNT = 93, DMIN = 94, DMAX = 95, DVAR = 96, DSTD = 97,
+                          INDEX = 98, COLS = 99, ROWS = 100, REPEAT = 101, UPPER = 102, LOWER = 103,
+                          LEFT = 104, RIGHT = 105, REPLACE = 106, PROPER = 107, CELL = 108,
+                          TRIM = 109, CLEAN = 110, S = 111, N = 112, EXACT = 113, APP = 114,
+                          AT = 115, RATE = 116, TERM = 117, CTERM = 118, SLN = 119, SYD = 120,
+                          DDB = 121;
 }  // namespace fn
 
 enum class OperandKind : uint8_t {
@@ -97,7 +97,7 @@ uint16_t UnboundForm(uint16_t opcode);
 enum class Source : uint8_t { None, Constant, Cell };
 enum class Fetch : uint8_t { General, Numeric, Logical };
 struct Decomposed {
-  uint16_t base = 0;      // the base operator or function applied
+  uint16_t base = 0;  // the base operator or function applied
   Source source = Source::None;
   OperandKind operand = OperandKind::None;  // the pushed operand's kind
   Fetch fetch = Fetch::General;

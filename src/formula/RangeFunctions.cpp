@@ -26,7 +26,9 @@ using namespace values;
 
 namespace {
 
-bool RangeValid(const int16_t r[4]) { return r[0] >= 1 && r[1] >= 1; }
+bool RangeValid(const int16_t r[4]) {
+  return r[0] >= 1 && r[1] >= 1;
+}
 
 enum Role : uint16_t { kSum = 0, kCount = 1, kMax = 2, kMin = 3, kVar = 4 };
 
@@ -41,11 +43,14 @@ void PutWordAt(std::vector<uint8_t>& code, size_t at, uint16_t v) {
 // ---- aggregates ---------------------------------------------------------------------------
 
 void Evaluator::AccumulateSpecial(Accumulator& a, uint8_t special) {
-  if (special == kSpecialErr) a.special = kSpecialErr;
-  else if (a.special != kSpecialErr) a.special = kSpecialNA;
+  if (special == kSpecialErr)
+    a.special = kSpecialErr;
+  else if (a.special != kSpecialErr)
+    a.special = kSpecialNA;
 }
 
-void Evaluator::AccumulateNumber(Accumulator& a, uint16_t role, bool is_long, int64_t whole, double real) {
+void Evaluator::AccumulateNumber(Accumulator& a, uint16_t role, bool is_long, int64_t whole,
+                                 double real) {
   switch (role) {
     case kSum:
     case kVar:
@@ -70,11 +75,13 @@ void Evaluator::AccumulateNumber(Accumulator& a, uint16_t role, bool is_long, in
     default: {
       bool max = role == kMax;
       if (is_long) {
-        if (!a.long_set || (max ? whole > a.long_candidate : whole < a.long_candidate)) a.long_candidate = whole;
+        if (!a.long_set || (max ? whole > a.long_candidate : whole < a.long_candidate))
+          a.long_candidate = whole;
         a.long_set = true;
         if (a.seen == 0) a.seen = 1;
       } else {
-        if (!a.real_set || (max ? real > a.real_candidate : real < a.real_candidate)) a.real_candidate = real;
+        if (!a.real_set || (max ? real > a.real_candidate : real < a.real_candidate))
+          a.real_candidate = real;
         a.real_set = true;
         a.seen = 2;
       }
@@ -90,8 +97,10 @@ void Evaluator::AccumulateValue(Accumulator& a, uint16_t role, const ValueLevel&
   if (IsReal(v)) return AccumulateNumber(a, role, false, 0, RealOf(v));
   if (v.IsText() && role != kMax && role != kMin) {
     // A text counts and adds nothing.
-    if (role == kVar) ++a.count;
-    else AccumulateNumber(a, role, true, 0, 0);
+    if (role == kVar)
+      ++a.count;
+    else
+      AccumulateNumber(a, role, true, 0, 0);
   }
 }
 
@@ -107,8 +116,10 @@ void Evaluator::AccumulateCell(Accumulator& a, uint16_t role, int column, int ro
   if (r.Kind() == CellKind::Number) return AccumulateNumber(a, role, false, 0, r.Number());
   if (r.Kind() == CellKind::LongInteger) return AccumulateNumber(a, role, true, r.LongValue(), 0);
   if (role == kMax || role == kMin) return;
-  if (role == kVar) ++a.count;
-  else AccumulateNumber(a, role, true, 0, 0);
+  if (role == kVar)
+    ++a.count;
+  else
+    AccumulateNumber(a, role, true, 0, 0);
 }
 
 void Evaluator::AccumulateRange(Accumulator& a, uint16_t role, const int16_t range[4]) {
@@ -124,7 +135,8 @@ void Evaluator::AccumulateRange(Accumulator& a, uint16_t role, const int16_t ran
       int last = first.row + first.RunCount() - 1;
       int to = last > r2 ? r2 : last;
       if (role != kMax && role != kMin)
-        for (int i = r1; i <= to; ++i) role == kVar ? void(++a.count) : AccumulateNumber(a, role, true, 0, 0);
+        for (int i = r1; i <= to; ++i)
+          role == kVar ? void(++a.count) : AccumulateNumber(a, role, true, 0, 0);
     }
     cells_.ForEachInColumn(col, r1, r2, [&](const CellRecordView& r, StorePosition) {
       int row = r.row;
@@ -132,7 +144,8 @@ void Evaluator::AccumulateRange(Accumulator& a, uint16_t role, const int16_t ran
         int last = row + r.RunCount() - 1;
         int from = row < r1 ? r1 : row, to = last > r2 ? r2 : last;
         if (to >= from && role != kMax && role != kMin)
-          for (int i = from; i <= to; ++i) role == kVar ? void(++a.count) : AccumulateNumber(a, role, true, 0, 0);
+          for (int i = from; i <= to; ++i)
+            role == kVar ? void(++a.count) : AccumulateNumber(a, role, true, 0, 0);
         return true;
       }
       if (row < r1) return true;
@@ -143,9 +156,12 @@ void Evaluator::AccumulateRange(Accumulator& a, uint16_t role, const int16_t ran
         stop = true;
         return false;
       }
-      if (r.Kind() == CellKind::Number) AccumulateNumber(a, role, false, 0, r.Number());
-      else if (r.Kind() == CellKind::LongInteger) AccumulateNumber(a, role, true, r.LongValue(), 0);
-      else if (role != kMax && role != kMin) role == kVar ? void(++a.count) : AccumulateNumber(a, role, true, 0, 0);
+      if (r.Kind() == CellKind::Number)
+        AccumulateNumber(a, role, false, 0, r.Number());
+      else if (r.Kind() == CellKind::LongInteger)
+        AccumulateNumber(a, role, true, r.LongValue(), 0);
+      else if (role != kMax && role != kMin)
+        role == kVar ? void(++a.count) : AccumulateNumber(a, role, true, 0, 0);
       return true;
     });
     if (stop) return;
@@ -162,15 +178,22 @@ void Evaluator::FinishAggregate(int level, uint16_t f, const Accumulator& a) {
   double total = a.real_sum + static_cast<double>(a.long_sum);
   switch (f) {
     case fn::SUM:
-      if (a.long_sum == 0) FinishReal(level, Finite(a.real_sum));
-      else if (a.real_sum == 0 && !std::signbit(a.real_sum)) SetLong(l, static_cast<int32_t>(a.long_sum));
-      else FinishReal(level, Finite(total));
+      if (a.long_sum == 0)
+        FinishReal(level, Finite(a.real_sum));
+      else if (a.real_sum == 0 && !std::signbit(a.real_sum))
+        SetLong(l, static_cast<int32_t>(a.long_sum));
+      else
+        FinishReal(level, Finite(total));
       return;
     case fn::AVG:
-      if (a.count == 0) SetErr(l);
-      else FinishReal(level, Finite(total / a.count));
+      if (a.count == 0)
+        SetErr(l);
+      else
+        FinishReal(level, Finite(total / a.count));
       return;
-    case fn::COUNT: SetLong(l, a.count); return;
+    case fn::COUNT:
+      SetLong(l, a.count);
+      return;
     case fn::MIN:
     case fn::MAX: {
       if (a.seen == 0) {
@@ -262,13 +285,16 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
       }
       bool number = r.Kind() == CellKind::Number || r.Kind() == CellKind::LongInteger;
       if (f == fn::S) {
-        if (s == ValueState::Blank || number || r.IsRun()) return SetText(first, {}) ? Fault::None : Fault::Abandon;
+        if (s == ValueState::Blank || number || r.IsRun())
+          return SetText(first, {}) ? Fault::None : Fault::Abandon;
         scratch_.clear();
         cells_.ReadText(r, p, scratch_);
         return SetText(first, scratch_) ? Fault::None : Fault::Abandon;
       }
-      if (s == ValueState::Blank || !number) SetInteger(out, 0);
-      else if (r.Kind() == CellKind::LongInteger) SetLong(out, r.LongValue());
+      if (s == ValueState::Blank || !number)
+        SetInteger(out, 0);
+      else if (r.Kind() == CellKind::LongInteger)
+        SetLong(out, r.LongValue());
       else {
         SetReal(out, r.Number());
         if (integer_mode_) ToLong(out);
@@ -278,7 +304,8 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
     case fn::AT: {
       if (!arg(0).IsText()) return err();
       int column, row;
-      if (!ParseCellAddress(stack_.Text(first), cells_.LastColumn(), cells_.LastRow(), column, row)) return err();
+      if (!ParseCellAddress(stack_.Text(first), cells_.LastColumn(), cells_.LastRow(), column, row))
+        return err();
       return cell_result(column, row, false);
     }
     case fn::INDEX: {
@@ -286,15 +313,16 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
       ToInteger(arg(1));
       if (arg(0).type != ValueType::kInteger || arg(1).type != ValueType::kInteger) return err();
       int dc = arg(0).word, dr = arg(1).word;
-      if (dc < 0 || dr < 0 || !RangeValid(rg) || rg[0] + dc > rg[2] || rg[1] + dr > rg[3]) return err();
+      if (dc < 0 || dr < 0 || !RangeValid(rg) || rg[0] + dc > rg[2] || rg[1] + dr > rg[3])
+        return err();
       return cell_result(rg[0] + dc, rg[1] + dr, false);
     }
     case fn::CELL:
     case fn::CELLPOINTER: {
       ValueLevel& a = arg(0);
       if (a.type == ValueType::kERR || !a.IsText()) return err();
-      static constexpr std::string_view kNames[9] = {"CONTENTS", "TYPE", "PROTECT", "WIDTH", "PREFIX",
-                                                     "ADDRESS",  "ROW",  "COL",     "FILENAME"};
+      static constexpr std::string_view kNames[9] = {
+          "CONTENTS", "TYPE", "PROTECT", "WIDTH", "PREFIX", "ADDRESS", "ROW", "COL", "FILENAME"};
       scratch3_.clear();
       for (char ch : stack_.Text(first)) scratch3_.push_back(UpperChar(ch));
       int which = -1;
@@ -316,21 +344,25 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
       bool is_text = found && r.IsText();
       bool formula = found && (r.flags & cellflag::Formula) && !(r.flags & cellflag::Override);
       switch (which) {
-        case 0: return cell_result(column, row, false);
+        case 0:
+          return cell_result(column, row, false);
         case 1: {
-          const char* t = (!found || s == ValueState::Blank) ? "b"
-                          : (!is_text || formula || s != ValueState::Plain) ? "v" : "l";
+          const char* t = (!found || s == ValueState::Blank)                ? "b"
+                          : (!is_text || formula || s != ValueState::Plain) ? "v"
+                                                                            : "l";
           return SetText(first, t) ? Fault::None : Fault::Abandon;
         }
         case 2:
-          SetInteger(arg(0), !found || r.Kind() == CellKind::InlineText || (r.flags & cellflag::Protected));
+          SetInteger(arg(0),
+                     !found || r.Kind() == CellKind::InlineText || (r.flags & cellflag::Protected));
           return Fault::None;
         case 3:
           SetInteger(arg(0), cells_.ColumnHidden(column) ? 0 : cells_.ColumnWidth(column));
           return Fault::None;
         case 4: {
-          bool labelled = found && s == ValueState::Plain && !r.IsRun() &&
-                          (r.Kind() == CellKind::InlineText || (r.Kind() == CellKind::Text && !formula));
+          bool labelled =
+              found && s == ValueState::Plain && !r.IsRun() &&
+              (r.Kind() == CellKind::InlineText || (r.Kind() == CellKind::Text && !formula));
           if (!labelled) return SetText(first, {}) ? Fault::None : Fault::Abandon;
           char ch = cells::PrefixChar(r.PrefixCode());
           return SetText(first, std::string_view(&ch, 1)) ? Fault::None : Fault::Abandon;
@@ -343,8 +375,12 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
           scratch3_ += "$" + std::to_string(row);
           return SetText(first, scratch3_) ? Fault::None : Fault::Abandon;
         }
-        case 6: SetInteger(arg(0), row); return Fault::None;
-        case 7: SetInteger(arg(0), column); return Fault::None;
+        case 6:
+          SetInteger(arg(0), row);
+          return Fault::None;
+        case 7:
+          SetInteger(arg(0), column);
+          return Fault::None;
         default: {
           scratch3_.assign(cells_.FileName());
           return SetText(first, scratch3_) ? Fault::None : Fault::Abandon;
@@ -368,7 +404,8 @@ Evaluator::Fault Evaluator::CallLookup(uint16_t f) {
   if (off.type != ValueType::kInteger) return err();
   int offset = off.word;
   bool vertical = f == fn::VLOOKUP;
-  if (offset < 0 || !RangeValid(rg) || offset > (vertical ? rg[2] - rg[0] : rg[3] - rg[1])) return err();
+  if (offset < 0 || !RangeValid(rg) || offset > (vertical ? rg[2] - rg[0] : rg[3] - rg[1]))
+    return err();
   int steps = vertical ? rg[3] - rg[1] : rg[2] - rg[0];
   auto key_at = [&](int i, int& c, int& r) {
     c = vertical ? rg[0] : rg[0] + i;
@@ -463,16 +500,35 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
     return Fault::None;
   }
   switch (f) {
-    case fn::PMT: FinishReal(first, Pmt(x[0], x[1], x[2])); return Fault::None;
-    case fn::PV: FinishReal(first, Pv(x[0], x[1], x[2])); return Fault::None;
-    case fn::FV: FinishReal(first, Fv(x[0], x[1], x[2])); return Fault::None;
-    case fn::RATE: FinishReal(first, Rate(x[0], x[1], x[2])); return Fault::None;
-    case fn::TERM: FinishReal(first, Term(x[0], x[1], x[2])); return Fault::None;
-    case fn::CTERM: FinishReal(first, Cterm(x[0], x[1], x[2])); return Fault::None;
-    case fn::SLN: FinishReal(first, Sln(x[0], x[1], x[2])); return Fault::None;
-    case fn::SYD: FinishReal(first, Syd(x[0], x[1], x[2], x[3])); return Fault::None;
-    case fn::DDB: FinishReal(first, Ddb(x[0], x[1], x[2], x[3])); return Fault::None;
-    default: break;
+    case fn::PMT:
+      FinishReal(first, Pmt(x[0], x[1], x[2]));
+      return Fault::None;
+    case fn::PV:
+      FinishReal(first, Pv(x[0], x[1], x[2]));
+      return Fault::None;
+    case fn::FV:
+      FinishReal(first, Fv(x[0], x[1], x[2]));
+      return Fault::None;
+    case fn::RATE:
+      FinishReal(first, Rate(x[0], x[1], x[2]));
+      return Fault::None;
+    case fn::TERM:
+      FinishReal(first, Term(x[0], x[1], x[2]));
+      return Fault::None;
+    case fn::CTERM:
+      FinishReal(first, Cterm(x[0], x[1], x[2]));
+      return Fault::None;
+    case fn::SLN:
+      FinishReal(first, Sln(x[0], x[1], x[2]));
+      return Fault::None;
+    case fn::SYD:
+      FinishReal(first, Syd(x[0], x[1], x[2], x[3]));
+      return Fault::None;
+    case fn::DDB:
+      FinishReal(first, Ddb(x[0], x[1], x[2], x[3]));
+      return Fault::None;
+    default:
+      break;
   }
   const int16_t* rg = range_;
   ValueLevel& out = stack_.Level(first);
@@ -491,8 +547,10 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
     if (s == ValueState::Err) return kSpecialErr;
     if (s == ValueState::NA) return kSpecialNA;
     if (s != ValueState::Plain || r.IsRun()) return kNoSpecial;
-    if (r.Kind() == CellKind::Number) v = r.Number();
-    else if (r.Kind() == CellKind::LongInteger) v = r.LongValue();
+    if (r.Kind() == CellKind::Number)
+      v = r.Number();
+    else if (r.Kind() == CellKind::LongInteger)
+      v = r.LongValue();
     return kNoSpecial;
   };
   if (f == fn::NPV) {
@@ -506,13 +564,19 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
       for (int col = rg[0]; col <= rg[2]; ++col) {
         double v;
         uint8_t s = flow_at(col, row, v);
-        if (s == kSpecialErr) special = kSpecialErr;
-        else if (s == kSpecialNA && special != kSpecialErr) special = kSpecialNA;
-        if (v == 0) sum.AddZero();
-        else sum.Add(v);
+        if (s == kSpecialErr)
+          special = kSpecialErr;
+        else if (s == kSpecialNA && special != kSpecialErr)
+          special = kSpecialNA;
+        if (v == 0)
+          sum.AddZero();
+        else
+          sum.Add(v);
       }
-    if (special) special == kSpecialErr ? SetErr(out) : SetNA(out);
-    else FinishReal(first, sum.Result());
+    if (special)
+      special == kSpecialErr ? SetErr(out) : SetNA(out);
+    else
+      FinishReal(first, sum.Result());
     return Fault::None;
   }
   // @IRR
@@ -559,9 +623,12 @@ Evaluator::Fault Evaluator::CallFinancial(uint16_t f) {
     for (double& v : flows_) v = -v;
   }
   IrrResult r = IrrSearch(guess, v0, flows_);
-  if (r.kind == IrrResult::MinusOne) SetInteger(out, -1);
-  else if (r.kind == IrrResult::Rate) FinishReal(first, r.rate);
-  else SetErr(out);
+  if (r.kind == IrrResult::MinusOne)
+    SetInteger(out, -1);
+  else if (r.kind == IrrResult::Rate)
+    FinishReal(first, r.rate);
+  else
+    SetErr(out);
   return Fault::None;
 }
 
@@ -589,7 +656,8 @@ bool Evaluator::CriterionFormula(int column, int row, int first_record_row) {
       return true;
     }
     int c, rr;
-    if (!cells_.AddressOf(UnpackPosition(p[0], static_cast<uint16_t>(p[1] | (p[2] << 8))), c, rr)) return false;
+    if (!cells_.AddressOf(UnpackPosition(p[0], static_cast<uint16_t>(p[1] | (p[2] << 8))), c, rr))
+      return false;
     col = static_cast<uint8_t>(c - 1);
     r = static_cast<int16_t>(rr);
     return true;
@@ -620,9 +688,12 @@ bool Evaluator::CriterionFormula(int column, int row, int first_record_row) {
       if (!address(code + pc + 2, position, col, r)) return false;
       uint16_t rel = plain;
       if (r == first_record_row) {
-        if (plain == op::Cell || plain == op::NumericCell || plain == op::LogicalCell) rel = op::RelativeCell;
-        else if (plain >= 283 && plain <= 299) rel = static_cast<uint16_t>(plain + 150);
-        else if (plain == 307 || plain == 309 || plain == 310) rel = static_cast<uint16_t>(plain + 122);
+        if (plain == op::Cell || plain == op::NumericCell || plain == op::LogicalCell)
+          rel = op::RelativeCell;
+        else if (plain >= 283 && plain <= 299)
+          rel = static_cast<uint16_t>(plain + 150);
+        else if (plain == 307 || plain == 309 || plain == 310)
+          rel = static_cast<uint16_t>(plain + 122);
       }
       emit_cell(rel, col, r);
     } else {
@@ -645,7 +716,8 @@ bool Evaluator::CompileCriteria() {
   std::vector<std::pair<int, int>> criteria;  // (row, column)
   for (int col = cr[0]; col <= cr[2]; ++col)
     cells_.ForEachInColumn(col, cr[1] + 1, cr[3], [&](const CellRecordView& r, StorePosition) {
-      if (r.row > cr[1] && !r.IsRun() && r.State() != ValueState::Blank) criteria.emplace_back(r.row, col);
+      if (r.row > cr[1] && !r.IsRun() && r.State() != ValueState::Blank)
+        criteria.emplace_back(r.row, col);
       return true;
     });
   std::sort(criteria.begin(), criteria.end());
@@ -720,7 +792,8 @@ bool Evaluator::CompileCriteria() {
         PutWord(criteria_code_, static_cast<uint16_t>(first_record_row));
         PutWord(criteria_code_, op::Real);
         double v = r.State() != ValueState::Plain ? 0
-                   : r.Kind() == CellKind::Number ? r.Number() : static_cast<double>(r.LongValue());
+                   : r.Kind() == CellKind::Number ? r.Number()
+                                                  : static_cast<double>(r.LongValue());
         uint64_t bits = std::bit_cast<uint64_t>(v);
         for (int b = 0; b < 8; ++b) criteria_code_.push_back(static_cast<uint8_t>(bits >> (8 * b)));
         PutWord(criteria_code_, op::Eq);
@@ -729,7 +802,8 @@ bool Evaluator::CompileCriteria() {
     }
     if (tests == 0) continue;
     // The row ends here: its 473 jumps land on the 474 that follows (or on the end).
-    for (size_t at : row_ends) PutWordAt(criteria_code_, at, static_cast<uint16_t>(criteria_code_.size() - at - 2));
+    for (size_t at : row_ends)
+      PutWordAt(criteria_code_, at, static_cast<uint16_t>(criteria_code_.size() - at - 2));
     PutWord(criteria_code_, op::NextRow);
     or_jumps.push_back(criteria_code_.size());
     PutWord(criteria_code_, 0);
@@ -743,7 +817,8 @@ bool Evaluator::CompileCriteria() {
     // The last row's 474 is not needed: its value is the outcome.
     criteria_code_.resize(last_or - 4);
     or_jumps.pop_back();
-    for (size_t at : or_jumps) PutWordAt(criteria_code_, at, static_cast<uint16_t>(criteria_code_.size() - at - 2));
+    for (size_t at : or_jumps)
+      PutWordAt(criteria_code_, at, static_cast<uint16_t>(criteria_code_.size() - at - 2));
   }
   PutWord(criteria_code_, op::Leave);
   return true;
@@ -802,7 +877,8 @@ Evaluator::Fault Evaluator::CallDatabase(uint16_t f) {
     if (selected) AccumulateCell(a, role, column, row);
   }
   row_offset_ = saved_offset;
-  static constexpr uint16_t kResults[7] = {fn::SUM, fn::AVG, fn::COUNT, fn::MIN, fn::MAX, fn::VAR, fn::STD};
+  static constexpr uint16_t kResults[7] = {fn::SUM, fn::AVG, fn::COUNT, fn::MIN,
+                                           fn::MAX, fn::VAR, fn::STD};
   FinishAggregate(first, kResults[f - fn::DSUM], a);
   return Fault::None;
 }

@@ -11,7 +11,9 @@
 namespace sheetrun::formula {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view TrimBlanks(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -116,7 +118,8 @@ Number ReadNumber(std::string_view t, const ReaderSettings& s) {
     if (whole % 100 == 0) return Number::MakeInteger(whole / 100);
   }
   if (percent) v /= 100;
-  if (v == std::trunc(v) && std::fabs(v) < 2147483647.0) return Number::MakeLong(static_cast<int32_t>(v));
+  if (v == std::trunc(v) && std::fabs(v) < 2147483647.0)
+    return Number::MakeLong(static_cast<int32_t>(v));
   return Number::MakeReal(v);
 }
 
@@ -164,10 +167,14 @@ Number ReadValue(std::string_view text, const ReaderSettings& s) {
   }
   if (!negative) return n;
   switch (n.type) {
-    case Number::Integer: return Number::MakeInteger(-n.whole);
-    case Number::Long: return Number::MakeLong(-n.whole);
-    case Number::Real: return Number::MakeReal(-n.real);
-    default: return n;
+    case Number::Integer:
+      return Number::MakeInteger(-n.whole);
+    case Number::Long:
+      return Number::MakeLong(-n.whole);
+    case Number::Real:
+      return Number::MakeReal(-n.real);
+    default:
+      return n;
   }
 }
 
@@ -241,7 +248,10 @@ Number ReadTime(std::string_view text, const ReaderSettings& s) {
     t.remove_suffix(2);
   }
   bool letters = !half && s.time_style == 4;
-  char sep = (half || s.time_style == 1) ? ':' : s.time_style == 2 ? '.' : s.time_style == 3 ? ',' : 'H';
+  char sep = (half || s.time_style == 1) ? ':'
+             : s.time_style == 2         ? '.'
+             : s.time_style == 3         ? ','
+                                         : 'H';
   size_t pos = 0;
   auto take = [&](char c) {
     if (pos < t.size() && t[pos] == c) {

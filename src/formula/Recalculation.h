@@ -32,7 +32,8 @@ class Recalculation {
     std::function<void(std::string_view routine)> internal_error;
   };
 
-  Recalculation(Evaluator& evaluator, CodeArea& code, CellAccess& cells) : evaluator_(evaluator), code_(code), cells_(cells) {}
+  Recalculation(Evaluator& evaluator, CodeArea& code, CellAccess& cells)
+      : evaluator_(evaluator), code_(code), cells_(cells) {}
 
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 

@@ -11,7 +11,9 @@ constexpr double kHalfSecond = 1.0 / 172800.0;
 
 // A time of day scaled up from a value so large that it overflows has no fraction left (and the
 // infinity must not become a not-a-number and then an int).
-double Frac(double v) { return std::isfinite(v) ? v - std::floor(v) : 0.0; }
+double Frac(double v) {
+  return std::isfinite(v) ? v - std::floor(v) : 0.0;
+}
 
 }  // namespace
 
@@ -48,8 +50,14 @@ std::optional<double> TimeFraction(int h, int m, int s) {
   return ((h * 60.0 + m) * 60.0 + s) / 86400.0;
 }
 
-int HourOf(double x) { return static_cast<int>(std::floor((x - std::floor(x) + kHalfSecond) * 24.0)); }
-int MinuteOf(double x) { return static_cast<int>(std::floor(Frac((x + kHalfSecond) * 24.0) * 60.0)); }
-int SecondOf(double x) { return static_cast<int>(std::floor(Frac((x + kHalfSecond) * 1440.0) * 60.0)); }
+int HourOf(double x) {
+  return static_cast<int>(std::floor((x - std::floor(x) + kHalfSecond) * 24.0));
+}
+int MinuteOf(double x) {
+  return static_cast<int>(std::floor(Frac((x + kHalfSecond) * 24.0) * 60.0));
+}
+int SecondOf(double x) {
+  return static_cast<int>(std::floor(Frac((x + kHalfSecond) * 1440.0) * 60.0));
+}
 
 }  // namespace sheetrun::formula

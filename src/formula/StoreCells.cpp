@@ -8,9 +8,13 @@ namespace sheetrun::formula {
 using cells::CellRecord;
 namespace cf = cells::cell_flags;
 
-StoreCells::StoreCells(cells::CellStore& store) : store_(store) { store_.SetCodeAddressing(this); }
+StoreCells::StoreCells(cells::CellStore& store) : store_(store) {
+  store_.SetCodeAddressing(this);
+}
 
-StoreCells::~StoreCells() { store_.SetCodeAddressing(nullptr); }
+StoreCells::~StoreCells() {
+  store_.SetCodeAddressing(nullptr);
+}
 
 CellRecordView StoreCells::ViewOf(const CellRecord& r) {
   CellRecordView v;
@@ -37,7 +41,8 @@ void StoreCells::ReturnToAddressForm() {
 
 bool StoreCells::Valid(StorePosition p) const {
   if (p.offset % cells::kRecordBytes != 0 || p.offset > cells::kLastRecordOffset) return false;
-  int32_t linear = cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
+  int32_t linear =
+      cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
   return linear >= 0 && linear < store_.RecordCount();
 }
 
@@ -58,14 +63,17 @@ bool StoreCells::At(StorePosition p, CellRecordView& record) {
 
 bool StoreCells::AddressOf(StorePosition p, int& column, int& row) {
   if (!Valid(p)) return false;
-  int32_t linear = cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
+  int32_t linear =
+      cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
   const cells::ColumnIndex& index = store_.Index();
   // The key column whose span holds the record: the last entry at or before it.
   int lo = 0, hi = cells::kLastKey;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
-    if (index.Linear(mid) <= linear) lo = mid;
-    else hi = mid - 1;
+    if (index.Linear(mid) <= linear)
+      lo = mid;
+    else
+      hi = mid - 1;
   }
   if (index.Linear(lo + 1) <= linear) return false;
   column = lo;
@@ -92,11 +100,13 @@ void StoreCells::ReadText(const CellRecordView& view, StorePosition, std::string
 }
 
 void StoreCells::StoreResult(StorePosition position, const CellResult& v) {
-  cells::StorePosition p{static_cast<int16_t>(position.page), static_cast<int16_t>(position.offset)};
+  cells::StorePosition p{static_cast<int16_t>(position.page),
+                         static_cast<int16_t>(position.offset)};
   if (!Valid(position)) return;
   CellRecord r = store_.RecordAt(p);
   if (v.type == CellResult::NA || v.type == CellResult::Err) {
-    r.flags = cells::WithState(r.flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
+    r.flags = cells::WithState(
+        r.flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
     store_.WriteRecordAt(p, r);
     return;
   }
@@ -137,14 +147,16 @@ void StoreCells::StoreResultAt(int column, int row, const CellResult& v) {
   StoreResult(StorePosition{static_cast<uint16_t>(p.page), static_cast<uint16_t>(p.offset)}, v);
 }
 
-bool StoreCells::FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) {
+bool StoreCells::FirstInColumn(int column, int first, int last, CellRecordView& record,
+                               StorePosition& position) {
   if (column < 0 || column > cells::kLastKey || first < 1) return false;
   store_.PositionCursor(column, first);
   walk_first_ = first;
   return NextInColumn(column, last, record, position);
 }
 
-bool StoreCells::NextInColumn(int /*column*/, int last, CellRecordView& record, StorePosition& position) {
+bool StoreCells::NextInColumn(int /*column*/, int last, CellRecordView& record,
+                              StorePosition& position) {
   cells::ReadOnlySection quiet(store_.Memory());
   for (;;) {
     if (!store_.NextRecord()) return false;

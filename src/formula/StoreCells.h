@@ -3,8 +3,8 @@
 // raised, so that reading a cell never marks its page modified; positions handed out stay valid
 // until records move, which the store announces by asking for the code's address form (the
 // layout generation then changes).
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "cells/CellAddress.h"
@@ -31,7 +31,8 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
   void ReadText(const CellRecordView& record, StorePosition position, std::string& out) override;
   void StoreResult(StorePosition position, const CellResult& value) override;
   void StoreResultAt(int column, int row, const CellResult& value) override;
-  bool FirstInColumn(int column, int first, int last, CellRecordView& record, StorePosition& position) override;
+  bool FirstInColumn(int column, int first, int last, CellRecordView& record,
+                     StorePosition& position) override;
   bool NextInColumn(int column, int last, CellRecordView& record, StorePosition& position) override;
   int LastRow() const override { return store_.LastRow(); }
   int LastColumn() const override { return store_.LastColumn(); }
@@ -54,8 +55,10 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
     return facts_.column_hidden ? facts_.column_hidden(column) : CellAccess::ColumnHidden(column);
   }
   void CellPointer(int& column, int& row) const override {
-    if (facts_.cell_pointer) facts_.cell_pointer(column, row);
-    else CellAccess::CellPointer(column, row);
+    if (facts_.cell_pointer)
+      facts_.cell_pointer(column, row);
+    else
+      CellAccess::CellPointer(column, row);
   }
   std::string_view FileName() const override {
     if (facts_.file_name) file_name_ = facts_.file_name();

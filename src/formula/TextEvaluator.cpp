@@ -9,7 +9,8 @@ namespace sheetrun::formula {
 using cells::ValueLevel;
 using cells::ValueType;
 
-bool TextEvaluator::IsLinkForm(std::string_view t, std::string_view& file, std::string_view& reference) {
+bool TextEvaluator::IsLinkForm(std::string_view t, std::string_view& file,
+                               std::string_view& reference) {
   if (!t.empty() && t[0] == '+') t.remove_prefix(1);
   if (t.size() < 2 || t.substr(0, 2) != "<<") return false;
   size_t close = t.find(">>", 2);
@@ -43,9 +44,12 @@ int TextEvaluator::EvaluateText() {
   Number n = ReadValue(text_, evaluator_.Environment().readers);
   if (!n.IsErr()) {
     ValueLevel& l = s.TopLevel();
-    if (n.type == Number::Integer) values::SetInteger(l, n.whole);
-    else if (n.type == Number::Long) values::SetLong(l, n.whole);
-    else values::SetReal(l, n.real);
+    if (n.type == Number::Integer)
+      values::SetInteger(l, n.whole);
+    else if (n.type == Number::Long)
+      values::SetLong(l, n.whole);
+    else
+      values::SetReal(l, n.real);
     return 0;
   }
   int error = compiler_.CompileText(text_, code_);

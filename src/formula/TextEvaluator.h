@@ -17,7 +17,8 @@ class TextEvaluator {
   // exist or cannot be read (the value is then ERR).
   using LinkHook = std::function<bool(std::string_view file, std::string_view reference)>;
 
-  TextEvaluator(Evaluator& evaluator, Compiler& compiler) : evaluator_(evaluator), compiler_(compiler) {}
+  TextEvaluator(Evaluator& evaluator, Compiler& compiler)
+      : evaluator_(evaluator), compiler_(compiler) {}
 
   // The top of the value stack is a Text; it is replaced by its value. Returns 0, or the
   // 1-based position at which reading stopped (the text then stays in place).
@@ -26,7 +27,8 @@ class TextEvaluator {
   void SetLinkHook(LinkHook hook) { link_ = std::move(hook); }
 
   // Splits a text of the file-link form into its file and reference.
-  static bool IsLinkForm(std::string_view text, std::string_view& file, std::string_view& reference);
+  static bool IsLinkForm(std::string_view text, std::string_view& file,
+                         std::string_view& reference);
 
  private:
   Evaluator& evaluator_;

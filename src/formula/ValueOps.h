@@ -29,13 +29,25 @@ inline void SetLong(ValueLevel& l, int32_t v) {
   l.type = ValueType::kLong;
   l.long_value = v;
 }
-inline void SetErr(ValueLevel& l) { l.type = ValueType::kERR; }
-inline void SetNA(ValueLevel& l) { l.type = ValueType::kNA; }
+inline void SetErr(ValueLevel& l) {
+  l.type = ValueType::kERR;
+}
+inline void SetNA(ValueLevel& l) {
+  l.type = ValueType::kNA;
+}
 
-inline bool IsReal(const ValueLevel& l) { return l.type == ValueType::kReal || l.type == ValueType::kRealInRegister; }
-inline bool IsWhole(const ValueLevel& l) { return l.type == ValueType::kInteger || l.type == ValueType::kLong; }
-inline bool IsNumber(const ValueLevel& l) { return IsWhole(l) || IsReal(l); }
-inline bool IsSpecial(const ValueLevel& l) { return l.type == ValueType::kNA || l.type == ValueType::kERR; }
+inline bool IsReal(const ValueLevel& l) {
+  return l.type == ValueType::kReal || l.type == ValueType::kRealInRegister;
+}
+inline bool IsWhole(const ValueLevel& l) {
+  return l.type == ValueType::kInteger || l.type == ValueType::kLong;
+}
+inline bool IsNumber(const ValueLevel& l) {
+  return IsWhole(l) || IsReal(l);
+}
+inline bool IsSpecial(const ValueLevel& l) {
+  return l.type == ValueType::kNA || l.type == ValueType::kERR;
+}
 
 inline int64_t WholeOf(const ValueLevel& l) {
   return l.type == ValueType::kInteger ? l.word : l.type == ValueType::kLong ? l.long_value : 0;
@@ -46,8 +58,12 @@ inline double NumberOf(const ValueLevel& l) {
   return static_cast<double>(WholeOf(l));
 }
 
-inline bool FitsInteger(int64_t v) { return v >= -32768 && v <= 32767; }
-inline bool FitsLong(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+inline bool FitsInteger(int64_t v) {
+  return v >= -32768 && v <= 32767;
+}
+inline bool FitsLong(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
 
 // A whole number as the narrowest of Integer and Long; false when it does not fit 32 bits.
 inline bool SetWhole(ValueLevel& l, int64_t v) {
@@ -64,9 +80,14 @@ inline bool SetWhole(ValueLevel& l, int64_t v) {
 // does not fit 32 bits. Text becomes Long 0; NA and ERR stay.
 inline void ToLong(ValueLevel& l, bool truncate = false) {
   switch (l.type) {
-    case ValueType::kInteger: SetLong(l, l.word); return;
-    case ValueType::kLong: return;
-    case ValueType::kText: SetLong(l, 0); return;
+    case ValueType::kInteger:
+      SetLong(l, l.word);
+      return;
+    case ValueType::kLong:
+      return;
+    case ValueType::kText:
+      SetLong(l, 0);
+      return;
     case ValueType::kReal:
     case ValueType::kRealInRegister: {
       double x = RealOf(l);
@@ -79,20 +100,30 @@ inline void ToLong(ValueLevel& l, bool truncate = false) {
       return;
     }
     case ValueType::kNA:
-    case ValueType::kERR: return;
-    default: SetErr(l); return;
+    case ValueType::kERR:
+      return;
+    default:
+      SetErr(l);
+      return;
   }
 }
 
 // ToInteger: Long must fit 16 bits, Real is truncated then must fit; Text becomes 0.
 inline void ToInteger(ValueLevel& l) {
   switch (l.type) {
-    case ValueType::kInteger: return;
-    case ValueType::kText: SetInteger(l, 0); return;
+    case ValueType::kInteger:
+      return;
+    case ValueType::kText:
+      SetInteger(l, 0);
+      return;
     case ValueType::kNA:
-    case ValueType::kERR: return;
-    case ValueType::kRange: SetErr(l); return;
-    default: break;
+    case ValueType::kERR:
+      return;
+    case ValueType::kRange:
+      SetErr(l);
+      return;
+    default:
+      break;
   }
   if (IsReal(l)) ToLong(l, true);
   if (l.type == ValueType::kLong) {
@@ -104,22 +135,36 @@ inline void ToInteger(ValueLevel& l) {
 }
 
 inline void ToRealValue(ValueLevel& l) {
-  if (IsWhole(l)) SetReal(l, static_cast<double>(WholeOf(l)));
-  else if (l.type == ValueType::kText) SetReal(l, 0.0);
-  else if (l.type == ValueType::kRange) SetErr(l);
+  if (IsWhole(l))
+    SetReal(l, static_cast<double>(WholeOf(l)));
+  else if (l.type == ValueType::kText)
+    SetReal(l, 0.0);
+  else if (l.type == ValueType::kRange)
+    SetErr(l);
 }
 
 // ToTruth: Integer, Long and Real are 1 unless zero; Text is 0; NA and ERR stay.
 inline void ToTruth(ValueLevel& l) {
   switch (l.type) {
-    case ValueType::kInteger: SetInteger(l, l.word != 0); return;
-    case ValueType::kLong: SetInteger(l, l.long_value != 0); return;
-    case ValueType::kText: SetInteger(l, 0); return;
+    case ValueType::kInteger:
+      SetInteger(l, l.word != 0);
+      return;
+    case ValueType::kLong:
+      SetInteger(l, l.long_value != 0);
+      return;
+    case ValueType::kText:
+      SetInteger(l, 0);
+      return;
     case ValueType::kReal:
-    case ValueType::kRealInRegister: SetInteger(l, RealOf(l) != 0); return;
+    case ValueType::kRealInRegister:
+      SetInteger(l, RealOf(l) != 0);
+      return;
     case ValueType::kNA:
-    case ValueType::kERR: return;
-    default: SetErr(l); return;
+    case ValueType::kERR:
+      return;
+    default:
+      SetErr(l);
+      return;
   }
 }
 

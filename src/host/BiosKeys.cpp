@@ -50,11 +50,16 @@ uint8_t ScanOfCharacter(char character) {
 
 uint16_t CharacterKey(uint8_t character) {
   switch (character) {
-    case 0x08: return kBackspace;
-    case 0x09: return kTab;
-    case 0x0D: return kEnter;
-    case 0x1B: return kEsc;
-    default: break;
+    case 0x08:
+      return kBackspace;
+    case 0x09:
+      return kTab;
+    case 0x0D:
+      return kEnter;
+    case 0x1B:
+      return kEsc;
+    default:
+      break;
   }
   if (character >= 32 && character <= 126) return Word(kPrintableScan[character - 32], character);
   if (character >= 1 && character <= 26) {

@@ -10,7 +10,9 @@ namespace sheetrun::host::bios {
 constexpr uint16_t Word(uint8_t scan, uint8_t character) {
   return static_cast<uint16_t>((scan << 8) | character);
 }
-constexpr uint16_t Extended(uint8_t scan) { return Word(scan, 0); }
+constexpr uint16_t Extended(uint8_t scan) {
+  return Word(scan, 0);
+}
 
 // Scan codes of the named keys.
 enum Scan : uint8_t {
@@ -19,7 +21,7 @@ enum Scan : uint8_t {
   kScanTab = 0x0F,
   kScanEnter = 0x1C,
   kScanSpace = 0x39,
-  kScanF1 = 0x3B,        // F1..F10 are 3Bh..44h
+  kScanF1 = 0x3B,  // F1..F10 are 3Bh..44h
   kScanHome = 0x47,
   kScanUp = 0x48,
   kScanPgUp = 0x49,
@@ -30,15 +32,15 @@ enum Scan : uint8_t {
   kScanPgDn = 0x51,
   kScanIns = 0x52,
   kScanDel = 0x53,
-  kScanShiftF1 = 0x54,   // ..5Dh
-  kScanCtrlF1 = 0x5E,    // ..67h
-  kScanAltF1 = 0x68,     // ..71h
+  kScanShiftF1 = 0x54,  // ..5Dh
+  kScanCtrlF1 = 0x5E,   // ..67h
+  kScanAltF1 = 0x68,    // ..71h
   kScanCtrlLeft = 0x73,
   kScanCtrlRight = 0x74,
   kScanCtrlEnd = 0x75,
   kScanCtrlPgDn = 0x76,
   kScanCtrlHome = 0x77,
-  kScanAlt1 = 0x78,      // Alt+1..Alt+0 are 78h..81h, Alt+- 82h, Alt+= 83h
+  kScanAlt1 = 0x78,  // Alt+1..Alt+0 are 78h..81h, Alt+- 82h, Alt+= 83h
   kScanCtrlPgUp = 0x84,
   kScanF11 = 0x85,
   kScanF12 = 0x86,

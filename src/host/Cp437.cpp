@@ -6,8 +6,7 @@ namespace sheetrun::host {
 namespace {
 
 // The glyphs of 00h-1Fh, 7Fh and 80h-FFh; 20h-7Eh are ASCII.
-constexpr std::u32string_view kLow =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view kLow = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 constexpr std::u32string_view kHigh =
     U"ÇüéâäàåçêëèïîìÄÅ"
     U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"

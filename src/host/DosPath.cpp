@@ -3,7 +3,9 @@
 namespace sheetrun::host {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 // Splits a name at its last dot into name and extension; "." and ".." are all name.
 void SplitName(std::string_view full, std::string_view& name, std::string_view& extension) {
@@ -54,7 +56,9 @@ std::string ResolvedPath::Text() const {
   return text;
 }
 
-std::string ResolvedPath::Key() const { return DosPath::Upper(Text()); }
+std::string ResolvedPath::Key() const {
+  return DosPath::Upper(Text());
+}
 
 DosPath::DosPath() = default;
 
@@ -65,7 +69,8 @@ DosError DosPath::SetCurrentDrive(int drive) {
 }
 
 const std::vector<std::string>& DosPath::CurrentDirectory(int drive) const {
-  return directories_[static_cast<size_t>(drive < 1 || drive > kDrives ? current_drive_ : drive) - 1];
+  return directories_[static_cast<size_t>(drive < 1 || drive > kDrives ? current_drive_ : drive) -
+                      1];
 }
 
 void DosPath::SetCurrentDirectory(int drive, std::vector<std::string> components) {
@@ -143,7 +148,9 @@ DosError DosPath::Resolve(std::string_view path, ResolvedPath& out) const {
   return DosError::kNone;
 }
 
-char DosPath::Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char DosPath::Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string DosPath::Upper(std::string_view text) {
   std::string upper(text);
@@ -175,6 +182,8 @@ int DosPath::DriveOfLetter(char letter) {
   return (upper >= 'A' && upper <= 'Z') ? upper - 'A' + 1 : 0;
 }
 
-char DosPath::LetterOfDrive(int drive) { return static_cast<char>('A' + drive - 1); }
+char DosPath::LetterOfDrive(int drive) {
+  return static_cast<char>('A' + drive - 1);
+}
 
 }  // namespace sheetrun::host

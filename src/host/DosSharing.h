@@ -11,8 +11,12 @@ struct OpenMode {
   DosShare share = DosShare::kCompatibility;
 };
 
-inline bool AccessReads(DosAccess access) { return access != DosAccess::kWrite; }
-inline bool AccessWrites(DosAccess access) { return access != DosAccess::kRead; }
+inline bool AccessReads(DosAccess access) {
+  return access != DosAccess::kWrite;
+}
+inline bool AccessWrites(DosAccess access) {
+  return access != DosAccess::kRead;
+}
 inline bool ShareDeniesRead(DosShare share) {
   return share == DosShare::kDenyAll || share == DosShare::kDenyRead;
 }

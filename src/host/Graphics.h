@@ -8,11 +8,11 @@ namespace sheetrun::host {
 // Mode numbers of the graphics layer's mode switch.
 enum class GraphMode : int {
   kText = 0,
-  kHercules = 3,  // 720 x 348, 2 colours
-  kCga = 6,       // 640 x 200, 2 colours
-  kCgaColour = 4, // 320 x 200, 4 colours
-  kEga = 9,       // 640 x 350, 16 colours
-  kVga = 12,      // 640 x 480, 16 colours
+  kHercules = 3,   // 720 x 348, 2 colours
+  kCga = 6,        // 640 x 200, 2 colours
+  kCgaColour = 4,  // 320 x 200, 4 colours
+  kEga = 9,        // 640 x 350, 16 colours
+  kVga = 12,       // 640 x 480, 16 colours
 };
 
 class Graphics {

@@ -56,8 +56,8 @@ struct SourceMenuChange {
 
 struct SourceExact {
   int16_t column = 0, row = 0;
-  std::optional<uint16_t> flags;        // the flags word as it is
-  std::optional<std::vector<uint8_t>> code;  // the stored formula bytes as they are
+  std::optional<uint16_t> flags;                 // the flags word as it is
+  std::optional<std::vector<uint8_t>> code;      // the stored formula bytes as they are
   std::optional<std::array<uint16_t, 3>> words;  // the cell's attribute words as they are
   int line = 0;
 };

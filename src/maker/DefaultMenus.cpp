@@ -527,7 +527,8 @@ program::MenuSection DefaultMenus() {
       program::MenuItem item;
       item.item_code = static_cast<uint8_t>(e->code);
       item.submenu = static_cast<uint8_t>(e->submenu);
-      if (e->submenu != program::MenuItem::kUnavailable) item.text = program::MenuItem::MakeText(e->name, e->description);
+      if (e->submenu != program::MenuItem::kUnavailable)
+        item.text = program::MenuItem::MakeText(e->name, e->description);
       m.items.push_back(std::move(item));
     }
   }

@@ -37,7 +37,9 @@ std::string HexBytes(std::string_view bytes) {
   return s;
 }
 
-std::string Address(int column, int row) { return ColumnLetters(column) + std::to_string(row); }
+std::string Address(int column, int row) {
+  return ColumnLetters(column) + std::to_string(row);
+}
 
 bool Plain(std::string_view text) {
   if (!text.empty() && (text.back() == ' ' || text.front() == ' ')) return false;
@@ -56,16 +58,20 @@ std::string SettingValue(const SettingName& n, const program::ProgramSection& p)
     case SettingForm::kFlag:
       return word == -1 ? "yes" : word == 0 ? "no" : std::to_string(word);
     case SettingForm::kChar:
-      return word > 0x20 && word < 0x7F ? QuoteText(std::string(1, static_cast<char>(word))) : std::to_string(word);
+      return word > 0x20 && word < 0x7F ? QuoteText(std::string(1, static_cast<char>(word)))
+                                        : std::to_string(word);
     case SettingForm::kText: {
       std::string t = p.settings.Text(n.offset, n.length);
-      if (n.fill == '\0') t.resize(t.find('\0') == std::string::npos ? t.size() : t.find('\0'));
-      else while (!t.empty() && t.back() == n.fill) t.pop_back();
+      if (n.fill == '\0')
+        t.resize(t.find('\0') == std::string::npos ? t.size() : t.find('\0'));
+      else
+        while (!t.empty() && t.back() == n.fill) t.pop_back();
       return QuoteText(t);
     }
     case SettingForm::kColours: {
       std::string s;
-      for (uint8_t b : p.settings.ColourTableBytes(n.offset)) s += (s.empty() ? "" : " ") + Hex(b, 2);
+      for (uint8_t b : p.settings.ColourTableBytes(n.offset))
+        s += (s.empty() ? "" : " ") + Hex(b, 2);
       return s;
     }
     case SettingForm::kChoice:
@@ -80,10 +86,12 @@ std::string SettingValue(const SettingName& n, const program::ProgramSection& p)
 
 // The format words of a source that give these attribute words from the defaults, if any.
 // with_hidden: the hidden bit of word A is the format's (format hidden) rather than a hide line's.
-bool FormatWordsFor(const std::array<uint16_t, 3>& words, bool with_hidden, std::vector<std::string>& out) {
+bool FormatWordsFor(const std::array<uint16_t, 3>& words, bool with_hidden,
+                    std::vector<std::string>& out) {
   out.clear();
   std::array<uint16_t, 3> plain{0, kUseGlobalFormat, 0};
-  uint16_t rest0 = words[0] & static_cast<uint16_t>(~(0x6000 | 0x0400 | 0x0100 | 0x0080 * !with_hidden));
+  uint16_t rest0 =
+      words[0] & static_cast<uint16_t>(~(0x6000 | 0x0400 | 0x0100 | 0x0080 * !with_hidden));
   std::array<uint16_t, 3> target{rest0, words[1], words[2]};
   if (target == plain) return true;
   static const char* kCandidates[] = {"G", "+/-", "logical", "hidden"};
@@ -93,7 +101,8 @@ bool FormatWordsFor(const std::array<uint16_t, 3>& words, bool with_hidden, std:
     for (int d = 0; d <= 15; ++d) mains.push_back(k + std::to_string(d));
   for (int d = 1; d <= 9; ++d) mains.push_back("D" + std::to_string(d));
   mains.emplace_back("global");
-  static const char* kExtras[] = {"", "plus", "parentheses", "accounting", "point", "zero-suppress", "blank"};
+  static const char* kExtras[] = {"",      "plus",          "parentheses", "accounting",
+                                  "point", "zero-suppress", "blank"};
   // An addition alone, on the cell's own format.
   for (const char* e : kExtras) {
     std::array<uint16_t, 3> w = plain;
@@ -118,7 +127,8 @@ bool FormatWordsFor(const std::array<uint16_t, 3>& words, bool with_hidden, std:
 
 class Listing {
  public:
-  Listing(const program::ProgramSection& p, const program::MenuSection* menus) : p_(p), menus_(menus) {}
+  Listing(const program::ProgramSection& p, const program::MenuSection* menus)
+      : p_(p), menus_(menus) {}
 
   std::string Text() {
     out_ << "# Application source listed by sheetmk\n";
@@ -142,7 +152,8 @@ class Listing {
 
   void Screen() {
     for (int i = 0; i < program::kStartScreenLines; ++i)
-      if (!p_.start_screen[i].empty()) out_ << "screen " << i + 1 << ": " << p_.start_screen[i] << "\n";
+      if (!p_.start_screen[i].empty())
+        out_ << "screen " << i + 1 << ": " << p_.start_screen[i] << "\n";
   }
 
   void Widths() {
@@ -158,7 +169,8 @@ class Listing {
     for (int i = 0; i <= last; ++i) {
       out_ << "attribute";
       for (int w = 0; w < 3; ++w)
-        out_ << " 0x" << Hex(static_cast<uint16_t>(p_.state.Word(st::kAttributeTable + 6 * i + 2 * w)), 4);
+        out_ << " 0x"
+             << Hex(static_cast<uint16_t>(p_.state.Word(st::kAttributeTable + 6 * i + 2 * w)), 4);
       out_ << "\n";
     }
   }
@@ -166,12 +178,14 @@ class Listing {
   std::array<uint16_t, 3> Words(uint16_t flags) const {
     int i = flags & 0xFF;
     std::array<uint16_t, 3> w;
-    for (int k = 0; k < 3; ++k) w[k] = static_cast<uint16_t>(p_.state.Word(st::kAttributeTable + 6 * i + 2 * k));
+    for (int k = 0; k < 3; ++k)
+      w[k] = static_cast<uint16_t>(p_.state.Word(st::kAttributeTable + 6 * i + 2 * k));
     return w;
   }
 
   void Cells() {
-    std::vector<program::ProgramCell> cells = program::ListProgramCells(p_.state, p_.cells, p_.texts);
+    std::vector<program::ProgramCell> cells =
+        program::ListProgramCells(p_.state, p_.cells, p_.texts);
     std::map<std::pair<int, int>, const program::StoredFormula*> formulas;
     for (const program::StoredFormula& f : p_.formulas) formulas[{f.column, f.row}] = &f;
     std::map<std::pair<int, int>, uint16_t> formula_records;
@@ -184,12 +198,14 @@ class Listing {
         Cell(c, formulas, formula_records);
       } else if (c.column >= 537 && c.column <= 792 && formulas.count({c.column, c.row})) {
         // Listed with its cell.
-      } else if (links && c.column == formula::kLinkEntryColumn && c.row >= formula::kFirstLinkRow &&
+      } else if (links && c.column == formula::kLinkEntryColumn &&
+                 c.row >= formula::kFirstLinkRow &&
                  c.row < formula::kFirstLinkRow + static_cast<int>(links_.size())) {
         // Listed as its linked cell's formula.
       } else if (c.column == 798 && c.row == ++name_row && Name(c)) {
       } else {
-        out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " " << c.run_count;
+        out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " "
+             << c.run_count;
         if (!c.text.empty()) out_ << " " << HexBytes(c.text);
         out_ << "\n";
       }
@@ -230,7 +246,8 @@ class Listing {
     if (c.flags != kLabelFlags || c.text.size() < 7) return false;
     std::string name = c.text.substr(0, c.text.size() - 6);
     const auto* tail = reinterpret_cast<const uint8_t*>(c.text.data() + name.size());
-    int c1 = tail[0] + 1, c2 = tail[1] + 1, r1 = program::LoadU16Le(tail + 2), r2 = program::LoadU16Le(tail + 4);
+    int c1 = tail[0] + 1, c2 = tail[1] + 1, r1 = program::LoadU16Le(tail + 2),
+        r2 = program::LoadU16Le(tail + 4);
     if (name.empty() || name.size() > 15 || name.find(' ') != std::string::npos || !Plain(name) ||
         c1 > 256 || c2 > 256 || r1 < 1 || r1 > 32000 || r2 < 1 || r2 > 32000 || c1 > c2 || r1 > r2)
       return false;
@@ -252,8 +269,10 @@ class Listing {
     if (label && (c.flags & 0x0002) == 0 && formula == formulas.end()) {
       int code = (c.flags >> 4) & 7;
       std::string entry = cells::PrefixChar(code) + c.text;
-      if (Plain(entry)) out_ << at << ": " << entry << "\n";
-      else out_ << at << " hex: " << HexBytes(entry) << "\n";
+      if (Plain(entry))
+        out_ << at << ": " << entry << "\n";
+      else
+        out_ << at << " hex: " << HexBytes(entry) << "\n";
       derived = static_cast<uint16_t>(kLabelFlags | (code < 5 ? code : 0) << 4 | kProtectedFlag);
       if (c.flags & 0x0004) out_ << "tabstop " << at << "\n", derived |= 0x0004;
     } else if (formula != formulas.end()) {
@@ -263,10 +282,14 @@ class Listing {
       formula::Decompiler d;
       bool ok = d.DecompileFormula(formula->second->bytes, text);
       // An entry that does not start like a value would read as a label.
-      if (ok && !text.empty() && std::string_view("0123456789.+-$(,#@").find(text[0]) == std::string_view::npos)
+      if (ok && !text.empty() &&
+          std::string_view("0123456789.+-$(,#@").find(text[0]) == std::string_view::npos)
         text = "+" + text;
       out_ << at << ": " << (ok && !text.empty() ? text : "0") << "\n";
-      if (!ok || text.empty()) out_ << "code " << at << " " << HexBytes(std::string(formula->second->bytes.begin(), formula->second->bytes.end())) << "\n";
+      if (!ok || text.empty())
+        out_ << "code " << at << " "
+             << HexBytes(std::string(formula->second->bytes.begin(), formula->second->bytes.end()))
+             << "\n";
       derived = kProtectedFlag | kFormulaFlag | (c.flags & 0xFF);
       Attributes(at, c.flags, false, derived);
       auto fr = formula_records.find({c.column + 536, c.row});
@@ -280,11 +303,16 @@ class Listing {
       // A value cell of the skeleton: its value comes from the data file; listed as an input.
       std::array<uint16_t, 3> w = Words(c.flags);
       uint16_t fill = w[0] & 0x6000;
-      out_ << "input " << at << (fill == 0x4000 ? " underline" : fill == 0x6000 ? " periods" : "") << "\n";
+      out_ << "input " << at
+           << (fill == 0x4000   ? " underline"
+               : fill == 0x6000 ? " periods"
+                                : "")
+           << "\n";
       derived = kBlankState | (c.flags & 0xFF);
       Attributes(at, c.flags, true, derived);
     } else {
-      out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " " << c.run_count;
+      out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " "
+           << c.run_count;
       if (!c.text.empty()) out_ << " " << HexBytes(c.text);
       out_ << "\n";
       return;
@@ -323,13 +351,16 @@ class Listing {
         const program::MenuItem& item = table.Item(i);
         bool removed = p_.state.Availability(i) >= 2;
         std::string id = std::to_string(m) + "." + std::to_string(item.item_code);
-        if (i > delivered.ItemCount() || delivered.Item(i).submenu == program::MenuItem::kUnavailable) continue;
+        if (i > delivered.ItemCount() ||
+            delivered.Item(i).submenu == program::MenuItem::kUnavailable)
+          continue;
         const program::MenuItem& original = delivered.Item(i);
         if (removed) {
           out_ << "menu remove " << id << "\n";
           continue;
         }
-        if (item.Name() != original.Name()) out_ << "menu rename " << id << " " << QuoteText(item.Name()) << "\n";
+        if (item.Name() != original.Name())
+          out_ << "menu rename " << id << " " << QuoteText(item.Name()) << "\n";
         if (item.Description() != original.Description())
           out_ << "menu describe " << id << " " << QuoteText(item.Description()) << "\n";
       }
@@ -343,7 +374,8 @@ class Listing {
 
 // Byte runs of `want` that `have` lacks, as raw lines, leaving out the given ranges.
 void RawDifferences(std::ostream& out, const char* where, std::span<const uint8_t> want,
-                    std::span<const uint8_t> have, std::initializer_list<std::pair<int, int>> skip) {
+                    std::span<const uint8_t> have,
+                    std::initializer_list<std::pair<int, int>> skip) {
   auto skipped = [&](size_t i) {
     for (auto [a, b] : skip)
       if (static_cast<int>(i) >= a && static_cast<int>(i) < b) return true;
@@ -356,7 +388,8 @@ void RawDifferences(std::ostream& out, const char* where, std::span<const uint8_
     }
     size_t j = i;
     std::string bytes;
-    while (j < want.size() && j < i + 32 && (want[j] != have[j]) && !skipped(j)) bytes += static_cast<char>(want[j++]);
+    while (j < want.size() && j < i + 32 && (want[j] != have[j]) && !skipped(j))
+      bytes += static_cast<char>(want[j++]);
     out << "raw " << where << " " << i << " " << HexBytes(bytes) << "\n";
     i = j;
   }
@@ -372,7 +405,8 @@ bool MakeAgain(const std::string& text, bool standalone, BuiltProgram& again, So
 }
 
 std::string RecordAddress(int column, int row) {
-  return column >= 1 && column <= 256 ? Address(column, row) : std::to_string(column) + ":" + std::to_string(row);
+  return column >= 1 && column <= 256 ? Address(column, row)
+                                      : std::to_string(column) + ":" + std::to_string(row);
 }
 
 // Exact words lines for the value and input cells whose readable lines give other attribute
@@ -384,7 +418,8 @@ std::string WordsLines(const program::ProgramSection& p, const BuiltProgram& aga
   std::vector<std::array<uint16_t, 3>> table;
   for (int i = 0; i <= last && i < program::state_offset::kAttributeEntries; ++i) {
     std::array<uint16_t, 3> w;
-    for (int k = 0; k < 3; ++k) w[k] = static_cast<uint16_t>(p.state.Word(st::kAttributeTable + 6 * i + 2 * k));
+    for (int k = 0; k < 3; ++k)
+      w[k] = static_cast<uint16_t>(p.state.Word(st::kAttributeTable + 6 * i + 2 * k));
     table.push_back(w);
   }
   std::ostringstream out;
@@ -393,9 +428,12 @@ std::string WordsLines(const program::ProgramSection& p, const BuiltProgram& aga
     if (it == again.words.end()) continue;
     size_t index = c.flags & 0xFF;
     std::array<uint16_t, 3> want;
-    if (index < table.size()) want = table[index];
-    else if (table.empty() || std::find(table.begin(), table.end(), it->second) != table.end()) continue;
-    else want = table[0];
+    if (index < table.size())
+      want = table[index];
+    else if (table.empty() || std::find(table.begin(), table.end(), it->second) != table.end())
+      continue;
+    else
+      want = table[0];
     if (want == it->second) continue;
     out << "words " << Address(c.column, c.row);
     for (uint16_t w : want) out << " 0x" << Hex(w, 4);
@@ -407,7 +445,8 @@ std::string WordsLines(const program::ProgramSection& p, const BuiltProgram& aga
 // Exact flags lines for the records that the listing makes with other flags.
 std::string FlagsLines(const program::ProgramSection& p, const BuiltProgram& again) {
   std::map<std::pair<int, int>, uint16_t> made;
-  for (const program::ProgramCell& c : program::ListProgramCells(again.section.state, again.section.cells, again.section.texts))
+  for (const program::ProgramCell& c :
+       program::ListProgramCells(again.section.state, again.section.cells, again.section.texts))
     made[{c.column, c.row}] = c.flags;
   std::ostringstream out;
   for (const program::ProgramCell& c : program::ListProgramCells(p.state, p.cells, p.texts)) {
@@ -428,13 +467,15 @@ std::string ListProgram(const program::ProgramSection& section, const program::M
   SourceError error;
   BuiltProgram again;
   auto fails = [&] {
-    return text + "# the listing does not read back: line " + std::to_string(error.line) + ": " + error.message + "\n";
+    return text + "# the listing does not read back: line " + std::to_string(error.line) + ": " +
+           error.message + "\n";
   };
   if (!MakeAgain(text, menus != nullptr, again, error)) return fails();
   std::ostringstream raw;
   // Formulas whose text compiles to other code keep their code as it is.
   std::map<std::pair<int, int>, const std::vector<uint8_t>*> rebuilt;
-  for (const program::StoredFormula& f : again.section.formulas) rebuilt[{f.column, f.row}] = &f.bytes;
+  for (const program::StoredFormula& f : again.section.formulas)
+    rebuilt[{f.column, f.row}] = &f.bytes;
   for (const program::StoredFormula& f : section.formulas) {
     auto it = rebuilt.find({f.column, f.row});
     if (it != rebuilt.end() && *it->second != f.bytes)
@@ -451,7 +492,8 @@ std::string ListProgram(const program::ProgramSection& section, const program::M
     text += flags;
     if (!MakeAgain(text, menus != nullptr, again, error)) return fails();
   }
-  RawDifferences(raw, "settings", section.settings.Bytes(), again.section.settings.Bytes(), {{104, 132}});
+  RawDifferences(raw, "settings", section.settings.Bytes(), again.section.settings.Bytes(),
+                 {{104, 132}});
   RawDifferences(raw, "state", section.state.Bytes(), again.section.state.Bytes(),
                  {{st::kColumnPages, st::kRecalcMode}});
   return text + raw.str();

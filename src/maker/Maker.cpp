@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -82,7 +81,8 @@ int Make(const std::string& source_path, const std::string& output, bool standal
   AppSource source;
   SourceError error;
   BuiltProgram built;
-  if (!ReadSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), source, error) ||
+  if (!ReadSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), source,
+                  error) ||
       !BuildProgram(source, standalone, built, error)) {
     err << source_path << ":" << error.line << ": " << error.message << "\n";
     return 1;
@@ -201,7 +201,8 @@ int MakerMain(const std::vector<std::string>& args, const std::string& own_path,
   if (!list.empty()) return List(list, out, err);
   if (!append.empty()) return AppendMenus(append, err);
   if (source.empty() || output.empty()) return Usage(err), 2;
-  if (runner.empty()) runner = (std::filesystem::path(own_path).parent_path() / "sheetrun").string();
+  if (runner.empty())
+    runner = (std::filesystem::path(own_path).parent_path() / "sheetrun").string();
   return Make(source, output, standalone, runner, err);
 }
 

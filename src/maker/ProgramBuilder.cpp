@@ -55,26 +55,36 @@ bool ParseNumber(std::string_view s, int& v) {
 bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::string& problem) {
   const SettingName& n = *s.name;
   auto put_word = [&](int16_t v) {
-    if (n.place == SettingPlace::kSettings) p.settings.SetWord(n.offset, v);
-    else p.state.SetWord(n.offset, v);
+    if (n.place == SettingPlace::kSettings)
+      p.settings.SetWord(n.offset, v);
+    else
+      p.state.SetWord(n.offset, v);
   };
   int v = 0;
   switch (n.form) {
     case SettingForm::kWord:
-      if (!ParseNumber(s.value, v) || v < -32768 || v > 65535) return problem = "a number expected", false;
+      if (!ParseNumber(s.value, v) || v < -32768 || v > 65535)
+        return problem = "a number expected", false;
       put_word(static_cast<int16_t>(v));
       return true;
     case SettingForm::kFlag:
-      if (s.value == "yes") put_word(-1);
-      else if (s.value == "no") put_word(0);
-      else if (ParseNumber(s.value, v)) put_word(static_cast<int16_t>(v));
-      else return problem = "yes or no expected", false;
+      if (s.value == "yes")
+        put_word(-1);
+      else if (s.value == "no")
+        put_word(0);
+      else if (ParseNumber(s.value, v))
+        put_word(static_cast<int16_t>(v));
+      else
+        return problem = "yes or no expected", false;
       return true;
     case SettingForm::kChar: {
       std::string t;
-      if (UnquoteText(s.value, t) && t.size() == 1) put_word(static_cast<uint8_t>(t[0]));
-      else if (ParseNumber(s.value, v)) put_word(static_cast<int16_t>(v));
-      else return problem = "one character in double quotes expected", false;
+      if (UnquoteText(s.value, t) && t.size() == 1)
+        put_word(static_cast<uint8_t>(t[0]));
+      else if (ParseNumber(s.value, v))
+        put_word(static_cast<int16_t>(v));
+      else
+        return problem = "one character in double quotes expected", false;
       return true;
     }
     case SettingForm::kText:
@@ -87,8 +97,10 @@ bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::strin
         while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
         if (rest.empty()) break;
         int b;
-        auto r = std::from_chars(rest.data(), rest.data() + std::min<size_t>(2, rest.size()), b, 16);
-        if (r.ptr != rest.data() + 2) return problem = "24 attribute bytes in hexadecimal expected", false;
+        auto r =
+            std::from_chars(rest.data(), rest.data() + std::min<size_t>(2, rest.size()), b, 16);
+        if (r.ptr != rest.data() + 2)
+          return problem = "24 attribute bytes in hexadecimal expected", false;
         bytes.push_back(static_cast<uint8_t>(b));
         rest.remove_prefix(2);
       }
@@ -166,14 +178,25 @@ bool ApplyFormatWord(std::string_view word, uint16_t& w0, uint16_t& w1, uint16_t
     w2 |= 0x0100;
   } else if (lower == "blank") {
     w2 |= 0x4000;
-  } else if ((kind == 'f' || kind == 's' || kind == 'c' || kind == ',' || kind == 'p') && decimals(digits, d)) {
+  } else if ((kind == 'f' || kind == 's' || kind == 'c' || kind == ',' || kind == 'p') &&
+             decimals(digits, d)) {
     base();
     switch (kind) {
-      case 'f': w2 = static_cast<uint16_t>(d | point(d)); break;
-      case 's': w2 = static_cast<uint16_t>(d | 0x0040); break;
-      case 'c': w2 = static_cast<uint16_t>(d | 0x8000 | 0x0200 | 0x0010 | point(d)); break;
-      case ',': w2 = static_cast<uint16_t>(d | 0x8000 | 0x0010 | point(d)); break;
-      case 'p': w2 = static_cast<uint16_t>(d | 0x0400 | point(d)); break;
+      case 'f':
+        w2 = static_cast<uint16_t>(d | point(d));
+        break;
+      case 's':
+        w2 = static_cast<uint16_t>(d | 0x0040);
+        break;
+      case 'c':
+        w2 = static_cast<uint16_t>(d | 0x8000 | 0x0200 | 0x0010 | point(d));
+        break;
+      case ',':
+        w2 = static_cast<uint16_t>(d | 0x8000 | 0x0010 | point(d));
+        break;
+      case 'p':
+        w2 = static_cast<uint16_t>(d | 0x0400 | point(d));
+        break;
     }
   } else if (kind == 'd' && ParseNumber(digits, d) && d >= 1 && d <= 9) {
     base(), w2 = static_cast<uint16_t>(d | 0x0800);
@@ -186,11 +209,14 @@ bool ApplyFormatWord(std::string_view word, uint16_t& w0, uint16_t& w1, uint16_t
 std::string LinkProblem(std::string_view file, std::string_view reference) {
   if (file.size() > formula::kMaxLinkFileName) return "names a file of more than 127 characters";
   for (char ch : file)
-    if (static_cast<unsigned char>(ch) < ' ' || ch == '*' || ch == '?' || ch == '"' || ch == '<' || ch == '>' || ch == '|')
+    if (static_cast<unsigned char>(ch) < ' ' || ch == '*' || ch == '?' || ch == '"' || ch == '<' ||
+        ch == '>' || ch == '|')
       return "names a file with a character a file name cannot hold";
-  if (reference.size() > formula::kMaxLinkReference) return "has a reference of more than 40 characters";
+  if (reference.size() > formula::kMaxLinkReference)
+    return "has a reference of more than 40 characters";
   for (char ch : reference)
-    if (std::string_view(" +-*/^&=<>#,;()\"@").find(ch) != std::string_view::npos || static_cast<unsigned char>(ch) < ' ')
+    if (std::string_view(" +-*/^&=<>#,;()\"@").find(ch) != std::string_view::npos ||
+        static_cast<unsigned char>(ch) < ' ')
       return "is not a formula of its own: +<<FILE>>address or +<<FILE>>range name";
   return {};
 }
@@ -205,7 +231,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
 
   for (const SourceSetting& s : source.settings) {
     std::string problem;
-    if (!ApplySetting(s, p, problem)) return fail(s.line, std::string(s.name->name) + ": " + problem);
+    if (!ApplySetting(s, p, problem))
+      return fail(s.line, std::string(s.name->name) + ": " + problem);
   }
   for (size_t i = 0; i < source.screen.size(); ++i)
     if (source.screen[i]) p.start_screen[i] = *source.screen[i];
@@ -231,7 +258,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     }
     if (c.text.size() > 240) return fail(sc.line, "a label holds at most 240 characters");
     if (!cells.emplace(Key{sc.column, sc.row}, c).second)
-      return fail(sc.line, "the cell " + ColumnLetters(sc.column) + std::to_string(sc.row) + " is given twice");
+      return fail(sc.line, "the cell " + ColumnLetters(sc.column) + std::to_string(sc.row) +
+                               " is given twice");
   }
 
   // The range commands, in the order written.
@@ -239,7 +267,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     auto each = [&](auto&& f) {
       for (int col = r.range.first_column; col <= r.range.last_column; ++col)
         for (auto it = cells.lower_bound({col, r.range.first_row});
-             it != cells.end() && it->first.first == col && it->first.second <= r.range.last_row; ++it)
+             it != cells.end() && it->first.first == col && it->first.second <= r.range.last_row;
+             ++it)
           f(it->second);
     };
     switch (r.command) {
@@ -247,11 +276,14 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
         for (const std::string& w : r.words) {
           uint16_t probe[3] = {0, 0, 0};
           if (!ApplyFormatWord(w, probe[0], probe[1], probe[2]))
-            return fail(r.line, "unknown format \"" + w + "\" (F2, S2, C2, ,2, P2, G, D1 to D9, +/-, logical, hidden, global, plus, parentheses, point, zero-suppress, blank)");
+            return fail(r.line, "unknown format \"" + w +
+                                    "\" (F2, S2, C2, ,2, P2, G, D1 to D9, +/-, logical, hidden, "
+                                    "global, plus, parentheses, point, zero-suppress, blank)");
         }
         each([&](Cell& c) {
           if (c.Label()) return;
-          for (const std::string& w : r.words) ApplyFormatWord(w, c.words[0], c.words[1], c.words[2]);
+          for (const std::string& w : r.words)
+            ApplyFormatWord(w, c.words[0], c.words[1], c.words[2]);
         });
         break;
       case RangeCommand::kUnprotect:
@@ -263,10 +295,14 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
       case RangeCommand::kInput: {
         uint16_t fill = 0x2000;
         for (const std::string& w : r.words) {
-          if (w == "blank") fill = 0x2000;
-          else if (w == "underline") fill = 0x4000;
-          else if (w == "periods" || w == "dots") fill = 0x6000;
-          else return fail(r.line, "an input fill is blank, underline or periods");
+          if (w == "blank")
+            fill = 0x2000;
+          else if (w == "underline")
+            fill = 0x4000;
+          else if (w == "periods" || w == "dots")
+            fill = 0x6000;
+          else
+            return fail(r.line, "an input fill is blank, underline or periods");
         }
         for (int col = r.range.first_column; col <= r.range.last_column; ++col)
           for (int row = r.range.first_row; row <= r.range.last_row; ++row) {
@@ -296,8 +332,10 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
         break;
       case RangeCommand::kTabStop:
         each([](Cell& c) {
-          if (c.Label()) c.flags |= 0x0004;
-          else c.words[0] |= 0x0100;
+          if (c.Label())
+            c.flags |= 0x0004;
+          else
+            c.words[0] |= 0x0100;
         });
         break;
     }
@@ -306,7 +344,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   // Formulas: compiled with the names known.
   formula::MapCells map;
   for (const SourceName& n : source.names)
-    map.SetName(n.name, n.range.first_column, n.range.first_row, n.range.last_column, n.range.last_row);
+    map.SetName(n.name, n.range.first_column, n.range.first_row, n.range.last_column,
+                n.range.last_row);
   formula::ReaderSettings reader = ReaderSettingsOf(p.settings);
   std::vector<formula::LinkEntryText> links;
   for (auto& [k, c] : cells) {
@@ -315,7 +354,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     if (formula::TextEvaluator::IsLinkForm(c.formula, file, reference)) {
       std::string problem = LinkProblem(file, reference);
       if (!problem.empty())
-        return fail(c.line, "the file link of " + ColumnLetters(k.first) + std::to_string(k.second) + " " + problem);
+        return fail(c.line, "the file link of " + ColumnLetters(k.first) +
+                                std::to_string(k.second) + " " + problem);
       c.link = true;
       // Its value is ERR until the linked file is read.
       c.flags |= kErrState;
@@ -326,13 +366,15 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     int at = compiler.CompileFormula(c.formula, k.first, k.second, false, c.code);
     if (at != 0)
       return fail(c.line, "the formula of " + ColumnLetters(k.first) + std::to_string(k.second) +
-                              " is not understood at position " + std::to_string(at) + ": " + c.formula);
+                              " is not understood at position " + std::to_string(at) + ": " +
+                              c.formula);
     c.has_code = true;
   }
   for (const SourceExact& e : source.exacts) {
     if (!e.code) continue;
     auto it = cells.find({e.column, e.row});
-    if (it == cells.end() || !it->second.has_code) return fail(e.line, "\"code\" needs a formula cell");
+    if (it == cells.end() || !it->second.has_code)
+      return fail(e.line, "\"code\" needs a formula cell");
     it->second.code = *e.code;
   }
 
@@ -340,7 +382,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   for (const SourceExact& e : source.exacts) {
     if (!e.words) continue;
     auto it = cells.find({e.column, e.row});
-    if (it == cells.end() || it->second.Label()) return fail(e.line, "\"words\" needs a value or input cell");
+    if (it == cells.end() || it->second.Label())
+      return fail(e.line, "\"words\" needs a value or input cell");
     it->second.words = *e.words;
   }
 
@@ -351,7 +394,8 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     if (c.Label()) continue;
     auto it = std::find(table.begin(), table.end(), c.words);
     if (it == table.end()) {
-      if (table.size() == 256) return fail(c.line, "more than 256 different sets of formats and attributes");
+      if (table.size() == 256)
+        return fail(c.line, "more than 256 different sets of formats and attributes");
       table.push_back(c.words);
       it = table.end() - 1;
     }
@@ -359,7 +403,9 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     out.words[k] = c.words;
   }
   for (size_t i = 0; i < table.size(); ++i)
-    for (int w = 0; w < 3; ++w) state.SetWord(st::kAttributeTable + 6 * static_cast<int>(i) + 2 * w, static_cast<int16_t>(table[i][w]));
+    for (int w = 0; w < 3; ++w)
+      state.SetWord(st::kAttributeTable + 6 * static_cast<int>(i) + 2 * w,
+                    static_cast<int16_t>(table[i][w]));
   state.SetWord(st::kAttributeLast, static_cast<int16_t>(static_cast<int>(table.size()) - 1));
 
   // Column widths, the same in both windows.
@@ -376,15 +422,21 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   // The records: worksheet cells, formula records, range names.
   std::map<Key, program::ProgramCell> records;
   for (auto& [k, c] : cells) {
-    records[k] = {static_cast<int16_t>(k.first), static_cast<int16_t>(k.second), c.flags, 0, c.text};
+    records[k] = {static_cast<int16_t>(k.first), static_cast<int16_t>(k.second), c.flags, 0,
+                  c.text};
     if (c.has_code)
-      records[{k.first + 536, k.second}] = {static_cast<int16_t>(k.first + 536), static_cast<int16_t>(k.second),
-                                           kFormulaRecordFlags, 0, {}};
+      records[{k.first + 536, k.second}] = {static_cast<int16_t>(k.first + 536),
+                                            static_cast<int16_t>(k.second),
+                                            kFormulaRecordFlags,
+                                            0,
+                                            {}};
   }
   std::vector<SourceName> names = source.names;
-  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
   for (size_t i = 0; i + 1 < names.size(); ++i)
-    if (names[i].name == names[i + 1].name) return fail(names[i + 1].line, "the name " + names[i].name + " is given twice");
+    if (names[i].name == names[i + 1].name)
+      return fail(names[i + 1].line, "the name " + names[i].name + " is given twice");
   for (size_t i = 0; i < names.size(); ++i) {
     std::string text = names[i].name;
     const SourceRange& r = names[i].range;
@@ -401,12 +453,16 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   std::stable_sort(links.begin(), links.end(), formula::LinkEntryBefore);
   for (size_t i = 0; i < links.size(); ++i) {
     int row = formula::kFirstLinkRow + static_cast<int>(i);
-    records[{formula::kLinkEntryColumn, row}] = {formula::kLinkEntryColumn, static_cast<int16_t>(row), kLabelFlags, 0,
+    records[{formula::kLinkEntryColumn, row}] = {formula::kLinkEntryColumn,
+                                                 static_cast<int16_t>(row), kLabelFlags, 0,
                                                  formula::EncodeLinkEntry(links[i])};
   }
   state.SetWord(st::kFileLinkCount, static_cast<int16_t>(links.size()));
   for (const SourceRecord& r : source.records) {
-    if (!records.emplace(Key{r.column, r.row}, program::ProgramCell{r.column, r.row, r.flags, r.run_count, r.text}).second)
+    if (!records
+             .emplace(Key{r.column, r.row},
+                      program::ProgramCell{r.column, r.row, r.flags, r.run_count, r.text})
+             .second)
       return fail(r.line, "that record is given twice");
   }
   for (const SourceExact& e : source.exacts) {
@@ -441,9 +497,12 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     for (int item = out.menus.FirstItem(m.menu > 0 && m.menu <= out.menus.MenuCount() ? m.menu : 0);
          m.menu > 0 && m.menu <= out.menus.MenuCount() && item < out.menus.EndItem(m.menu); ++item)
       if (out.menus.Item(item).item_code == m.code) found = item;
-    if (!found) return fail(m.line, "menu " + std::to_string(m.menu) + " has no item with code " + std::to_string(m.code));
+    if (!found)
+      return fail(m.line, "menu " + std::to_string(m.menu) + " has no item with code " +
+                              std::to_string(m.code));
     program::MenuItem& item = out.menus.items[found - 1];
-    if (item.submenu == program::MenuItem::kUnavailable) return fail(m.line, "that item is not available");
+    if (item.submenu == program::MenuItem::kUnavailable)
+      return fail(m.line, "that item is not available");
     if (m.change == MenuChange::kRemove) {
       state.SetAvailability(found, 2);
       if (standalone) {
@@ -453,7 +512,9 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
       continue;
     }
     if (!standalone)
-      return fail(m.line, "menu texts travel with the run time: renaming or describing items needs --standalone");
+      return fail(
+          m.line,
+          "menu texts travel with the run time: renaming or describing items needs --standalone");
     std::string name(item.Name()), description(item.Description());
     (m.change == MenuChange::kRename ? name : description) = m.text;
     if (name.empty()) return fail(m.line, "an item's name cannot be empty (use \"menu remove\")");

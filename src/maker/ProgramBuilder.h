@@ -19,7 +19,7 @@ struct BuiltProgram {
 };
 
 // Cell flags the maker gives.
-inline constexpr uint16_t kLabelFlags = 0x0600;          // kind 3: a fixed label
+inline constexpr uint16_t kLabelFlags = 0x0600;  // kind 3: a fixed label
 inline constexpr uint16_t kProtectedFlag = 0x0800;
 inline constexpr uint16_t kFormulaFlag = 0x8000;
 inline constexpr uint16_t kBlankState = 0x1000;

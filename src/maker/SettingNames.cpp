@@ -22,7 +22,8 @@ constexpr SettingChoice kCompatible[] = {{"yes", 0}, {"no", -1}};
 constexpr SettingChoice kRecalc[] = {{"auto", 0}, {"manual", -1}};
 constexpr SettingChoice kZero[] = {{"no", 0}, {"yes", 1}, {"label", 2}};
 constexpr SettingChoice kSaveMode[] = {{"input", 0}, {"both", 1}, {"all", -1}};
-constexpr SettingChoice kParity[] = {{"unset", 0}, {"none", 1}, {"even", 2}, {"odd", 3}, {"space", 4}, {"mark", 5}};
+constexpr SettingChoice kParity[] = {{"unset", 0}, {"none", 1},  {"even", 2},
+                                     {"odd", 3},   {"space", 4}, {"mark", 5}};
 
 constexpr SettingName kNames[] = {
     {"vga-display", P::kSettings, F::kFlag, so::kVgaDisplay},
@@ -108,7 +109,9 @@ constexpr SettingName kNames[] = {
 
 }  // namespace
 
-std::span<const SettingName> AllSettingNames() { return kNames; }
+std::span<const SettingName> AllSettingNames() {
+  return kNames;
+}
 
 const SettingName* FindSettingName(std::string_view name) {
   for (const SettingName& n : kNames)

@@ -9,7 +9,8 @@ namespace {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -41,7 +42,8 @@ bool ParseHexBytes(std::string_view s, std::vector<uint8_t>& out) {
   out.clear();
   for (std::string_view w = Word(s); !w.empty(); w = Word(s)) {
     int v;
-    if (w.size() != 2 || std::from_chars(w.data(), w.data() + 2, v, 16).ptr != w.data() + 2) return false;
+    if (w.size() != 2 || std::from_chars(w.data(), w.data() + 2, v, 16).ptr != w.data() + 2)
+      return false;
     out.push_back(static_cast<uint8_t>(v));
   }
   return true;
@@ -74,7 +76,8 @@ bool ParseAddress(std::string_view text, int16_t& column, int16_t& row) {
   while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
   if (!ParseColumn(text.substr(0, i), column)) return false;
   int r;
-  if (!ParseInt(text.substr(i), r) || r < 1 || r > 32000 || !std::isdigit(static_cast<unsigned char>(text[i])))
+  if (!ParseInt(text.substr(i), r) || r < 1 || r > 32000 ||
+      !std::isdigit(static_cast<unsigned char>(text[i])))
     return false;
   row = static_cast<int16_t>(r);
   return true;
@@ -130,7 +133,8 @@ bool UnquoteText(std::string_view text, std::string& out) {
     } else if (text[i] == 'x') {
       int v;
       if (i + 2 >= text.size() ||
-          std::from_chars(text.data() + i + 1, text.data() + i + 3, v, 16).ptr != text.data() + i + 3)
+          std::from_chars(text.data() + i + 1, text.data() + i + 3, v, 16).ptr !=
+              text.data() + i + 3)
         return false;
       out += static_cast<char>(v);
       i += 2;
@@ -168,7 +172,8 @@ class LineReader {
         std::string entry(after);
         if (head_rest == "hex") {
           std::vector<uint8_t> bytes;
-          if (!ParseHexBytes(after, bytes)) return Fail("hexadecimal bytes expected after \"hex:\"");
+          if (!ParseHexBytes(after, bytes))
+            return Fail("hexadecimal bytes expected after \"hex:\"");
           entry.assign(bytes.begin(), bytes.end());
         }
         if (entry.empty()) return Fail("the cell " + std::string(address) + " has no entry");
@@ -209,10 +214,13 @@ class LineReader {
     if (!n) return Fail("unknown setting \"" + std::string(name) + "\"");
     std::string v(value);
     if (n->form == SettingForm::kText || n->form == SettingForm::kString) {
-      if (!UnquoteText(value, v)) return Fail("a text in double quotes expected for " + std::string(name));
+      if (!UnquoteText(value, v))
+        return Fail("a text in double quotes expected for " + std::string(name));
       if (n->form == SettingForm::kText && static_cast<int>(v.size()) > n->length)
-        return Fail(std::string(name) + " holds at most " + std::to_string(n->length) + " characters");
-      if (n->form == SettingForm::kString && v.size() > 512) return Fail(std::string(name) + " is too long");
+        return Fail(std::string(name) + " holds at most " + std::to_string(n->length) +
+                    " characters");
+      if (n->form == SettingForm::kString && v.size() > 512)
+        return Fail(std::string(name) + " is too long");
     }
     source_.settings.push_back({n, v, line_});
     return true;
@@ -240,7 +248,8 @@ class LineReader {
     if (!ParseRange(range, r.range)) return Fail("a cell or range (A1 or A1..B5) expected");
     for (std::string_view w = Word(rest); !w.empty(); w = Word(rest)) r.words.emplace_back(w);
     if (!words_allowed && !r.words.empty()) return Fail("nothing may follow the range here");
-    if (c == RangeCommand::kFormat && r.words.empty()) return Fail("a format (F2, C0, G, D1...) expected");
+    if (c == RangeCommand::kFormat && r.words.empty())
+      return Fail("a format (F2, C0, G, D1...) expected");
     source_.ranges.push_back(std::move(r));
     return true;
   }
@@ -296,11 +305,13 @@ class LineReader {
     SourceRaw r;
     r.line = line_;
     std::string_view where = Word(rest);
-    if (where != "settings" && where != "state") return Fail("\"raw settings\" or \"raw state\" expected");
+    if (where != "settings" && where != "state")
+      return Fail("\"raw settings\" or \"raw state\" expected");
     r.state = where == "state";
     if (!ParseInt(Word(rest), r.offset) || r.offset < 0) return Fail("an offset expected");
     if (!ParseHexBytes(rest, r.bytes) || r.bytes.empty()) return Fail("hexadecimal bytes expected");
-    if (r.offset + r.bytes.size() > (r.state ? 6854u : 512u)) return Fail("the bytes reach past the block");
+    if (r.offset + r.bytes.size() > (r.state ? 6854u : 512u))
+      return Fail("the bytes reach past the block");
     source_.raws.push_back(std::move(r));
     return true;
   }
@@ -323,14 +334,16 @@ class LineReader {
       std::array<uint16_t, 3> words{};
       for (uint16_t& w : words) {
         int v;
-        if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF) return Fail("three attribute words expected");
+        if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF)
+          return Fail("three attribute words expected");
         w = static_cast<uint16_t>(v);
       }
       if (!rest.empty()) return Fail("nothing may follow the three words");
       e.words = words;
     } else if (kind == "flags") {
       int v;
-      if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF) return Fail("a flags word (0x0000 to 0xFFFF) expected");
+      if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF)
+        return Fail("a flags word (0x0000 to 0xFFFF) expected");
       e.flags = static_cast<uint16_t>(v);
     } else {
       std::vector<uint8_t> bytes;
@@ -351,8 +364,8 @@ class LineReader {
     if (colon == std::string_view::npos || !ParseInt(address.substr(0, colon), k) ||
         !ParseInt(address.substr(colon + 1), row) || k < 0 || k > 798 || row < 1 || row > 32767)
       return Fail("a record as KEY:ROW expected");
-    if (!ParseInt(Word(rest), flags) || flags < 0 || flags > 0xFFFF || !ParseInt(Word(rest), count) ||
-        count < 0 || count > 32767)
+    if (!ParseInt(Word(rest), flags) || flags < 0 || flags > 0xFFFF ||
+        !ParseInt(Word(rest), count) || count < 0 || count > 32767)
       return Fail("a flags word and a run count expected");
     std::vector<uint8_t> bytes;
     if (!ParseHexBytes(rest, bytes)) return Fail("hexadecimal bytes expected for the text");
@@ -369,7 +382,8 @@ class LineReader {
     std::array<uint16_t, 3> words{};
     for (uint16_t& w : words) {
       int v;
-      if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF) return Fail("three attribute words expected");
+      if (!ParseInt(Word(rest), v) || v < 0 || v > 0xFFFF)
+        return Fail("three attribute words expected");
       w = static_cast<uint16_t>(v);
     }
     if (source_.attributes.size() >= 256) return Fail("at most 256 attribute sets");

@@ -14,7 +14,9 @@ namespace sheetrun::program {
 inline uint16_t LoadU16Le(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
-inline int16_t LoadI16Le(const uint8_t* p) { return static_cast<int16_t>(LoadU16Le(p)); }
+inline int16_t LoadI16Le(const uint8_t* p) {
+  return static_cast<int16_t>(LoadU16Le(p));
+}
 inline uint32_t LoadU32Le(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -26,7 +28,9 @@ inline void StoreU16Le(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
 }
-inline void StoreI16Le(uint8_t* p, int16_t v) { StoreU16Le(p, static_cast<uint16_t>(v)); }
+inline void StoreI16Le(uint8_t* p, int16_t v) {
+  StoreU16Le(p, static_cast<uint16_t>(v));
+}
 inline void StoreU32Le(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -92,7 +96,9 @@ class ByteWriter {
     StoreU32Le(b, v);
     out_.insert(out_.end(), b, b + 4);
   }
-  void Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+  void Bytes(std::span<const uint8_t> bytes) {
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+  }
   void Text(std::string_view text) {
     out_.insert(out_.end(), reinterpret_cast<const uint8_t*>(text.data()),
                 reinterpret_cast<const uint8_t*>(text.data()) + text.size());

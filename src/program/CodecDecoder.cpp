@@ -91,8 +91,7 @@ bool Decoder::DecoderRead(int64_t count, uint8_t* destination) {
         have_previous_ = true;
         continue;
       }
-      if (!have_previous_ || c == Encoder::kEndCode || next_code_ >= kTableSize ||
-          c > next_code_) {
+      if (!have_previous_ || c == Encoder::kEndCode || next_code_ >= kTableSize || c > next_code_) {
         Fail();
         break;
       }

@@ -12,7 +12,8 @@ namespace sheetrun::program {
 
 class CodecMemoryFile : public host::DosFile {
  public:
-  explicit CodecMemoryFile(std::shared_ptr<std::vector<uint8_t>> bytes) : bytes_(std::move(bytes)) {}
+  explicit CodecMemoryFile(std::shared_ptr<std::vector<uint8_t>> bytes)
+      : bytes_(std::move(bytes)) {}
   CodecMemoryFile() : bytes_(std::make_shared<std::vector<uint8_t>>()) {}
 
   std::shared_ptr<std::vector<uint8_t>> Bytes() const { return bytes_; }

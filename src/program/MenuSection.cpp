@@ -46,7 +46,8 @@ OvrResult ReadMenuSection(CodecFile& file, MenuSection& menus) {
   if (file.Failed()) return {OvrFault::kFileError, file.LastError()};
   if (got != 8 || LoadU32Le(head) != kMenuSectionMagic) return OvrResult::Improper();
   int n = LoadU16Le(head + 4), m = LoadU16Le(head + 6);
-  if (n > MenuSection::kMaxItems || m < 1 || m > MenuSection::kMaxMenus) return OvrResult::Improper();
+  if (n > MenuSection::kMaxItems || m < 1 || m > MenuSection::kMaxMenus)
+    return OvrResult::Improper();
 
   Decoder d;
   d.DecoderStart(file);

@@ -31,8 +31,8 @@ struct MenuSection {
   static constexpr int kMaxMenus = 254;  // submenu bytes 1..254; FFh marks unavailable items
   static constexpr size_t kMaxTextBytes = 18000 - 1200;
 
-  std::vector<MenuItem> items;   // item numbers 1..N
-  std::vector<uint16_t> start;   // M + 2 words; word 0 is 1, word M + 1 is N + 1
+  std::vector<MenuItem> items;  // item numbers 1..N
+  std::vector<uint16_t> start;  // M + 2 words; word 0 is 1, word M + 1 is N + 1
 
   int ItemCount() const { return static_cast<int>(items.size()); }
   int MenuCount() const { return start.size() < 2 ? 0 : static_cast<int>(start.size()) - 2; }

@@ -16,9 +16,9 @@ inline constexpr int kTrailerSize = 8;
 enum class SectionKind { kMenu, kProgram };
 
 struct LocatedSection {
-  int64_t start = 0;      // the section's first byte
-  uint32_t length = 0;    // as the trailer gives it
-  int64_t trailer = 0;    // where the trailer starts
+  int64_t start = 0;    // the section's first byte
+  uint32_t length = 0;  // as the trailer gives it
+  int64_t trailer = 0;  // where the trailer starts
 };
 
 // From the current position, steps back over a trailer and to the section's start, and leaves the

@@ -16,7 +16,9 @@ constexpr uint16_t kKindMask = 0x0600;
 constexpr int kFirstFormulaKey = 537, kLastFormulaKey = 792;
 constexpr int kMaxRow = 32767;
 
-bool IsRun(uint16_t flags) { return (flags & kRunMask) == kRunMask; }
+bool IsRun(uint16_t flags) {
+  return (flags & kRunMask) == kRunMask;
+}
 
 // Reads a 16-bit length and that many bytes, refusing lengths above the limit.
 bool ReadString(Decoder& d, size_t limit, std::string& out) {
@@ -28,7 +30,9 @@ bool ReadString(Decoder& d, size_t limit, std::string& out) {
   return d.DecoderRead(static_cast<int64_t>(n), reinterpret_cast<uint8_t*>(out.data()));
 }
 
-int64_t Index(StoredPosition p) { return LinearPosition(p) / kRecordSize; }
+int64_t Index(StoredPosition p) {
+  return LinearPosition(p) / kRecordSize;
+}
 
 }  // namespace
 
@@ -53,17 +57,20 @@ OvrResult ProgramSectionReader::ReadSettings(SettingsBlock& settings) {
   int64_t bytes = section_.trailer - section_.start;
   int64_t screen = static_cast<int64_t>(settings.Long(so::kStartScreenStream)) - 1;
   int width = settings.Word(so::kScreenWidth), last_row = settings.Word(so::kLastScreenRow);
-  int area_width = settings.Word(so::kWorkAreaWidth), area_height = settings.Word(so::kWorkAreaHeight);
-  if (screen < SettingsBlock::kSize || screen >= bytes || (screen - SettingsBlock::kSize) % 8 != 0 ||
-      width < 1 || width > 80 || last_row < 1 || last_row > 49 || area_width < 1 ||
-      area_width > width || area_height < 1 || area_height > last_row)
+  int area_width = settings.Word(so::kWorkAreaWidth),
+      area_height = settings.Word(so::kWorkAreaHeight);
+  if (screen < SettingsBlock::kSize || screen >= bytes ||
+      (screen - SettingsBlock::kSize) % 8 != 0 || width < 1 || width > 80 || last_row < 1 ||
+      last_row > 49 || area_width < 1 || area_width > width || area_height < 1 ||
+      area_height > last_row)
     return OvrResult::Improper();
   settings_ = settings;
   return OvrResult::Ok();
 }
 
 OvrResult ProgramSectionReader::ReadStartScreen(std::array<std::string, kStartScreenLines>& lines) {
-  if (OvrResult r = Seek(static_cast<int64_t>(settings_.Long(so::kStartScreenStream)) - 1); !r) return r;
+  if (OvrResult r = Seek(static_cast<int64_t>(settings_.Long(so::kStartScreenStream)) - 1); !r)
+    return r;
   Decoder d;
   d.DecoderStart(file_);
   bool ok = true;
@@ -203,8 +210,8 @@ int64_t ProgramSectionReader::FindRecord(const StateImage& state,
   int64_t a = Index(state.ColumnEntry(column)), b = Index(state.ColumnEntry(column + 1));
   b = std::min<int64_t>(b, static_cast<int64_t>(cells.size()));
   auto first = cells.begin() + a, last = cells.begin() + std::max(a, b);
-  auto it = std::lower_bound(first, last, row,
-                             [](const StoredCellHead& h, int r) { return h.row < r; });
+  auto it =
+      std::lower_bound(first, last, row, [](const StoredCellHead& h, int r) { return h.row < r; });
   return it != last && it->row == row ? it - cells.begin() : -1;
 }
 
@@ -238,7 +245,8 @@ OvrResult ProgramSectionReader::ReadFormulas(const StateImage& state,
   d.DecoderEnd();
   // The formulas end before the start screen begins.
   if (OvrResult r = Finish(ok); !r) return r;
-  if (file_.Tell() > section_.start + static_cast<int64_t>(settings_.Long(so::kStartScreenStream)) - 1)
+  if (file_.Tell() >
+      section_.start + static_cast<int64_t>(settings_.Long(so::kStartScreenStream)) - 1)
     return OvrResult::Improper();
   return OvrResult::Ok();
 }

@@ -24,7 +24,8 @@ void Pack(CodecFile& file, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-void WriteStartScreenStream(CodecFile& file, const std::array<std::string, kStartScreenLines>& lines) {
+void WriteStartScreenStream(CodecFile& file,
+                            const std::array<std::string, kStartScreenLines>& lines) {
   std::vector<uint8_t> bytes;
   ByteWriter w(bytes);
   for (const std::string& line : lines) PutString(w, line);

@@ -8,7 +8,8 @@
 
 namespace sheetrun::program {
 
-void WriteStartScreenStream(CodecFile& file, const std::array<std::string, kStartScreenLines>& lines);
+void WriteStartScreenStream(CodecFile& file,
+                            const std::array<std::string, kStartScreenLines>& lines);
 void WriteFormulaStream(CodecFile& file, const std::vector<StoredFormula>& formulas);
 void WriteStateStream(CodecFile& file, const StateImage& state, const StringSlots& strings);
 void WriteCellRecordStream(CodecFile& file, const std::vector<StoredCellHead>& cells);

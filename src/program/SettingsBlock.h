@@ -26,11 +26,11 @@ inline constexpr int kScreenWidth = 36;
 inline constexpr int kLastScreenRow = 38;
 inline constexpr int kPrinterDevice = 40;  // 30 bytes, blank-filled
 inline constexpr int kPrinterDeviceLength = 30;
-inline constexpr int kStateStream = 104;         // 32-bit: offset + 1
-inline constexpr int kFormulaStream = 116;       // 32-bit: offset + 1
-inline constexpr int kSectionLength = 120;       // 32-bit: length + 1, as in the trailer
-inline constexpr int kStartScreenStream = 124;   // 32-bit: offset + 1
-inline constexpr int kCellContentStream = 128;   // 32-bit: offset + 1
+inline constexpr int kStateStream = 104;        // 32-bit: offset + 1
+inline constexpr int kFormulaStream = 116;      // 32-bit: offset + 1
+inline constexpr int kSectionLength = 120;      // 32-bit: length + 1, as in the trailer
+inline constexpr int kStartScreenStream = 124;  // 32-bit: offset + 1
+inline constexpr int kCellContentStream = 128;  // 32-bit: offset + 1
 inline constexpr int kCompatibleFiles = 138;
 inline constexpr int kSecurityFlags = 140;
 inline constexpr int kCarriedText = 142;  // 8 bytes, blank-padded, never read
@@ -107,7 +107,9 @@ class SettingsBlock {
     ext.resize(std::min(ext.size(), ext.find('\0')));
     return ext;
   }
-  void SetDataExtension(std::string_view ext) { SetText(settings_offset::kDataExtension, 4, ext, '\0'); }
+  void SetDataExtension(std::string_view ext) {
+    SetText(settings_offset::kDataExtension, 4, ext, '\0');
+  }
   std::string HelpFileName() const;
   void SetHelpFileName(std::string_view name) {
     SetText(settings_offset::kHelpFileName, settings_offset::kHelpFileNameLength, name, '\0');

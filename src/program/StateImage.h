@@ -15,13 +15,13 @@ namespace sheetrun::program {
 
 namespace state_offset {
 inline constexpr int kFirstWord = 0;
-inline constexpr int kColumnPages = 2;      // 801 signed words
+inline constexpr int kColumnPages = 2;       // 801 signed words
 inline constexpr int kColumnOffsets = 1604;  // 801 signed words
 inline constexpr int kRecalcMode = 3206;     // 0 automatic, else manual
 inline constexpr int kRecalcOrder = 3208;
 inline constexpr int kIterationCount = 3210;
 inline constexpr int kGlobalProtection = 3212;
-inline constexpr int kZeroDisplay = 3214;  // 0 no, 1 yes, 2 label
+inline constexpr int kZeroDisplay = 3214;         // 0 no, 1 yes, 2 label
 inline constexpr int kDefaultLabelPrefix = 3216;  // the prefix character
 inline constexpr int kSaveMode = 3218;            // 0 input, 1 both, -1 all
 inline constexpr int kSlashOff = 3220;
@@ -35,13 +35,13 @@ inline constexpr int kLastRow = 3234;
 inline constexpr int kLastColumn = 3236;
 inline constexpr int kWindows = 3238;  // two windows of 32 bytes
 inline constexpr int kWindowSize = 32;
-inline constexpr int kColumnWidths = 3302;  // two windows of 256 bytes: 0 = global width,
+inline constexpr int kColumnWidths = 3302;     // two windows of 256 bytes: 0 = global width,
 inline constexpr int kColumnWidthsSize = 256;  // bit 7 = hidden, bits 0-6 = width
-inline constexpr int kAttributeTable = 3814;  // 256 entries of three words
+inline constexpr int kAttributeTable = 3814;   // 256 entries of three words
 inline constexpr int kAttributeEntries = 256;
 inline constexpr int kAttributeLast = 5350;  // index of the last entry in use, -1 when empty
-inline constexpr int kNameCount = 5352;          // range names in NameColumn
-inline constexpr int kGraphCount = 5354;         // named graphs in GraphColumn
+inline constexpr int kNameCount = 5352;      // range names in NameColumn
+inline constexpr int kGraphCount = 5354;     // named graphs in GraphColumn
 // Circular worksheets: the flag (not 0: the formulas have a cycle, so recalculation repeats its
 // pass the iteration count of times) and the cell whose formula starts the part of the
 // calculation order that every pass computes (column word, row word; row 0: none). The maker
@@ -102,7 +102,9 @@ class StateImage {
   }
   // Item availability, items 1..540 (2 or more: unavailable).
   uint8_t Availability(int item) const { return bytes_[state_offset::kAvailability + item - 1]; }
-  void SetAvailability(int item, uint8_t flag) { bytes_[state_offset::kAvailability + item - 1] = flag; }
+  void SetAvailability(int item, uint8_t flag) {
+    bytes_[state_offset::kAvailability + item - 1] = flag;
+  }
 
   friend bool operator==(const StateImage&, const StateImage&) = default;
 

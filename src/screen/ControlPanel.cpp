@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cells/LabelPrefix.h"
 #include "cells/CellProtection.h"
+#include "cells/LabelPrefix.h"
 #include "screen/FormatWords.h"
 #include "screen/ScreenWrite.h"
 #include "screen/WorksheetFrame.h"

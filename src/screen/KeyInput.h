@@ -36,9 +36,9 @@ class KeyInput {
   KeyCode current_key = key::kNone;  // the last key GetKey returned
   int16_t repeat_count = 0;          // GetKey returns repeat_key this many more times first
   KeyCode repeat_key = key::kNone;
-  KeyQueue typeahead_text;     // keys typed ahead, taken from the BIOS buffer
-  uint8_t shift_state = 0;     // the last BIOS shift byte seen
-  int16_t cap_indicator = 0;   // Caps, Num and Scroll Lock as the status line shows them
+  KeyQueue typeahead_text;    // keys typed ahead, taken from the BIOS buffer
+  uint8_t shift_state = 0;    // the last BIOS shift byte seen
+  int16_t cap_indicator = 0;  // Caps, Num and Scroll Lock as the status line shows them
   int16_t num_indicator = 0;
   int16_t scr_indicator = 0;
   int16_t overwrite_mode = 0;  // 0 insert, 1 overwrite

@@ -95,8 +95,8 @@ bool PreviewText(const MenuSource& source, std::string_view description, std::st
   }
   std::string names;
   for (const MenuEntry& entry : TableMenuItems(source, menu_no)) {
-    const size_t length = names.empty() ? entry.name.size()
-                                        : names.size() + separator.size() + entry.name.size();
+    const size_t length =
+        names.empty() ? entry.name.size() : names.size() + separator.size() + entry.name.size();
     if (width >= 0 && !names.empty() && length > static_cast<size_t>(width)) break;
     if (!names.empty()) names += separator;
     names += entry.name;

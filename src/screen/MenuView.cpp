@@ -120,8 +120,7 @@ void MenuView::DrawLine(int selected) {
     }
   }
   const std::string description = DescriptionOf(items[static_cast<size_t>(selected)], ", ", width);
-  WriteText(kDescriptionRow, 1, Fitted(description, width),
-            video_.colours[kDescriptionLine]);
+  WriteText(kDescriptionRow, 1, Fitted(description, width), video_.colours[kDescriptionLine]);
 }
 
 void MenuView::DrawBar(int selected) {

@@ -6,10 +6,10 @@
 
 #include "cells/TextBuilder.h"
 #include "screen/KeyInput.h"
+#include "screen/MessageSink.h"
 #include "screen/PromptPanel.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
-#include "screen/MessageSink.h"
 
 namespace sheetrun::screen {
 

@@ -61,8 +61,8 @@ AttributeWords GlobalFormatWords(uint16_t format) {
 }
 
 FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
-                                        const program::StateImage& state,
-                                        const program::StringSlots& strings) {
+                                const program::StateImage& state,
+                                const program::StringSlots& strings) {
   FormatSettings f;
   f.decimal_point_char = CharOf(settings, so::kDecimalPointChar, '.');
   f.thousands_char = CharOf(settings, so::kThousandsChar, ',');

@@ -4,17 +4,17 @@
 // columns.
 #include <string>
 
-#include "screen/FormatSettings.h"
-#include "screen/WorksheetDisplay.h"
 #include "program/SettingsBlock.h"
 #include "program/StateImage.h"
+#include "screen/FormatSettings.h"
+#include "screen/WorksheetDisplay.h"
 
 namespace sheetrun::screen {
 
 // What number and cell formatting read.
 FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
-                                        const program::StateImage& state,
-                                        const program::StringSlots& strings);
+                                const program::StateImage& state,
+                                const program::StringSlots& strings);
 
 // The window's global format words for the stored global format: a format byte of kind (bits
 // 4-6: fixed, scientific, currency, percent, comma, and 7 for the special formats) and decimals
@@ -23,7 +23,6 @@ AttributeWords GlobalFormatWords(uint16_t format);
 
 // The columns and windows as stored: the column widths and hidden columns of the first window,
 // the global width and format, the pointer at the first cell.
-void ApplyWindowState(const program::StateImage& state, int last_column,
-                      WorksheetDisplay& display);
+void ApplyWindowState(const program::StateImage& state, int last_column, WorksheetDisplay& display);
 
 }  // namespace sheetrun::screen

@@ -4,8 +4,9 @@
 
 namespace sheetrun::start {
 
-CommandLine::CommandLine(const program::BuildSettings& settings, ProgramPaths& paths, Paths& path_services,
-                         cells::TextBuilder& text, screen::MessageSink& messages, EndProgram& end)
+CommandLine::CommandLine(const program::BuildSettings& settings, ProgramPaths& paths,
+                         Paths& path_services, cells::TextBuilder& text,
+                         screen::MessageSink& messages, EndProgram& end)
     : settings_(settings),
       paths_(paths),
       path_services_(path_services),

@@ -10,8 +10,8 @@
 
 #include "cells/TextBuilder.h"
 #include "program/BuildSettings.h"
-#include "start/EndProgram.h"
 #include "screen/MessageSink.h"
+#include "start/EndProgram.h"
 #include "start/Paths.h"
 #include "start/ProgramPaths.h"
 

@@ -16,7 +16,9 @@ namespace so = program::settings_offset;
 
 namespace {
 
-DosError ErrorOf(program::CodecFile& f) { return f.Failed() ? f.LastError() : DosError::kNone; }
+DosError ErrorOf(program::CodecFile& f) {
+  return f.Failed() ? f.LastError() : DosError::kNone;
+}
 
 }  // namespace
 
@@ -44,14 +46,17 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
 
   // Where the section lies and what the file's own block says about its streams.
   program::LocatedSection section;
-  if (!old_file.Seek(old_file.Size()) || !program::LocateSection(old_file, program::SectionKind::kProgram, section))
+  if (!old_file.Seek(old_file.Size()) ||
+      !program::LocateSection(old_file, program::SectionKind::kProgram, section))
     return Fail(ErrorOf(old_file));
   program::SettingsBlock stored;
   old_file.Seek(section.start);
-  if (old_file.Read(stored.MutableBytes().data(), program::SettingsBlock::kSize) != program::SettingsBlock::kSize)
+  if (old_file.Read(stored.MutableBytes().data(), program::SettingsBlock::kSize) !=
+      program::SettingsBlock::kSize)
     return Fail(ErrorOf(old_file));
   int64_t state_stream_offset = static_cast<int64_t>(stored.Long(so::kStateStream)) - 1;
-  if (state_stream_offset < program::SettingsBlock::kSize || section.start + state_stream_offset > section.trailer)
+  if (state_stream_offset < program::SettingsBlock::kSize ||
+      section.start + state_stream_offset > section.trailer)
     return Fail(DosError::kNone);
 
   // The new program starts as a copy of the old one, stale bytes and all.

@@ -14,21 +14,22 @@
 #include <vector>
 
 #include "host/DosFileSystem.h"
-#include "start/OvrMessages.h"
 #include "program/ProgramCells.h"
-#include "start/ProgramFileAccess.h"
 #include "program/SettingsBlock.h"
 #include "program/StateImage.h"
+#include "start/OvrMessages.h"
+#include "start/ProgramFileAccess.h"
 
 namespace sheetrun::start {
 
 struct ParameterSnapshot {
-  program::SettingsBlock settings;               // as the program holds it now
-  int16_t loaded_save_switch = -1;      // the parameter-saving switch as it was loaded
+  program::SettingsBlock settings;       // as the program holds it now
+  int16_t loaded_save_switch = -1;       // the parameter-saving switch as it was loaded
   bool display_flags_were_zero = false;  // all five display flags were 0 in the loaded block
-  program::StateImage state;                     // its ColumnIndex is replaced by the stored form
+  program::StateImage state;             // its ColumnIndex is replaced by the stored form
   program::StringSlots strings;
-  std::vector<program::ProgramCell> cells;  // every record of the sequence in order, with inline texts
+  std::vector<program::ProgramCell>
+      cells;  // every record of the sequence in order, with inline texts
 };
 
 class ParameterSource {

@@ -8,8 +8,8 @@
 namespace sheetrun::start {
 
 Paths::Paths(host::DosFileSystem& files, host::Environment& environment,
-             CriticalErrors& critical_errors, cells::TextBuilder& text, screen::MessageSink& messages,
-             const ProgramPaths& program_paths)
+             CriticalErrors& critical_errors, cells::TextBuilder& text,
+             screen::MessageSink& messages, const ProgramPaths& program_paths)
     : files_(files),
       environment_(environment),
       critical_errors_(critical_errors),

@@ -9,8 +9,8 @@
 #include "cells/TextBuilder.h"
 #include "host/DosFileSystem.h"
 #include "host/Environment.h"
-#include "start/CriticalErrors.h"
 #include "screen/MessageSink.h"
+#include "start/CriticalErrors.h"
 #include "start/ProgramPaths.h"
 
 namespace sheetrun::start {

@@ -32,15 +32,17 @@ bool ProgramFileAccess::Open(std::string_view path, int mode) {
   host::OpenResult opened =
       files_.Open(path, DosAccess::kReadWrite, DosShare::kDenyWrite, DosDisposition::kOpenExisting);
   if (!opened.file && mode == 0)
-    opened = files_.Open(path, DosAccess::kRead, DosShare::kDenyNone, DosDisposition::kOpenExisting);
+    opened =
+        files_.Open(path, DosAccess::kRead, DosShare::kDenyNone, DosDisposition::kOpenExisting);
   if (!opened.file) {
     Report({program::OvrFault::kCantOpen, opened.error}, path);
     return false;
   }
   file_ = std::make_unique<program::CodecFile>(std::move(opened.file));
   int64_t size = file_->Size();
-  program::OvrResult r = file_->Seek(size) ? program::LocateSection(*file_, program::SectionKind::kProgram, section_)
-                                  : program::OvrResult{program::OvrFault::kSeekError, file_->LastError()};
+  program::OvrResult r =
+      file_->Seek(size) ? program::LocateSection(*file_, program::SectionKind::kProgram, section_)
+                        : program::OvrResult{program::OvrFault::kSeekError, file_->LastError()};
   if (!r) {
     Report(r, path);
     Close();

@@ -9,8 +9,8 @@
 #include "host/DosFileSystem.h"
 #include "program/CodecFile.h"
 #include "program/OvrFault.h"
-#include "start/OvrMessages.h"
 #include "program/OvrTrailer.h"
+#include "start/OvrMessages.h"
 
 namespace sheetrun::start {
 

@@ -1,7 +1,7 @@
 #include "start/ProgramLoader.h"
 
-#include "start/EndProgram.h"
 #include "program/ProgramSectionReader.h"
+#include "start/EndProgram.h"
 #include "start/ProgramStore.h"
 
 namespace sheetrun::start {
@@ -53,9 +53,11 @@ void ProgramLoader::LoadProgram() {
   std::vector<program::StoredCellHead> heads;
   std::vector<program::StoredCellText> texts;
   if (program::OvrResult r = reader.ReadCellRecords(loaded_.state, heads); !r) Fail(r, name);
-  if (program::OvrResult r = reader.ReadCellContents(loaded_.state, heads, texts); !r) Fail(r, name);
+  if (program::OvrResult r = reader.ReadCellContents(loaded_.state, heads, texts); !r)
+    Fail(r, name);
   if (!LoadCellsIntoStore(store_, loaded_.state, heads, texts)) End();
-  if (program::OvrResult r = reader.ReadFormulas(loaded_.state, heads, loaded_.formulas); !r) Fail(r, name);
+  if (program::OvrResult r = reader.ReadFormulas(loaded_.state, heads, loaded_.formulas); !r)
+    Fail(r, name);
   if (hooks_.load_formulas) hooks_.load_formulas(loaded_.formulas);
   if (hooks_.reset_run_state) hooks_.reset_run_state();
 
@@ -64,7 +66,8 @@ void ProgramLoader::LoadProgram() {
 
   // 10. Only the three label prefixes are defaults.
   int prefix = loaded_.state.Word(st::kDefaultLabelPrefix);
-  if (prefix != '\'' && prefix != '^' && prefix != '"') loaded_.state.SetWord(st::kDefaultLabelPrefix, '\'');
+  if (prefix != '\'' && prefix != '^' && prefix != '"')
+    loaded_.state.SetWord(st::kDefaultLabelPrefix, '\'');
 
   // 11-12.
   if (hooks_.reset_windows) hooks_.reset_windows();
@@ -90,7 +93,8 @@ void ProgramLoader::ReadMenus() {
     // The menu section lies right before the program section in the same file.
     int64_t back = file.Tell();
     program::LocatedSection at;
-    if (!file.Seek(program_.Section().start)) Fail({program::OvrFault::kSeekError}, program_.Path());
+    if (!file.Seek(program_.Section().start))
+      Fail({program::OvrFault::kSeekError}, program_.Path());
     r = program::LocateSection(file, program::SectionKind::kMenu, at);
     if (r) r = program::ReadMenuSection(file, menus);
     if (r && !file.Seek(back)) r = {program::OvrFault::kSeekError};
@@ -99,7 +103,8 @@ void ProgramLoader::ReadMenus() {
         own_executable_.empty() ? nullptr : program_.OpenForReading(own_executable_);
     // Without its menus the run cannot go on; the user is told which file it could not read.
     if (!exe) {
-      Fail({program::OvrFault::kCantOpen}, own_executable_.empty() ? app_name_ + ".EXE" : own_executable_);
+      Fail({program::OvrFault::kCantOpen},
+           own_executable_.empty() ? app_name_ + ".EXE" : own_executable_);
     }
     program::LocatedSection at;
     r = program::LocateSection(*exe, program::SectionKind::kMenu, at);
@@ -112,7 +117,8 @@ void ProgramLoader::ReadMenus() {
   if (hooks_.menu_texts) hooks_.menu_texts->OpenMenuTextStore();
   for (int item = 1; item <= menus.ItemCount(); ++item) {
     const program::MenuItem& m = menus.Item(item);
-    if (m.submenu == program::MenuItem::kUnavailable || m.text.empty()) loaded_.state.SetAvailability(item, 2);
+    if (m.submenu == program::MenuItem::kUnavailable || m.text.empty())
+      loaded_.state.SetAvailability(item, 2);
     if (loaded_.state.Availability(item) < 2 && hooks_.menu_texts)
       hooks_.menu_texts->StoreMenuText(item, m.text);
   }
@@ -159,8 +165,8 @@ std::string ProgramLoader::DirectoryOf(std::string_view path) {
 
 void ProgramLoader::SettleDataFile() {
   const std::string extension = loaded_.settings.DataExtension();
-  std::string name = SettleDataFileName(paths_.data_file, paths_.program_file, app_name_,
-                                        runner_mode_, extension);
+  std::string name =
+      SettleDataFileName(paths_.data_file, paths_.program_file, app_name_, runner_mode_, extension);
   std::optional<std::string> full = hooks_.full_path_check ? hooks_.full_path_check(name) : name;
   if (!full) {
     if (hooks_.internal_error) hooks_.internal_error(kPathLine);

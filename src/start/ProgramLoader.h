@@ -34,9 +34,11 @@ struct LoadHooks {
   std::function<void()> starting;
   // After the settings are read: the display flags (the stored ones, or the detected ones kept
   // when all five stored flags are 0), the colour table, the screen rows and the cursor shape.
-  std::function<void(const program::SettingsBlock& settings, bool keep_detected)> apply_display_settings;
+  std::function<void(const program::SettingsBlock& settings, bool keep_detected)>
+      apply_display_settings;
   // The start screen: clear the screen and draw its 25 lines.
-  std::function<void(const std::array<std::string, program::kStartScreenLines>& lines)> show_start_screen;
+  std::function<void(const std::array<std::string, program::kStartScreenLines>& lines)>
+      show_start_screen;
   // Message 123 at a column 1..80 and row 1..25, in colour slot 18.
   std::function<void(int column, int row)> show_loading_message;
   MenuTextSink* menu_texts = nullptr;
@@ -78,7 +80,11 @@ class ProgramLoader {
 
   ProgramLoader(cells::CellStore& store, ProgramFileAccess& program, host::DosFileSystem& files,
                 ProgramPaths& paths, LoadedProgram& loaded, LoadHooks hooks = {})
-      : store_(store), program_(program), files_(files), paths_(paths), loaded_(loaded),
+      : store_(store),
+        program_(program),
+        files_(files),
+        paths_(paths),
+        loaded_(loaded),
         hooks_(std::move(hooks)) {}
 
   LoadHooks& Hooks() { return hooks_; }

@@ -10,7 +10,8 @@ namespace sheetrun::start {
 
 class ProgramParameters : public ParameterSource {
  public:
-  ProgramParameters(cells::CellStore& store, LoadedProgram& loaded) : store_(store), loaded_(loaded) {}
+  ProgramParameters(cells::CellStore& store, LoadedProgram& loaded)
+      : store_(store), loaded_(loaded) {}
 
   ParameterSnapshot TakeSnapshot() override {
     ParameterSnapshot s;

@@ -7,7 +7,8 @@ namespace sheetrun::start {
 
 namespace so = program::settings_offset;
 
-void ApplyDisplaySettings(screen::Video& video, const program::SettingsBlock& s, bool keep_detected) {
+void ApplyDisplaySettings(screen::Video& video, const program::SettingsBlock& s,
+                          bool keep_detected) {
   screen::DisplayFlags& flags = video.display_flags;
   if (!keep_detected) {
     flags.vga_display = s.Word(so::kVgaDisplay);
@@ -50,11 +51,12 @@ StartScreenLine ParseStartScreenLine(std::string_view line) {
 }
 
 void ShowStartScreen(screen::Video& video, cells::TextBuilder& text,
-                     const std::array<std::string, program::kStartScreenLines>& lines, std::string_view notice) {
+                     const std::array<std::string, program::kStartScreenLines>& lines,
+                     std::string_view notice) {
   video.ClearScreen();
   for (int row = 1; row <= program::kStartScreenLines; ++row) {
     StartScreenLine line = row == program::kStartScreenLines ? StartScreenLine{0, notice}
-                                                     : ParseStartScreenLine(lines[row - 1]);
+                                                             : ParseStartScreenLine(lines[row - 1]);
     if (line.text.empty()) continue;
     video.state.row = static_cast<int16_t>(row);
     video.state.column = 1;

@@ -17,7 +17,8 @@ bool LoadCellsIntoStore(cells::CellStore& store, const program::StateImage& stat
   cells::AttributeTable& attributes = store.Attributes();
   for (int i = 0; i < st::kAttributeEntries; ++i) {
     int at = st::kAttributeTable + 6 * i;
-    attributes.At(i) = {static_cast<uint16_t>(state.Word(at)), static_cast<uint16_t>(state.Word(at + 2)),
+    attributes.At(i) = {static_cast<uint16_t>(state.Word(at)),
+                        static_cast<uint16_t>(state.Word(at + 2)),
                         static_cast<uint16_t>(state.Word(at + 4))};
   }
   attributes.SetLastIndex(state.Word(st::kAttributeLast));

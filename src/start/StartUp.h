@@ -17,12 +17,12 @@
 #include "host/Clock.h"
 #include "host/DosFileSystem.h"
 #include "host/Environment.h"
+#include "screen/MessageSink.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
 #include "start/CommandLine.h"
 #include "start/CriticalErrors.h"
 #include "start/EndProgram.h"
-#include "screen/MessageSink.h"
 #include "start/Paths.h"
 #include "start/ProgramPaths.h"
 

@@ -5,8 +5,8 @@
 // just before the program ends (the syntax line) stays on the screen, and the terminal keeps it
 // after the program has ended.
 #include "cells/TextBuilder.h"
-#include "screen/Video.h"
 #include "screen/MessageSink.h"
+#include "screen/Video.h"
 
 namespace sheetrun::start {
 

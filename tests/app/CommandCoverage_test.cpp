@@ -84,8 +84,8 @@ class MenuWalk {
       if (item.submenu == program::MenuItem::kUnavailable) continue;
       std::vector<int16_t> longer = here;
       longer.push_back(item.item_code);
-      Walk(longer, names.empty() ? std::string(item.Name()) : names + " " + std::string(item.Name()),
-           out);
+      Walk(longer,
+           names.empty() ? std::string(item.Name()) : names + " " + std::string(item.Name()), out);
     }
   }
 

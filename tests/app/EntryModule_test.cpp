@@ -85,8 +85,8 @@ class EntryModuleTest : public screen::testing::InteractionFixture {
   NoMenus menu_source;
   screen::Menus menus{keys, video, services, builder, bell, panel, menu_source};
   EntryModule data{EntryParts{store, builder, addresses, keys, video, bell, display, editor,
-                                prompts, area, messages_shown, menus, text_evaluator, recalculation,
-                                format_settings}};
+                              prompts, area, messages_shown, menus, text_evaluator, recalculation,
+                              format_settings}};
 };
 
 TEST_F(EntryModuleTest, TheFormAcceptsItsInputCellsAndRefusesItsLabels) {

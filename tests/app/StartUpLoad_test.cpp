@@ -29,9 +29,9 @@ class StartUpLoad : public ::testing::Test {
     program = e2e::ReadText(scratch / "LOAN.OVR");
     // The runner reads the menus from its own executable: here a file of only the menu section.
     { std::ofstream(scratch / "menus.exe"); }
-    ASSERT_EQ(e2e::RunProgram(SHEETMK_BINARY, {"--append-menus", "menus.exe"}, scratch.Path())
-                  .exit_code,
-              0);
+    ASSERT_EQ(
+        e2e::RunProgram(SHEETMK_BINARY, {"--append-menus", "menus.exe"}, scratch.Path()).exit_code,
+        0);
     menus = e2e::ReadText(scratch / "menus.exe");
     // Two data files of the application, B3 8 in one and 9 in the other.
     for (const char* keys : {"{DOWN 2}{RIGHT}8~/FS~", "{DOWN 2}{RIGHT}9~/FS~R"}) {
@@ -59,9 +59,9 @@ class StartUpLoad : public ::testing::Test {
     host->Files().AddFile("C:\\LOAN.OVR", program);
     host->Files().AddFile("C:\\BAD.QSF", data[0]);
     host->Files().AddFile("C:\\GOOD.QSF", data[1]);
-    host::OpenResult holder = host->Files().Open("C:\\BAD.QSF", host::DosAccess::kRead,
-                                                 host::DosShare::kDenyNone,
-                                                 host::DosDisposition::kOpenExisting);
+    host::OpenResult holder =
+        host->Files().Open("C:\\BAD.QSF", host::DosAccess::kRead, host::DosShare::kDenyNone,
+                           host::DosDisposition::kOpenExisting);
     EXPECT_NE(holder.file, nullptr);
     if (holder.file) {
       EXPECT_EQ(holder.file->Lock(0, static_cast<int64_t>(data[0].size())), host::DosError::kNone);

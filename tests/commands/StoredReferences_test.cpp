@@ -20,7 +20,9 @@ TEST(StoredReferences, FieldsCellsAndStoredWordsAreAdjustedInOneWalk) {
   auto a = references.Add(print_range);
   auto b = references.Add(input_cell);
   auto c = references.Add(StoredReferences::Access{
-      [&] { return cells::CellRange{stored_words[0], stored_words[1], stored_words[2], stored_words[3]}; },
+      [&] {
+        return cells::CellRange{stored_words[0], stored_words[1], stored_words[2], stored_words[3]};
+      },
       [&](const cells::CellRange&) { ++writes; }});
   references.Adjust(InsertRow5);
   EXPECT_EQ(print_range, (cells::CellRange{1, 2, 4, 10}));

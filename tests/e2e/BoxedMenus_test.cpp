@@ -16,10 +16,9 @@ TEST(BoxedMenus, TheCommandBarShowsAndHighlightsEveryItem) {
   { std::ofstream(scratch / "boxed.src") << "set interface = boxes\nA1: 'Hello\n"; }
   ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"boxed.src", "-o", "BOXED.OVR"}, scratch.Path()).exit_code,
             0);
-  ProgramRun run = RunProgram(SHEETRUN_BINARY,
-                              {"--headless", "--keys", "/{LEFT}", "--screen-out", "screen.txt",
-                               "BOXED"},
-                              scratch.Path());
+  ProgramRun run = RunProgram(
+      SHEETRUN_BINARY, {"--headless", "--keys", "/{LEFT}", "--screen-out", "screen.txt", "BOXED"},
+      scratch.Path());
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   const std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
   ASSERT_EQ(screen.size(), 50u);

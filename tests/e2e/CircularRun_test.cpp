@@ -41,16 +41,17 @@ TEST_F(CircularRun, EachRecalculationIteratesTheCycle) {
     int cycle;  // A1 and B1; C1 is ten times it
   };
   // The start computes once; each F9 again, though no cell changed.
-  for (const Case& c : {Case{"set iterations = 5\n", "", 5}, Case{"set iterations = 5\n", "{CALC}{CALC}", 15},
-                        Case{"", "{CALC}{CALC}", 3}}) {
+  for (const Case& c :
+       {Case{"set iterations = 5\n", "", 5}, Case{"set iterations = 5\n", "{CALC}{CALC}", 15},
+        Case{"", "{CALC}{CALC}", 3}}) {
     const std::vector<std::string> cells = CellsAfter(std::string(c.settings) + kCycle, c.keys);
     auto shown = [](const std::string& address, int v) {
       std::string text = std::to_string(v);
       return address + ",number,plain," + text + "," + std::string(8 - text.size(), ' ') + text;
     };
-    const std::vector<std::string> expected = {"address,kind,state,stored,shown", shown("A1", c.cycle),
-                                               shown("B1", c.cycle), shown("C1", 10 * c.cycle),
-                                               "D1,integer,plain,1,       1"};
+    const std::vector<std::string> expected = {
+        "address,kind,state,stored,shown", shown("A1", c.cycle), shown("B1", c.cycle),
+        shown("C1", 10 * c.cycle), "D1,integer,plain,1,       1"};
     EXPECT_EQ(cells, expected) << c.settings << c.keys;
   }
 }
@@ -58,7 +59,8 @@ TEST_F(CircularRun, EachRecalculationIteratesTheCycle) {
 // A state that names a cell without a formula as the start of the always-computed part does not
 // belong to its formulas: the program is refused as any other that does not hold together.
 TEST_F(CircularRun, AnAlwaysComputedCellWithoutAFormulaIsRefused) {
-  const std::string e7 = "raw state " + std::to_string(program::state_offset::kAlwaysComputeColumn) + " 05 00 07 00\n";
+  const std::string e7 =
+      "raw state " + std::to_string(program::state_offset::kAlwaysComputeColumn) + " 05 00 07 00\n";
   CellsAfter(kCycle + e7, "");
   std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
   ASSERT_FALSE(screen.empty());

@@ -36,20 +36,22 @@ class FileLinkRun : public ::testing::Test {
     { std::ofstream(scratch / "prices.src") << kPricesSource; }
     { std::ofstream(scratch / "shop.src") << kShopSource; }
     for (const char* name : {"prices", "shop"}) {
-      ProgramRun made = RunProgram(SHEETMK_BINARY, {std::string(name) + ".src", "-o", std::string(name) + ".ovr"},
-                                   scratch.Path());
+      ProgramRun made =
+          RunProgram(SHEETMK_BINARY, {std::string(name) + ".src", "-o", std::string(name) + ".ovr"},
+                     scratch.Path());
       ASSERT_EQ(made.exit_code, 0) << made.error_output;
     }
-    ProgramRun priced = RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", "{RIGHT}5~{DOWN}7.5~/FS~", "PRICES"},
-                                   scratch.Path());
+    ProgramRun priced =
+        RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", "{RIGHT}5~{DOWN}7.5~/FS~", "PRICES"},
+                   scratch.Path());
     ASSERT_EQ(priced.exit_code, 0) << priced.error_output;
   }
 
   // The cells of a run of the shop, by address: "kind,state,value".
   std::vector<std::string> Shop(const std::string& keys) {
     ProgramRun run = RunProgram(SHEETRUN_BINARY,
-                                {"--headless", "--keys", keys, "--screen-out", "screen.txt", "--cells-out",
-                                 "cells.csv", "SHOP"},
+                                {"--headless", "--keys", keys, "--screen-out", "screen.txt",
+                                 "--cells-out", "cells.csv", "SHOP"},
                                 scratch.Path());
     EXPECT_EQ(run.exit_code, 0) << run.error_output;
     screen = ReadLines(scratch / "screen.txt");
@@ -74,10 +76,10 @@ TEST_F(FileLinkRun, LinkedValuesAreReadAtStartAndAgainOnLinkRefresh) {
   EXPECT_EQ(Cell(cells, "B1"), "number,plain,5");
   EXPECT_EQ(Cell(cells, "B2"), "number,plain,7.5");
   EXPECT_EQ(Cell(cells, "B3"), "number,plain,17.5");
-  EXPECT_EQ(Cell(cells, "B4"), "number,ERR,");     // the file is not there
+  EXPECT_EQ(Cell(cells, "B4"), "number,ERR,");      // the file is not there
   EXPECT_EQ(Cell(cells, "B5"), "integer,plain,0");  // the file has no such cell
-  EXPECT_EQ(Cell(cells, "B6"), "number,ERR,");     // nor such a name
-  EXPECT_EQ(Cell(cells, "B7"), "number,ERR,");     // no data file of its own yet
+  EXPECT_EQ(Cell(cells, "B6"), "number,ERR,");      // nor such a name
+  EXPECT_EQ(Cell(cells, "B7"), "number,ERR,");      // no data file of its own yet
 
   // Saving the shop's data file and refreshing brings its value into B7, and B8 follows.
   cells = Shop("{GOTO}C1~42~/FS~/FAL");

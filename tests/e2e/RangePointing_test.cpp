@@ -87,9 +87,9 @@ TEST_F(RangePointingRun, TheEditBoxStaysOnTopOfTheWorksheetWhilePointing) {
     const char* prompt;
   };
   const Case cases[] = {
-      {"/WCH{PGDN}", "Select columns to hide: A21..A21"},            // the window scrolled
-      {"/WCH{PGDN}{PGUP}", "Select columns to hide: A1..A1"},         // and back
-      {"/WCH.{DOWN 5}{RIGHT}", "Select columns to hide: A1..B6"},     // a highlight under it
+      {"/WCH{PGDN}", "Select columns to hide: A21..A21"},          // the window scrolled
+      {"/WCH{PGDN}{PGUP}", "Select columns to hide: A1..A1"},      // and back
+      {"/WCH.{DOWN 5}{RIGHT}", "Select columns to hide: A1..B6"},  // a highlight under it
       {"/WCH{RIGHT}.{LEFT}{DOWN 6}{ESC}", "Select columns to hide: B1..B1"},  // collapsed
   };
   for (const Case& c : cases) {

@@ -272,8 +272,8 @@ TEST_F(ReadyLoopRun, WorksheetSettingsOfTheCommandMenu) {
 TEST_F(ReadyLoopRun, AManualApplicationsLoadedDataIsNoChangeToAskAbout) {
   // C3 links the application's own data file, so that a start with data reads a linked value too.
   {
-    std::ofstream(scratch / "manual.src")
-        << "set recalculation = manual\n" << kLoanSource << "C3: +<<MANUAL>>B3\n";
+    std::ofstream(scratch / "manual.src") << "set recalculation = manual\n"
+                                          << kLoanSource << "C3: +<<MANUAL>>B3\n";
   }
   ASSERT_EQ(
       RunProgram(SHEETMK_BINARY, {"manual.src", "-o", "MANUAL.OVR"}, scratch.Path()).exit_code, 0);
@@ -329,7 +329,8 @@ TEST_F(ReadyLoopRun, FileCombineAddsAtThePointerAndLeavesTheRecalculationPending
 
 TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
   { std::ofstream(scratch / "both.src") << "set save-mode = both\n" << kLoanSource; }
-  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"both.src", "-o", "BOTH.OVR"}, scratch.Path()).exit_code, 0);
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"both.src", "-o", "BOTH.OVR"}, scratch.Path()).exit_code,
+            0);
   auto run = [&](const std::string& keys) {
     RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", keys, "--cells-out", "cells.csv", "BOTH"},
                scratch.Path());
@@ -340,18 +341,24 @@ TEST_F(ReadyLoopRun, FormulaValuesSavedWithTheInputsStillFollowTheInputs) {
 }
 
 TEST_F(ReadyLoopRun, CellFunctionsReadTheColumnsThePointerAndTheDataFile) {
-  { std::ofstream(scratch / "facts.src") << "width B 14\nhide-column D\ninput C5\n"
-                                           "A1: @CELL(\"width\",B1)\nA2: @CELL(\"width\",D1)\n"
-                                           "A3: @CELLPOINTER(\"row\")\nA4: @CELL(\"filename\",A1)\n"; }
-  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"facts.src", "-o", "FACTS.OVR"}, scratch.Path()).exit_code, 0);
-  RunProgram(SHEETRUN_BINARY, {"--headless", "--keys", "{GOTO}C5~1~", "--cells-out", "cells.csv", "FACTS"},
+  {
+    std::ofstream(scratch / "facts.src")
+        << "width B 14\nhide-column D\ninput C5\n"
+           "A1: @CELL(\"width\",B1)\nA2: @CELL(\"width\",D1)\n"
+           "A3: @CELLPOINTER(\"row\")\nA4: @CELL(\"filename\",A1)\n";
+  }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"facts.src", "-o", "FACTS.OVR"}, scratch.Path()).exit_code,
+            0);
+  RunProgram(SHEETRUN_BINARY,
+             {"--headless", "--keys", "{GOTO}C5~1~", "--cells-out", "cells.csv", "FACTS"},
              scratch.Path());
   const std::vector<std::string> cells = ReadLines(scratch / "cells.csv");
   EXPECT_TRUE(HasLine(cells, "A1,integer,plain,14,      14"));
   EXPECT_TRUE(HasLine(cells, "A2,integer,plain,0,       0"));  // hidden
   EXPECT_TRUE(HasLine(cells, "A3,integer,plain,5,       5"));
   bool file_named = false;
-  for (const std::string& line : cells) file_named |= line.starts_with("A4,") && line.ends_with("\\FACTS.QSF");
+  for (const std::string& line : cells)
+    file_named |= line.starts_with("A4,") && line.ends_with("\\FACTS.QSF");
   EXPECT_TRUE(file_named);
 }
 

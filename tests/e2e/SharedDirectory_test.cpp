@@ -44,8 +44,8 @@ TEST(SharedDirectory, RunsSavingTheirOwnDataFilesAtOnceNeverCrossOver) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         // From the second round on the file is there: Replace.
-        std::string keys = "{RIGHT}" + std::to_string(run * 100 + round) + "~/FS~" +
-                           (round > 1 ? "R" : "");
+        std::string keys =
+            "{RIGHT}" + std::to_string(run * 100 + round) + "~/FS~" + (round > 1 ? "R" : "");
         ProgramRun saved = RunProgram(SHEETRUN_BINARY,
                                       {"--headless", "--keys", keys, "--screen-out",
                                        DataName(run) + ".screen", "FORM", DataName(run)},
@@ -65,9 +65,9 @@ TEST(SharedDirectory, RunsSavingTheirOwnDataFilesAtOnceNeverCrossOver) {
       ASSERT_FALSE(screen.empty());
       EXPECT_EQ(screen[1].find_first_not_of(' '), std::string::npos)
           << "run " << run << ": " << screen[1];
-      ProgramRun read = RunProgram(SHEETRUN_BINARY,
-                                   {"--headless", "--cells-out", "cells.csv", "FORM", DataName(run)},
-                                   scratch.Path());
+      ProgramRun read = RunProgram(
+          SHEETRUN_BINARY, {"--headless", "--cells-out", "cells.csv", "FORM", DataName(run)},
+          scratch.Path());
       ASSERT_EQ(read.exit_code, 0) << read.error_output;
       EXPECT_EQ(StoredB1(scratch / "cells.csv"), std::to_string(run * 100 + round))
           << "run " << run << " round " << round;

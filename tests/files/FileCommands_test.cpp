@@ -144,7 +144,8 @@ TEST_F(FileCommandsTest, ListShowsOneKindOfFileForLooking) {
     ui.menus = {c.item};
     ui.names = {"C:\\SOME.FIL"};
     EXPECT_EQ(commands.List(), -1) << c.item;  // a name chosen: back to READY
-    EXPECT_EQ(ui.asked, (std::vector<std::string>{"menu 99", std::string("list 32 ") + c.extension}));
+    EXPECT_EQ(ui.asked,
+              (std::vector<std::string>{"menu 99", std::string("list 32 ") + c.extension}));
     ui.menus = {c.item};
     ui.names = {""};
     EXPECT_EQ(commands.List(), 0) << c.item;  // Esc: the File menu
@@ -370,9 +371,9 @@ TEST_F(FileCommandsTest, TheProgramFileChangesOnlyWhileOpenForUpdate) {
   const std::string backup = "C:\\APP\\BUDGET.BAK";
   run.sheet.Number(1, 1, 5);
   for (Held held : {Held::kClosed, Held::kReading, Held::kUpdate}) {
-    for (const Operation& op : {Operation{"erase", 0, 0}, Operation{"save replace", 2, 2},
-                                Operation{"save backup", 2, 3}, Operation{"xtract replace", 10, 2},
-                                Operation{"xtract backup", 10, 3}}) {
+    for (const Operation& op :
+         {Operation{"erase", 0, 0}, Operation{"save replace", 2, 2}, Operation{"save backup", 2, 3},
+          Operation{"xtract replace", 10, 2}, Operation{"xtract backup", 10, 3}}) {
       SCOPED_TRACE(std::string(op.name) + " with the program file in state " +
                    std::to_string(static_cast<int>(held)));
       host.Files().Delete(backup);

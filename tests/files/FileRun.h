@@ -8,11 +8,11 @@
 #include "files/MemoryWorksheet.h"
 #include "files/Reservation.h"
 #include "files/WorksheetFiles.h"
+#include "program/SettingsBlock.h"
 #include "start/FileErrorText.h"
 #include "start/FileOpen.h"
 #include "start/OvrMessages.h"
 #include "start/ProgramFileAccess.h"
-#include "program/SettingsBlock.h"
 
 namespace sheetrun::files::testing {
 

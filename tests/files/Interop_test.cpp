@@ -20,9 +20,9 @@
 #include "files/MemoryWorksheet.h"
 #include "files/TextLines.h"
 #include "files/WorksheetSaver.h"
+#include "host/linux/LinuxFileSystem.h"
 #include "program/CodecFile.h"
 #include "program/CodecMemoryFile.h"
-#include "host/linux/LinuxFileSystem.h"
 
 namespace sheetrun::files {
 namespace {
@@ -273,17 +273,25 @@ std::string Address(int column, int row) {
 }
 
 // Whole numbers on both sides of the INTEGER limits, fractions that need all 17 digits, very
-// large and small numbers (xlsx 0.18.5 writes numbers below about 1e-300 wrongly), texts with the separators of other formats, a text that looks like a
-// number, and labels of every prefix.
+// large and small numbers (xlsx 0.18.5 writes numbers below about 1e-300 wrongly), texts with the
+// separators of other formats, a text that looks like a number, and labels of every prefix.
 const std::vector<XlsxCell> kXlsxCells = {
-    {1, 1, true, 32767, ""},           {2, 1, true, -32768, ""},
-    {3, 1, true, 32768, ""},           {4, 1, true, 1.5, ""},
-    {5, 1, true, 0, ""},               {1, 2, true, 0.1 + 0.2, ""},
-    {2, 2, true, -0.001, ""},          {3, 2, true, 123456789012.0, ""},
-    {4, 2, true, 1e300, ""},           {5, 2, true, -2.5e-200, ""},
-    {1, 3, false, 0, "hello, world"},  {2, 3, false, 0, "say \"hi\"", '"'},
-    {3, 3, false, 0, "centred", '^'},  {4, 3, false, 0, "12"},
-    {5, 3, false, 0, "tab;semi|pipe"}, {2, 5, true, 7, ""},
+    {1, 1, true, 32767, ""},
+    {2, 1, true, -32768, ""},
+    {3, 1, true, 32768, ""},
+    {4, 1, true, 1.5, ""},
+    {5, 1, true, 0, ""},
+    {1, 2, true, 0.1 + 0.2, ""},
+    {2, 2, true, -0.001, ""},
+    {3, 2, true, 123456789012.0, ""},
+    {4, 2, true, 1e300, ""},
+    {5, 2, true, -2.5e-200, ""},
+    {1, 3, false, 0, "hello, world"},
+    {2, 3, false, 0, "say \"hi\"", '"'},
+    {3, 3, false, 0, "centred", '^'},
+    {4, 3, false, 0, "12"},
+    {5, 3, false, 0, "tab;semi|pipe"},
+    {2, 5, true, 7, ""},
     {30, 5, false, 0, "column AD"},
 };
 
@@ -338,9 +346,11 @@ class XlsxInterop : public ::testing::Test {
   void SetUp() override {
     start_directory_ = stdfs::current_path();
     modules_ = XlsxModules();
-    if (modules_.empty()) GTEST_SKIP() << "node or the npm package xlsx is not there (scripts/interop)";
+    if (modules_.empty())
+      GTEST_SKIP() << "node or the npm package xlsx is not there (scripts/interop)";
     std::ofstream(scratch_.Path("xlsx.js")) << kXlsxScript;
-    fs_ = std::make_unique<host::LinuxFileSystem>(std::map<int, std::string>{{4, scratch_.Path("")}});
+    fs_ =
+        std::make_unique<host::LinuxFileSystem>(std::map<int, std::string>{{4, scratch_.Path("")}});
     fs_->SetCurrentDrive(4);
     run_ = std::make_unique<testing::FileRun>(*fs_);
     // Packed files for the data-file extension: a WK1 name still means the plain records.

@@ -65,7 +65,8 @@ Bytes Save(Sheet& s, SaveMode mode) {
 }
 
 LoadResult Load(const Bytes& bytes, Sheet& s) {
-  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  program::CodecFile file(
+      std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, true);
   LoadRequest request;
   WorksheetLoader loader(s.cells, request);

@@ -206,10 +206,8 @@ TEST(WorksheetFilesReadError, FailsTheRetrieveAndKeepsWhatWasRead) {
     int good_reads;  // reads that work before the failing one
   };
   const Case cases[] = {
-      {"Get, first read", false, false, 0},
-      {"Get, part way", false, false, 1},
-      {"Get, packed, part way", false, true, 1},
-      {"Combine, first read", true, false, 0},
+      {"Get, first read", false, false, 0},         {"Get, part way", false, false, 1},
+      {"Get, packed, part way", false, true, 1},    {"Combine, first read", true, false, 0},
       {"Combine, packed, part way", true, true, 1},
   };
   constexpr int kRows = 200, kColumns = 3;
@@ -224,8 +222,7 @@ TEST(WorksheetFilesReadError, FailsTheRetrieveAndKeepsWhatWasRead) {
       for (int column = 1; column <= kColumns; ++column)
         for (int row = 1; row <= kRows; ++row)
           writer.sheet.Number(column, row, row * 3.14159 + column / 7.0);
-      ASSERT_TRUE(
-          writer.files.SaveFile("C:\\BIG.QSF", false, writer.Whole(), SaveMode::kInput));
+      ASSERT_TRUE(writer.files.SaveFile("C:\\BIG.QSF", false, writer.Whole(), SaveMode::kInput));
     }
     ASSERT_GT(fs.FileText("C:\\BIG.QSF")->size(), 2u * program::CodecFile::kBufferSize);
 
@@ -238,8 +235,7 @@ TEST(WorksheetFilesReadError, FailsTheRetrieveAndKeepsWhatWasRead) {
     LoadRequest combine;
     combine.combine = true;
     auto retrieve = [&] {
-      return c.combine ? run.files.Retrieve("C:\\BIG.QSF", combine)
-                       : run.Get("C:\\BIG.QSF");
+      return c.combine ? run.files.Retrieve("C:\\BIG.QSF", combine) : run.Get("C:\\BIG.QSF");
     };
 
     fs.FailNext(host::MemoryOperation::kRead, host::CriticalCode::kReadFault, 1, c.good_reads);

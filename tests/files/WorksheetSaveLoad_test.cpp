@@ -32,7 +32,8 @@ Bytes Save(MemoryWorksheet& ws, const CellBlock& block, SaveMode mode, bool pack
 
 LoadResult Load(const Bytes& bytes, MemoryWorksheet& ws, const LoadRequest& request = {},
                 bool packed = false) {
-  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  program::CodecFile file(
+      std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, packed);
   WorksheetLoader loader(ws, request);
   return loader.Load(in);
@@ -40,7 +41,8 @@ LoadResult Load(const Bytes& bytes, MemoryWorksheet& ws, const LoadRequest& requ
 
 // The records of a file as "type@column,row" (cells) or the type alone.
 std::vector<std::string> Records(const Bytes& bytes) {
-  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
+  program::CodecFile file(
+      std::make_unique<program::CodecMemoryFile>(std::make_shared<Bytes>(bytes)));
   WorksheetInput in(file, false);
   in.Start();
   WorksheetRecordReader reader(in);

@@ -19,7 +19,9 @@ class Order : public FormulaFixture {
     codes.resize(sources.size());
     std::vector<OrderedFormula> formulas;
     for (size_t i = 0; i < sources.size(); ++i) {
-      EXPECT_EQ(compiler.CompileFormula(sources[i].text, sources[i].column, sources[i].row, false, codes[i]), 0);
+      EXPECT_EQ(compiler.CompileFormula(sources[i].text, sources[i].column, sources[i].row, false,
+                                        codes[i]),
+                0);
       formulas.push_back({sources[i].column, sources[i].row, codes[i]});
     }
     return OrderFormulas(formulas);
@@ -44,7 +46,12 @@ TEST_F(Order, EachFormulaComesAfterWhatItReads) {
 
 TEST_F(Order, CyclesGoLastWithTheirFirstFormulaAlwaysComputed) {
   // A1 and B1 read each other; C1 reads the cycle; D1 and E1 do not.
-  auto o = OrderOf({{1, 1, "B1+1"}, {2, 1, "A1/2"}, {3, 1, "A1*10"}, {4, 1, "Z1+1"}, {5, 1, "D1*2"}, {6, 1, "F1+1"}});
+  auto o = OrderOf({{1, 1, "B1+1"},
+                    {2, 1, "A1/2"},
+                    {3, 1, "A1*10"},
+                    {4, 1, "Z1+1"},
+                    {5, 1, "D1*2"},
+                    {6, 1, "F1+1"}});
   EXPECT_TRUE(o.circular);
   EXPECT_EQ(o.always_column, 1);
   EXPECT_EQ(o.always_row, 1);

@@ -14,23 +14,93 @@ class CompileList : public FormulaFixture {};
 
 // Every opcode the compiler produces, in formulas that are listed and compiled again.
 const char* const kFormulas[] = {
-    "1+2",          "A1+B2",       "A1-B2*C3",      "(A1-B2)*C3",    "2^3^2",        "-2^2",
-    "-(2^2)",       "8-2-1",       "8-(2-1)",       "1-(2-(3-4))",   "A1/(B1/(C1/D1))", "A1^(B1^C1)",
-    "1.5*A1",       "A1*1.5",      "A1-70000",      "70000-A1",      "A1/3",         "3/A1",
-    "A1^2",         "2^A1",        "A1=1",          "1=A1",          "A1<>B1",       "A1<=1",
-    "1<=A1",        "A1>=(1+B1)",  "(1+B1)>=A1",    "A1<2.5",        "A1>B1",        "(A1+1)>(B1+1)",
-    "A1#AND#1",     "1#OR#A1",     "#NOT#A1",       "#NOT#(A1=1)",   "A1&\"x\"",     "\"x\"&A1",
-    "\"a\"\"b\"&\"c\"", "-A1",     "-(A1+1)",       "+A1..B2",       "@PI",          "@NA+@ERR",
-    "@ABS(-A1)",    "@ROUND(A1,2)", "@MOD(A1,B1+1)", "@ATAN2(1,2)",  "@IF(A1>0,\"p\",\"n\")",
-    "@CHOOSE(A1,1,2+3,\"x\")", "@CHOOSE(1,@CHOOSE(0,1,2),3)", "@SUM(A1..A10)", "@SUM(A1,B1..C2,3)",
-    "@AVG(A1..A3,1)", "@COUNT(A1..B9)", "@MIN(A1..A3,0)", "@MAX(1,2)", "@VAR(A1..A4)", "@STD(A1..A4)",
-    "@VLOOKUP(A1,B1..C9,1)", "@HLOOKUP(\"k\",B1..C9,1)", "@INDEX(A1..C3,1,2)", "@COLS(A1..C3)",
-    "@ROWS(A1..C3)", "@S(A1..A1)", "@N(B2..B2)", "@NPV(0.1,A1..A9)", "@IRR(0.1,A1..A9)",
-    "@DSUM(A1..C9,1,E1..E2)", "@DCOUNT(A1..C9,0,E1..F3)", "@CELL(\"type\",A1..A1)",
-    "@CELLPOINTER(\"row\")", "@@(\"A1\")", "@APP(1,2,\"X\")", "@DATE(95,1,2)", "@TIME(1,2,3)",
-    "@STRING(A1,2)", "@MID(\"abc\",1,1)", "@REPLACE(\"abc\",0,1,\"z\")", "@LEFT(A1,2)&@RIGHT(A1,1)",
-    "@PMT(A1,B1,C1)", "@DDB(1,2,3,4)", "1E+300*A1", "0.1+A1", "1000000*A1", "A1*(B1*(C1*(D1+1)))",
-    "@SUM(@SUM(A1..A2),1)", "@IF(@ISERR(A1),0,A1)", "A1+@SUM(B1..B3)*2",
+    "1+2",
+    "A1+B2",
+    "A1-B2*C3",
+    "(A1-B2)*C3",
+    "2^3^2",
+    "-2^2",
+    "-(2^2)",
+    "8-2-1",
+    "8-(2-1)",
+    "1-(2-(3-4))",
+    "A1/(B1/(C1/D1))",
+    "A1^(B1^C1)",
+    "1.5*A1",
+    "A1*1.5",
+    "A1-70000",
+    "70000-A1",
+    "A1/3",
+    "3/A1",
+    "A1^2",
+    "2^A1",
+    "A1=1",
+    "1=A1",
+    "A1<>B1",
+    "A1<=1",
+    "1<=A1",
+    "A1>=(1+B1)",
+    "(1+B1)>=A1",
+    "A1<2.5",
+    "A1>B1",
+    "(A1+1)>(B1+1)",
+    "A1#AND#1",
+    "1#OR#A1",
+    "#NOT#A1",
+    "#NOT#(A1=1)",
+    "A1&\"x\"",
+    "\"x\"&A1",
+    "\"a\"\"b\"&\"c\"",
+    "-A1",
+    "-(A1+1)",
+    "+A1..B2",
+    "@PI",
+    "@NA+@ERR",
+    "@ABS(-A1)",
+    "@ROUND(A1,2)",
+    "@MOD(A1,B1+1)",
+    "@ATAN2(1,2)",
+    "@IF(A1>0,\"p\",\"n\")",
+    "@CHOOSE(A1,1,2+3,\"x\")",
+    "@CHOOSE(1,@CHOOSE(0,1,2),3)",
+    "@SUM(A1..A10)",
+    "@SUM(A1,B1..C2,3)",
+    "@AVG(A1..A3,1)",
+    "@COUNT(A1..B9)",
+    "@MIN(A1..A3,0)",
+    "@MAX(1,2)",
+    "@VAR(A1..A4)",
+    "@STD(A1..A4)",
+    "@VLOOKUP(A1,B1..C9,1)",
+    "@HLOOKUP(\"k\",B1..C9,1)",
+    "@INDEX(A1..C3,1,2)",
+    "@COLS(A1..C3)",
+    "@ROWS(A1..C3)",
+    "@S(A1..A1)",
+    "@N(B2..B2)",
+    "@NPV(0.1,A1..A9)",
+    "@IRR(0.1,A1..A9)",
+    "@DSUM(A1..C9,1,E1..E2)",
+    "@DCOUNT(A1..C9,0,E1..F3)",
+    "@CELL(\"type\",A1..A1)",
+    "@CELLPOINTER(\"row\")",
+    "@@(\"A1\")",
+    "@APP(1,2,\"X\")",
+    "@DATE(95,1,2)",
+    "@TIME(1,2,3)",
+    "@STRING(A1,2)",
+    "@MID(\"abc\",1,1)",
+    "@REPLACE(\"abc\",0,1,\"z\")",
+    "@LEFT(A1,2)&@RIGHT(A1,1)",
+    "@PMT(A1,B1,C1)",
+    "@DDB(1,2,3,4)",
+    "1E+300*A1",
+    "0.1+A1",
+    "1000000*A1",
+    "A1*(B1*(C1*(D1+1)))",
+    "@SUM(@SUM(A1..A2),1)",
+    "@IF(@ISERR(A1),0,A1)",
+    "A1+@SUM(B1..B3)*2",
 };
 
 TEST_F(CompileList, ListedFormulasCompileToTheSameCode) {
@@ -67,8 +137,10 @@ TEST_F(CompileList, CompiledCodeRunsAsTyped) {
   cells.SetNumber(2, 1, 4);
   cells.SetNumber(3, 1, 0.5);
   cells.SetNumber(4, 1, -2);
-  const char* formulas[] = {"A1-B1*C1", "A1^(B1^C1)", "(A1+1)>(B1+1)", "@CHOOSE(A1-2,1,2+3,\"x\")",
-                            "1<=A1", "A1/(B1/(C1/D1))", "@MOD(A1,B1+1)", "-A1^2", "A1&\"x\""};
+  const char* formulas[] = {
+      "A1-B1*C1", "A1^(B1^C1)",      "(A1+1)>(B1+1)", "@CHOOSE(A1-2,1,2+3,\"x\")",
+      "1<=A1",    "A1/(B1/(C1/D1))", "@MOD(A1,B1+1)", "-A1^2",
+      "A1&\"x\""};
   int row = 10;
   for (const char* f : formulas) AddFormula(5, row++, f);
   RunAll();
@@ -89,8 +161,10 @@ TEST_F(CompileList, FormulaReferencesForOrdering) {
   ASSERT_TRUE(Decompiler::References(code, refs));
   ASSERT_EQ(refs.size(), 3u);
   std::set<std::tuple<int, int, int, int, bool>> got;
-  for (const auto& r : refs) got.insert({r.range[0], r.range[1], r.range[2], r.range[3], r.is_range});
-  std::set<std::tuple<int, int, int, int, bool>> want = {{1, 1, 1, 1, false}, {2, 1, 2, 3, true}, {3, 2, 3, 2, false}};
+  for (const auto& r : refs)
+    got.insert({r.range[0], r.range[1], r.range[2], r.range[3], r.is_range});
+  std::set<std::tuple<int, int, int, int, bool>> want = {
+      {1, 1, 1, 1, false}, {2, 1, 2, 3, true}, {3, 2, 3, 2, false}};
   EXPECT_EQ(got, want);
 }
 

@@ -65,7 +65,10 @@ double Npv(double rate, double first, const std::vector<double>& rest) {
 }
 
 TEST(Financial, IrrFindsTheRateToNinePlaces) {
-  struct Case { double first; std::vector<double> rest; } cases[] = {
+  struct Case {
+    double first;
+    std::vector<double> rest;
+  } cases[] = {
       {-100, {110}},
       {-1000, {300, 400, 500, 200}},
       {-500, {0, 0, 800}},

@@ -27,23 +27,35 @@ struct Shown {
 
 inline std::string Describe(const Shown& s) {
   switch (s.type) {
-    case cells::ValueType::kInteger: return "Integer " + std::to_string(s.number);
-    case cells::ValueType::kLong: return "Long " + std::to_string(s.number);
-    case cells::ValueType::kReal: return "Real " + std::to_string(s.number);
-    case cells::ValueType::kText: return "Text \"" + s.text + "\"";
-    case cells::ValueType::kNA: return "NA";
-    case cells::ValueType::kERR: return "ERR";
-    default: return "other";
+    case cells::ValueType::kInteger:
+      return "Integer " + std::to_string(s.number);
+    case cells::ValueType::kLong:
+      return "Long " + std::to_string(s.number);
+    case cells::ValueType::kReal:
+      return "Real " + std::to_string(s.number);
+    case cells::ValueType::kText:
+      return "Text \"" + s.text + "\"";
+    case cells::ValueType::kNA:
+      return "NA";
+    case cells::ValueType::kERR:
+      return "ERR";
+    default:
+      return "other";
   }
 }
 
 class FormulaFixture : public ::testing::Test {
  protected:
-  FormulaFixture() : evaluator(stack, cells, code, Environment()), compiler(cells, settings), typed(evaluator, compiler) {}
+  FormulaFixture()
+      : evaluator(stack, cells, code, Environment()),
+        compiler(cells, settings),
+        typed(evaluator, compiler) {}
 
   static EvalEnvironment Environment() {
     EvalEnvironment env;
-    env.now = [](int& y, int& mo, int& d, int& h, int& mi, int& s) { y = 1995, mo = 6, d = 15, h = 12, mi = 30, s = 0; };
+    env.now = [](int& y, int& mo, int& d, int& h, int& mi, int& s) {
+      y = 1995, mo = 6, d = 15, h = 12, mi = 30, s = 0;
+    };
     env.random = [] { return 0.25; };
     return env;
   }
@@ -68,8 +80,10 @@ class FormulaFixture : public ::testing::Test {
     Shown s;
     const auto& l = stack.TopLevel();
     s.type = l.type == cells::ValueType::kRealInRegister ? cells::ValueType::kReal : l.type;
-    if (l.IsText()) s.text = std::string(stack.TopText());
-    else s.number = values::NumberOf(l);
+    if (l.IsText())
+      s.text = std::string(stack.TopText());
+    else
+      s.number = values::NumberOf(l);
     return s;
   }
 
@@ -82,13 +96,21 @@ class FormulaFixture : public ::testing::Test {
       return s;
     }
     switch (r.State()) {
-      case ValueState::Err: s.type = cells::ValueType::kERR; return s;
-      case ValueState::NA: s.type = cells::ValueType::kNA; return s;
-      default: break;
+      case ValueState::Err:
+        s.type = cells::ValueType::kERR;
+        return s;
+      case ValueState::NA:
+        s.type = cells::ValueType::kNA;
+        return s;
+      default:
+        break;
     }
-    if (r.Kind() == CellKind::Number) s.type = cells::ValueType::kReal, s.number = r.Number();
-    else if (r.Kind() == CellKind::LongInteger) s.type = cells::ValueType::kLong, s.number = r.LongValue();
-    else s.type = cells::ValueType::kText, s.text = text;
+    if (r.Kind() == CellKind::Number)
+      s.type = cells::ValueType::kReal, s.number = r.Number();
+    else if (r.Kind() == CellKind::LongInteger)
+      s.type = cells::ValueType::kLong, s.number = r.LongValue();
+    else
+      s.type = cells::ValueType::kText, s.text = text;
     return s;
   }
 
@@ -100,9 +122,14 @@ class FormulaFixture : public ::testing::Test {
     ASSERT_TRUE(code.Append(bytes, at));
     cells.SetFlags(column, row, cellflag::Formula);
     // The formula record: code length, offset and page.
-    uint8_t payload[8] = {static_cast<uint8_t>(bytes.size()), static_cast<uint8_t>(bytes.size() >> 8), 0, 0,
-                          static_cast<uint8_t>(at.offset), static_cast<uint8_t>(at.offset >> 8),
-                          static_cast<uint8_t>(at.page), static_cast<uint8_t>(at.page >> 8)};
+    uint8_t payload[8] = {static_cast<uint8_t>(bytes.size()),
+                          static_cast<uint8_t>(bytes.size() >> 8),
+                          0,
+                          0,
+                          static_cast<uint8_t>(at.offset),
+                          static_cast<uint8_t>(at.offset >> 8),
+                          static_cast<uint8_t>(at.page),
+                          static_cast<uint8_t>(at.page >> 8)};
     cells.SetRecord(column + 536, row, 0x0400, payload);
     formulaAt[{column, row}] = at;
   }
@@ -136,16 +163,15 @@ struct Expect {
 };
 
 // Checks a table of typed formulas against their values.
-#define EXPECT_FORMULAS(cases)                                                           \
-  for (const auto& c : cases) {                                                          \
-    Shown got = Eval(c.text);                                                            \
-    Shown want{c.type, c.number, c.str};                                                 \
-    bool same = got.type == want.type &&                                                 \
-                (got.type == VT::kText ? got.text == want.text                           \
-                 : got.type == VT::kNA || got.type == VT::kERR                           \
-                     ? true                                                              \
-                     : std::fabs(got.number - want.number) <=                            \
-                           1e-9 * std::fabs(want.number) + 1e-12);                      \
+#define EXPECT_FORMULAS(cases)                                                               \
+  for (const auto& c : cases) {                                                              \
+    Shown got = Eval(c.text);                                                                \
+    Shown want{c.type, c.number, c.str};                                                     \
+    bool same = got.type == want.type && (got.type == VT::kText ? got.text == want.text      \
+                                          : got.type == VT::kNA || got.type == VT::kERR      \
+                                              ? true                                         \
+                                              : std::fabs(got.number - want.number) <=       \
+                                                    1e-9 * std::fabs(want.number) + 1e-12);  \
     EXPECT_TRUE(same) << c.text << ": got " << Describe(got) << ", want " << Describe(want); \
   }
 

@@ -10,9 +10,13 @@ namespace sheetrun::formula {
 namespace {
 
 TEST(MathFunctions, RoundsHalvesAwayFromZero) {
-  struct Case { double x; int n; double want; } cases[] = {
-      {2.5, 0, 3},     {-2.5, 0, -3},     {1.2345, 2, 1.23}, {1.235, 1, 1.2},
-      {1250, -2, 1300}, {-1250, -2, -1300}, {0.5, 0, 1},     {123.456, -1, 120},
+  struct Case {
+    double x;
+    int n;
+    double want;
+  } cases[] = {
+      {2.5, 0, 3},      {-2.5, 0, -3},      {1.2345, 2, 1.23}, {1.235, 1, 1.2},
+      {1250, -2, 1300}, {-1250, -2, -1300}, {0.5, 0, 1},       {123.456, -1, 120},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(*RoundTo(c.x, c.n), c.want) << c.x << " " << c.n;
   EXPECT_FALSE(RoundTo(1, 16));
@@ -50,7 +54,7 @@ TEST(MathFunctions, DomainEdgesGiveErr) {
   EXPECT_TRUE(ExpOf(700));
   EXPECT_FALSE(AsinOf(1.5));
   EXPECT_FALSE(AcosOf(-1.5));
-  EXPECT_NEAR(*Atan2Of(0, 1), kPi / 2, 1e-15);   // the point (0, 1)
+  EXPECT_NEAR(*Atan2Of(0, 1), kPi / 2, 1e-15);  // the point (0, 1)
   EXPECT_NEAR(*Atan2Of(-1, 0), kPi, 1e-15);
   EXPECT_FALSE(PowerOf(-8, 1.0 / 3));
   EXPECT_FALSE(PowerOf(0, -1));
@@ -97,7 +101,11 @@ TEST(TextFunctions, CaseAndBlanks) {
   EXPECT_EQ(out, "Hello World2X");
   TrimText("  a   b  ", out);
   EXPECT_EQ(out, "a b");
-  CleanText("a\x01" "b\x1f" "c", out);
+  CleanText(
+      "a\x01"
+      "b\x1f"
+      "c",
+      out);
   EXPECT_EQ(out, "abc");
   UpperText("abc\x82", out);
   EXPECT_EQ(out, "ABC\x82");

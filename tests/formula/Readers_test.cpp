@@ -22,21 +22,36 @@ void ExpectNumber(Number n, const NumberCase& c) {
 TEST(ReadNumber, ReadsPlainNumbersWithTheirType) {
   ReaderSettings s;
   const NumberCase cases[] = {
-      {"5", Number::Integer, 5},         {"-5", Number::Integer, -5},
-      {"+7", Number::Integer, 7},        {"32759", Number::Integer, 32759},
-      {"32760", Number::Long, 32760},    {"1,234", Number::Integer, 1234},
-      {"1,234,567", Number::Long, 1234567}, {"5.0", Number::Long, 5},
-      {"1E+3", Number::Long, 1000},      {"1e3", Number::Long, 1000},
-      {"2D2", Number::Long, 200},        {"5%", Number::Real, 0.05},
-      {"500%", Number::Integer, 5},      {"250%", Number::Real, 2.5},
-      {"0.1", Number::Real, 0.1},        {".5", Number::Real, 0.5},
-      {"3000000000", Number::Real, 3e9}, {"2147483647", Number::Real, 2147483647.0},
-      {"12  ", Number::Integer, 12},     {"1,23", Number::Err, 0},
-      {"1,2345", Number::Err, 0},        {"", Number::Err, 0},
-      {".", Number::Err, 0},             {"1E", Number::Err, 0},
-      {"1E1234", Number::Err, 0},        {"1E400", Number::Err, 0},
-      {"12a", Number::Err, 0},           {" 12", Number::Err, 0},
-      {"--1", Number::Err, 0},           {"1.2.3", Number::Err, 0},
+      {"5", Number::Integer, 5},
+      {"-5", Number::Integer, -5},
+      {"+7", Number::Integer, 7},
+      {"32759", Number::Integer, 32759},
+      {"32760", Number::Long, 32760},
+      {"1,234", Number::Integer, 1234},
+      {"1,234,567", Number::Long, 1234567},
+      {"5.0", Number::Long, 5},
+      {"1E+3", Number::Long, 1000},
+      {"1e3", Number::Long, 1000},
+      {"2D2", Number::Long, 200},
+      {"5%", Number::Real, 0.05},
+      {"500%", Number::Integer, 5},
+      {"250%", Number::Real, 2.5},
+      {"0.1", Number::Real, 0.1},
+      {".5", Number::Real, 0.5},
+      {"3000000000", Number::Real, 3e9},
+      {"2147483647", Number::Real, 2147483647.0},
+      {"12  ", Number::Integer, 12},
+      {"1,23", Number::Err, 0},
+      {"1,2345", Number::Err, 0},
+      {"", Number::Err, 0},
+      {".", Number::Err, 0},
+      {"1E", Number::Err, 0},
+      {"1E1234", Number::Err, 0},
+      {"1E400", Number::Err, 0},
+      {"12a", Number::Err, 0},
+      {" 12", Number::Err, 0},
+      {"--1", Number::Err, 0},
+      {"1.2.3", Number::Err, 0},
   };
   for (const auto& c : cases) ExpectNumber(ReadNumber(c.text, s), c);
 }
@@ -52,12 +67,10 @@ TEST(ReadNumber, FollowsTheDecimalAndThousandsSettings) {
 TEST(ReadValue, AcceptsCurrencyParenthesesAndFractions) {
   ReaderSettings s;
   const NumberCase cases[] = {
-      {"", Number::Integer, 0},        {"  42  ", Number::Integer, 42},
-      {"$5", Number::Integer, 5},      {"5$", Number::Integer, 5},
-      {"(5)", Number::Integer, -5},    {"($5)", Number::Integer, -5},
-      {"1 1/2", Number::Real, 1.5},    {"3/4", Number::Real, 0.75},
-      {"3/0", Number::Err, 0},         {"abc", Number::Err, 0},
-      {"$$5", Number::Err, 0},         {"()", Number::Err, 0},
+      {"", Number::Integer, 0},     {"  42  ", Number::Integer, 42}, {"$5", Number::Integer, 5},
+      {"5$", Number::Integer, 5},   {"(5)", Number::Integer, -5},    {"($5)", Number::Integer, -5},
+      {"1 1/2", Number::Real, 1.5}, {"3/4", Number::Real, 0.75},     {"3/0", Number::Err, 0},
+      {"abc", Number::Err, 0},      {"$$5", Number::Err, 0},         {"()", Number::Err, 0},
   };
   for (const auto& c : cases) ExpectNumber(ReadValue(c.text, s), c);
 }

@@ -127,7 +127,8 @@ TEST_F(Recalc, WithNothingChangedTheRunComputesFromTheAlwaysComputedCellOn) {
   recalc.Recalculate();      // loaded: everything
   cells.SetNumber(2, 1, 100);
   cells.SetNumber(4, 1, 100);
-  for (auto [column, computed, c1, d1] : {std::tuple{9, 0u, 1.0, 100.0}, std::tuple{3, 2u, 2.0, 1.0}}) {
+  for (auto [column, computed, c1, d1] :
+       {std::tuple{9, 0u, 1.0, 100.0}, std::tuple{3, 2u, 2.0, 1.0}}) {
     recalc.SetAlwaysComputeCell(column, 1);  // I1 has no formula: no part is always computed
     recalc.Recalculate();
     EXPECT_EQ(recalc.LastComputed(), computed) << column;

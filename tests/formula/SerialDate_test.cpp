@@ -8,10 +8,12 @@ namespace sheetrun::formula {
 namespace {
 
 TEST(SerialDate, CountsNineteenHundredAsALeapYear) {
-  struct Case { int y, m, d; int32_t serial; } cases[] = {
-      {0, 1, 1, 1},     {0, 2, 28, 59},    {0, 2, 29, 60},     {0, 3, 1, 61},
-      {0, 12, 31, 366}, {1, 1, 1, 367},    {90, 1, 1, 32874},  {100, 2, 29, 36585},
-      {199, 12, 31, 73050}};
+  struct Case {
+    int y, m, d;
+    int32_t serial;
+  } cases[] = {{0, 1, 1, 1},      {0, 2, 28, 59},      {0, 2, 29, 60},
+               {0, 3, 1, 61},     {0, 12, 31, 366},    {1, 1, 1, 367},
+               {90, 1, 1, 32874}, {100, 2, 29, 36585}, {199, 12, 31, 73050}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.serial);
     ASSERT_EQ(DateSerial(c.y, c.m, c.d), c.serial);

@@ -20,9 +20,8 @@ TEST(Cp437, EveryByteHasItsOwnGlyph) {
   struct Case {
     uint8_t byte;
     char32_t glyph;
-  } cases[] = {{0x01, U'☺'}, {0x41, U'A'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0xB3, U'│'},
-               {0xC4, U'─'}, {0xC9, U'╔'}, {0xBC, U'╝'}, {0xDB, U'█'}, {0xE1, U'ß'},
-               {0xFA, U'·'}, {0xFE, U'■'}};
+  } cases[] = {{0x01, U'☺'}, {0x41, U'A'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0xB3, U'│'}, {0xC4, U'─'},
+               {0xC9, U'╔'}, {0xBC, U'╝'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xFA, U'·'}, {0xFE, U'■'}};
   for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.glyph) << int(c.byte);
 }
 

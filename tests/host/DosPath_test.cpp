@@ -60,7 +60,7 @@ TEST(DosPath, MatchesWildcardsAsDosDoes) {
       {"*", "BUDGET.WK1", false},  // "*" alone leaves the extension blank
       {"*.WK1", "budget.wk1", true},
       {"*.WK?", "BUDGET.WK1", true},
-      {"*.WK?", "BUDGET.WK", true},   // "?" also matches the end of the field
+      {"*.WK?", "BUDGET.WK", true},  // "?" also matches the end of the field
       {"*.WK?", "BUDGET.WKS1", false},
       {"B?DGET.*", "BUDGET.X", true},
       {"B?DGET.*", "BDGET.X", false},

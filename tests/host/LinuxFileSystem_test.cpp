@@ -1,11 +1,10 @@
 #include "host/linux/LinuxFileSystem.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -71,8 +70,10 @@ TEST_F(LinuxFileSystemTest, NamesMatchWithoutCaseAndNewNamesAreLowerCase) {
   ASSERT_EQ(files_->MakeDirectory("D:\\WORK\\Sub"), DosError::kNone);
   EXPECT_TRUE(fs::is_directory(root_ / "Work" / "sub"));
 
-  EXPECT_EQ(Open("D:\\NOPE\\X", DosAccess::kRead, DosShare::kDenyNone).error, DosError::kPathNotFound);
-  EXPECT_EQ(Open("D:\\WORK\\NONE", DosAccess::kRead, DosShare::kDenyNone).error, DosError::kFileNotFound);
+  EXPECT_EQ(Open("D:\\NOPE\\X", DosAccess::kRead, DosShare::kDenyNone).error,
+            DosError::kPathNotFound);
+  EXPECT_EQ(Open("D:\\WORK\\NONE", DosAccess::kRead, DosShare::kDenyNone).error,
+            DosError::kFileNotFound);
   EXPECT_EQ(Open("D:\\WORK", DosAccess::kRead, DosShare::kDenyNone).error, DosError::kAccessDenied);
 }
 
@@ -91,13 +92,15 @@ TEST_F(LinuxFileSystemTest, ListingsInUpperCaseWithTheirKinds) {
   ASSERT_EQ(files_->FindFiles("D:\\DIR\\*.*", kDirectory | kHidden, entries), DosError::kNone);
   std::vector<std::string> names;
   for (const auto& entry : entries) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", ".HIDDEN.WK1", "A.WK1", "B.WK1", "INNER", "NOTES.TXT"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", ".HIDDEN.WK1", "A.WK1", "B.WK1", "INNER",
+                                             "NOTES.TXT"}));
   EXPECT_EQ(files_->FindFiles("D:\\DIR\\*.XYZ", 0, entries), DosError::kNoMoreFiles);
   EXPECT_EQ(files_->FindFiles("D:\\MISSING\\*.*", 0, entries), DosError::kPathNotFound);
 }
 
 TEST_F(LinuxFileSystemTest, UnmappedDriveIsNotReadyOnce) {
-  EXPECT_EQ(Open("Q:\\FILE.WK1", DosAccess::kRead, DosShare::kDenyNone).error, DosError::kDriveNotReady);
+  EXPECT_EQ(Open("Q:\\FILE.WK1", DosAccess::kRead, DosShare::kDenyNone).error,
+            DosError::kDriveNotReady);
   ASSERT_EQ(handler_.calls.size(), 1u);
   EXPECT_EQ(handler_.calls[0].first, CriticalCode::kDriveNotReady);
 }
@@ -124,10 +127,14 @@ TEST_F(LinuxFileSystemTest, PrivateNewFilesRefuseExistingNamesAndLinks) {
   ASSERT_EQ(stat((root_ / "vm.tmp").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(Open("D:\\VM.TMP", DosAccess::kReadWrite, DosShare::kDenyAll,
-                 DosDisposition::kCreateNewPrivate).error, DosError::kFileExists);
+                 DosDisposition::kCreateNewPrivate)
+                .error,
+            DosError::kFileExists);
   fs::create_symlink(root_ / "elsewhere", root_ / "link.tmp");
   EXPECT_EQ(Open("D:\\LINK.TMP", DosAccess::kReadWrite, DosShare::kDenyAll,
-                 DosDisposition::kCreateNewPrivate).error, DosError::kFileExists);
+                 DosDisposition::kCreateNewPrivate)
+                .error,
+            DosError::kFileExists);
   EXPECT_FALSE(fs::exists(root_ / "elsewhere"));
 }
 
@@ -144,8 +151,10 @@ TEST_F(LinuxFileSystemTest, SharingBetweenHandlesOfOneProcess) {
   OpenResult reader = Open("D:\\DATA.WK1", DosAccess::kRead, DosShare::kDenyNone);
   ASSERT_NE(reader.file, nullptr);
   // Creating over it is writing it: refused, and the data stays.
-  EXPECT_EQ(Open("D:\\DATA.WK1", DosAccess::kWrite, DosShare::kDenyWrite,
-                 DosDisposition::kCreateTruncate).error, DosError::kSharingViolation);
+  EXPECT_EQ(
+      Open("D:\\DATA.WK1", DosAccess::kWrite, DosShare::kDenyWrite, DosDisposition::kCreateTruncate)
+          .error,
+      DosError::kSharingViolation);
   EXPECT_EQ(fs::file_size(root_ / "data.wk1"), 10u);
   EXPECT_EQ(files_->Delete("D:\\DATA.WK1"), DosError::kAccessDenied);
   EXPECT_EQ(files_->Rename("D:\\DATA.WK1", "D:\\DATA.BAK"), DosError::kAccessDenied);
@@ -187,7 +196,8 @@ TEST_F(LinuxFileSystemTest, SecondProcessIsDeniedAsDosFileSharingWould) {
 
   OpenResult update = Open("D:\\SHARED.WK1", DosAccess::kReadWrite, DosShare::kDenyWrite);
   EXPECT_EQ(update.file, nullptr);
-  EXPECT_TRUE(update.error == DosError::kSharingViolation || update.error == DosError::kAccessDenied);
+  EXPECT_TRUE(update.error == DosError::kSharingViolation ||
+              update.error == DosError::kAccessDenied);
   OpenResult fallback = Open("D:\\SHARED.WK1", DosAccess::kRead, DosShare::kDenyNone);
   ASSERT_NE(fallback.file, nullptr);
   EXPECT_EQ(files_->Delete("D:\\SHARED.WK1"), DosError::kAccessDenied);

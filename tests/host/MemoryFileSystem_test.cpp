@@ -86,8 +86,8 @@ TEST_F(MemoryFileSystemTest, CreatingOverAnOpenFileIsAWrite) {
   files.AddFile("C:\\A.TXT", "old");
   OpenResult reader = Open("C:\\A.TXT", DosAccess::kRead, DosShare::kDenyWrite);
   ASSERT_NE(reader.file, nullptr);
-  OpenResult writer = Open("C:\\A.TXT", DosAccess::kWrite, DosShare::kDenyWrite,
-                           DosDisposition::kCreateTruncate);
+  OpenResult writer =
+      Open("C:\\A.TXT", DosAccess::kWrite, DosShare::kDenyWrite, DosDisposition::kCreateTruncate);
   EXPECT_EQ(writer.error, DosError::kSharingViolation);
   EXPECT_EQ(files.FileText("C:\\A.TXT"), "old");
   EXPECT_EQ(files.Delete("C:\\A.TXT"), DosError::kAccessDenied);
@@ -121,9 +121,11 @@ TEST_F(MemoryFileSystemTest, OpenErrors) {
       {"C:\\NODIR\\X", DosAccess::kRead, DosDisposition::kOpenExisting, DosError::kPathNotFound},
       {"C:\\NODIR\\X", DosAccess::kWrite, DosDisposition::kCreateTruncate, DosError::kPathNotFound},
       {"C:\\DIR", DosAccess::kRead, DosDisposition::kOpenExisting, DosError::kAccessDenied},
-      {"C:\\DIR\\RO.TXT", DosAccess::kReadWrite, DosDisposition::kOpenExisting, DosError::kAccessDenied},
+      {"C:\\DIR\\RO.TXT", DosAccess::kReadWrite, DosDisposition::kOpenExisting,
+       DosError::kAccessDenied},
       {"C:\\DIR\\RO.TXT", DosAccess::kRead, DosDisposition::kOpenExisting, DosError::kNone},
-      {"C:\\dir\\ro.txt", DosAccess::kReadWrite, DosDisposition::kCreateNewPrivate, DosError::kFileExists},
+      {"C:\\dir\\ro.txt", DosAccess::kReadWrite, DosDisposition::kCreateNewPrivate,
+       DosError::kFileExists},
       {"C:\\DIR\\*.TXT", DosAccess::kRead, DosDisposition::kOpenExisting, DosError::kFileNotFound},
   };
   for (const Case& c : cases) {
@@ -133,7 +135,8 @@ TEST_F(MemoryFileSystemTest, OpenErrors) {
 
 TEST_F(MemoryFileSystemTest, FullDiskGivesShortWrite) {
   files.SetFreeSpace(3, 10, 100);
-  OpenResult out = Open("C:\\OUT", DosAccess::kWrite, DosShare::kDenyWrite, DosDisposition::kCreateTruncate);
+  OpenResult out =
+      Open("C:\\OUT", DosAccess::kWrite, DosShare::kDenyWrite, DosDisposition::kCreateTruncate);
   ASSERT_NE(out.file, nullptr);
   IoResult first = out.file->Write(Bytes("123456"));
   EXPECT_EQ(first.count, 6);
@@ -169,8 +172,9 @@ TEST_F(MemoryFileSystemTest, InjectedFailuresAndWriteProtection) {
   EXPECT_EQ(file.file->Read(buffer).error, DosError::kNone);
   files.SetWriteProtected(3, true);
   EXPECT_EQ(file.file->Write(Bytes("x")).error, DosError::kWriteProtected);
-  EXPECT_EQ(Open("C:\\B", DosAccess::kWrite, DosShare::kDenyNone, DosDisposition::kCreateTruncate).error,
-            DosError::kWriteProtected);
+  EXPECT_EQ(
+      Open("C:\\B", DosAccess::kWrite, DosShare::kDenyNone, DosDisposition::kCreateTruncate).error,
+      DosError::kWriteProtected);
   ASSERT_EQ(handler.calls.size(), 4u);
   EXPECT_EQ(handler.calls[0].code, CriticalCode::kReadFault);
   EXPECT_EQ(handler.calls[1].code, CriticalCode::kSectorNotFound);
@@ -215,7 +219,8 @@ TEST_F(MemoryFileSystemTest, ListingsInDirectoryOrderAndUpperCase) {
   ASSERT_EQ(files.FindFiles("C:\\W\\*.*", kDirectory, entries), DosError::kNone);
   std::vector<std::string> names;
   for (const auto& entry : entries) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "ZETA.WK1", "ALPHA.WK1", "NOTE.TXT", "SUB"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".", "..", "ZETA.WK1", "ALPHA.WK1", "NOTE.TXT", "SUB"}));
   EXPECT_EQ(files.FindFiles("C:\\W\\*.XYZ", 0, entries), DosError::kNoMoreFiles);
   EXPECT_EQ(files.FindFiles("C:\\NONE\\*.*", 0, entries), DosError::kPathNotFound);
 }
@@ -229,7 +234,10 @@ TEST_F(MemoryFileSystemTest, DirectoriesAndCurrentDirectory) {
   ASSERT_EQ(files.CurrentDirectory(3, directory), DosError::kNone);
   EXPECT_EQ(directory, "WORK");
   ASSERT_EQ(files.MakeDirectory("INNER"), DosError::kNone);
-  ASSERT_NE(Open("INNER\\F", DosAccess::kWrite, DosShare::kDenyNone, DosDisposition::kCreateTruncate).file, nullptr);
+  ASSERT_NE(
+      Open("INNER\\F", DosAccess::kWrite, DosShare::kDenyNone, DosDisposition::kCreateTruncate)
+          .file,
+      nullptr);
   EXPECT_TRUE(files.Exists("C:\\WORK\\INNER\\F"));
   EXPECT_EQ(files.RemoveDirectory("C:\\WORK\\INNER"), DosError::kAccessDenied);
   EXPECT_EQ(files.RemoveDirectory("C:\\WORK"), DosError::kRemoveCurrentDirectory);

@@ -51,15 +51,20 @@ TEST(BiosKeys, WordsAPcKeyboardGives) {
     uint16_t word;
     uint16_t expected;
   } cases[] = {
-      {bios::CharacterKey('A'), 0x1E41}, {bios::CharacterKey('/'), 0x352F},
-      {bios::CharacterKey(3), 0x2E03},   {bios::CharacterKey(' '), 0x3920},
-      {bios::CharacterKey(0x82), 0x0082}, {bios::CharacterKey('~'), 0x297E},
+      {bios::CharacterKey('A'), 0x1E41},
+      {bios::CharacterKey('/'), 0x352F},
+      {bios::CharacterKey(3), 0x2E03},
+      {bios::CharacterKey(' '), 0x3920},
+      {bios::CharacterKey(0x82), 0x0082},
+      {bios::CharacterKey('~'), 0x297E},
       {bios::FunctionKey(1, bios::Modifier::kNone), 0x3B00},
       {bios::FunctionKey(10, bios::Modifier::kAlt), 0x7100},
       {bios::FunctionKey(1, bios::Modifier::kShift), 0x5400},
       {bios::FunctionKey(10, bios::Modifier::kCtrl), 0x6700},
       {bios::FunctionKey(12, bios::Modifier::kShift), 0x8800},
-      {*bios::AltKey('m'), 0x3200}, {*bios::AltKey('Q'), 0x1000}, {*bios::AltKey('0'), 0x8100},
+      {*bios::AltKey('m'), 0x3200},
+      {*bios::AltKey('Q'), 0x1000},
+      {*bios::AltKey('0'), 0x8100},
   };
   for (const Case& c : cases) EXPECT_EQ(c.word, c.expected) << std::hex << c.expected;
   EXPECT_FALSE(bios::AltKey('!').has_value());
@@ -128,7 +133,8 @@ TEST(EmulatedExpandedMemory, StatusesOfTheManager) {
 TEST(EmulatedExpandedMemory, RunsOutOfHandles) {
   EmulatedExpandedMemory ems(300);
   int handle = 0;
-  for (int i = 0; i < EmulatedExpandedMemory::kMaxHandles; ++i) ASSERT_EQ(ems.Allocate(1, handle), kEmmOk);
+  for (int i = 0; i < EmulatedExpandedMemory::kMaxHandles; ++i)
+    ASSERT_EQ(ems.Allocate(1, handle), kEmmOk);
   EXPECT_EQ(ems.Allocate(1, handle), kEmmNoHandles);
 }
 

@@ -1,16 +1,17 @@
+#include "maker/DefaultMenus.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
-
-#include "maker/DefaultMenus.h"
 
 namespace sheetrun::maker {
 namespace {
 
 char SelectionLetter(std::string_view name) {
   for (char c : name)
-    if (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c))) return c;
+    if (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)))
+      return c;
   return name.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
 }
 
@@ -23,12 +24,15 @@ TEST(DefaultMenus, EveryMenuIsReachableAndChoosable) {
     std::set<int> codes;
     for (int i = m.FirstItem(menu); i < m.EndItem(menu); ++i) {
       const program::MenuItem& item = m.Item(i);
-      EXPECT_TRUE(codes.insert(item.item_code).second) << "menu " << menu << " code " << int(item.item_code);
+      EXPECT_TRUE(codes.insert(item.item_code).second)
+          << "menu " << menu << " code " << int(item.item_code);
       if (item.submenu == program::MenuItem::kUnavailable) continue;
       EXPECT_TRUE(letters.insert(SelectionLetter(item.Name())).second)
-          << "menu " << menu << ": two items choose by " << SelectionLetter(item.Name()) << " (" << item.Name() << ")";
+          << "menu " << menu << ": two items choose by " << SelectionLetter(item.Name()) << " ("
+          << item.Name() << ")";
       EXPECT_FALSE(item.Description().empty()) << item.Name();
-      if (item.submenu != 0) EXPECT_LT(m.FirstItem(item.submenu), m.EndItem(item.submenu)) << item.Name();
+      if (item.submenu != 0)
+        EXPECT_LT(m.FirstItem(item.submenu), m.EndItem(item.submenu)) << item.Name();
       std::string_view d = item.Description();
       if (!d.empty() && d[0] == ':') {
         int n = std::stoi(std::string(d.substr(1)));

@@ -1,17 +1,18 @@
+#include "maker/Maker.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
+#include "files/WorksheetFormat.h"
+#include "formula/LinkEntry.h"
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
 #include "maker/Lister.h"
-#include "maker/Maker.h"
 #include "maker/ProgramBuilder.h"
-#include "files/WorksheetFormat.h"
-#include "formula/LinkEntry.h"
 #include "program/BuildSettings.h"
 #include "program/CodecFile.h"
 #include "program/CodecMemoryFile.h"
@@ -33,12 +34,14 @@ struct Memory {
 };
 
 // Makes the source, writes the section and reads it back from the bytes.
-program::ProgramSection MakeAndRead(std::string_view text, bool standalone = false, Bytes* written = nullptr) {
+program::ProgramSection MakeAndRead(std::string_view text, bool standalone = false,
+                                    Bytes* written = nullptr) {
   AppSource source;
   SourceError error;
   BuiltProgram built;
   EXPECT_TRUE(ReadSource(text, source, error)) << error.line << ": " << error.message;
-  EXPECT_TRUE(BuildProgram(source, standalone, built, error)) << error.line << ": " << error.message;
+  EXPECT_TRUE(BuildProgram(source, standalone, built, error))
+      << error.line << ": " << error.message;
   Memory m;
   program::WriteProgramSection(m.file, built.section);
   m.file.Flush();
@@ -51,7 +54,8 @@ program::ProgramSection MakeAndRead(std::string_view text, bool standalone = fal
   return back;
 }
 
-const program::ProgramCell* CellAt(const std::vector<program::ProgramCell>& cells, int column, int row) {
+const program::ProgramCell* CellAt(const std::vector<program::ProgramCell>& cells, int column,
+                                   int row) {
   for (const auto& c : cells)
     if (c.column == column && c.row == row) return &c;
   return nullptr;
@@ -109,9 +113,14 @@ TEST(Maker, SourceReadsBackFieldForField) {
 
   std::vector<program::ProgramCell> cells = program::ListProgramCells(p.state, p.cells, p.texts);
   // Labels are fixed labels: kind 3, prefix in the flags, protected unless unprotected.
-  struct Label { int row; uint16_t flags; const char* text; };
-  for (Label l : {Label{1, 0x0600 | 0x20 | 0x0800, "Heading"}, Label{2, 0x0600, "Left"},
-                  Label{3, 0x0600 | 0x10 | 0x0800, "Right"}, Label{4, 0x0600 | 0x30 | 0x0800, "-"}}) {
+  struct Label {
+    int row;
+    uint16_t flags;
+    const char* text;
+  };
+  for (Label l :
+       {Label{1, 0x0600 | 0x20 | 0x0800, "Heading"}, Label{2, 0x0600, "Left"},
+        Label{3, 0x0600 | 0x10 | 0x0800, "Right"}, Label{4, 0x0600 | 0x30 | 0x0800, "-"}}) {
     const program::ProgramCell* c = CellAt(cells, 1, l.row);
     ASSERT_NE(c, nullptr) << l.row;
     EXPECT_EQ(c->flags, l.flags) << l.row;
@@ -137,7 +146,9 @@ TEST(Maker, SourceReadsBackFieldForField) {
   ASSERT_EQ(p.formulas.size(), 4u);
   std::vector<std::pair<int, int>> order;
   for (const auto& f : p.formulas) order.push_back({f.column - 536, f.row});
-  auto pos = [&](int c, int r) { return std::find(order.begin(), order.end(), std::make_pair(c, r)) - order.begin(); };
+  auto pos = [&](int c, int r) {
+    return std::find(order.begin(), order.end(), std::make_pair(c, r)) - order.begin();
+  };
   EXPECT_LT(pos(4, 1), pos(3, 1));
   EXPECT_LT(pos(3, 1), pos(2, 1));
   // Names, sorted, with their ranges.
@@ -154,7 +165,11 @@ TEST(Maker, SourceReadsBackFieldForField) {
 }
 
 TEST(Maker, ErrorsNameTheLine) {
-  struct Case { const char* text; int line; const char* words; };
+  struct Case {
+    const char* text;
+    int line;
+    const char* words;
+  };
   for (Case c : std::vector<Case>{
            {"A1: 'x\nset nothing = 1\n", 2, "unknown setting"},
            {"A1: 'x\nA1: 'y\n", 2, "given twice"},
@@ -231,8 +246,9 @@ TEST(Maker, CompatibleFilesYesMeansPlainRecordFiles) {
 // A formula that links another file becomes an entry of the link column and a calculated cell
 // without code; the entries of one file lie together, and the listing gives the formulas back.
 TEST(Maker, FileLinksBecomeEntriesAndListAsTheirFormulas) {
-  constexpr const char* kLinks = "C1: +<<prices>>B3\nB1: +<<PRICES>>TOTAL\nB2: +<<C:\\D\\OTHER.WK1>>$A$1\n"
-                                 "B3: +B1*2\nformat B1 F2\ntypeover B1\n";
+  constexpr const char* kLinks =
+      "C1: +<<prices>>B3\nB1: +<<PRICES>>TOTAL\nB2: +<<C:\\D\\OTHER.WK1>>$A$1\n"
+      "B3: +B1*2\nformat B1 F2\ntypeover B1\n";
   Bytes first;
   program::ProgramSection p = MakeAndRead(kLinks, false, &first);
   EXPECT_EQ(p.state.Word(st::kFileLinkCount), 3);
@@ -267,8 +283,10 @@ TEST(Maker, FileLinksBecomeEntriesAndListAsTheirFormulas) {
 
   // Entries in an order the maker does not give are kept as the records they are.
   for (program::ProgramCell& c : cells)
-    if (c.column == 536 && c.row == 100) c.text = formula::EncodeLinkEntry({3, 1, "prices", "B3"});
-    else if (c.column == 536 && c.row == 102) c.text = formula::EncodeLinkEntry({2, 2, "C:\\D\\OTHER.WK1", "$A$1"});
+    if (c.column == 536 && c.row == 100)
+      c.text = formula::EncodeLinkEntry({3, 1, "prices", "B3"});
+    else if (c.column == 536 && c.row == 102)
+      c.text = formula::EncodeLinkEntry({2, 2, "C:\\D\\OTHER.WK1", "$A$1"});
   program::BuildProgramCells(cells, p.state, p.cells, p.texts);
   Memory m;
   program::WriteProgramSection(m.file, p);
@@ -306,7 +324,8 @@ TEST(Maker, ListingKeepsEveryCellAttribute) {
       "attribute 0x0000 0x0200 0x0000\nattribute 0x0000 0x0200 0x0000\nB1: 1\nflags B1 0x8801\n",
       "width A 18\nhide-column D\nwidth D 3\nwidth IV 127\n",
       "name TOTAL B1..B3\nname \\0 A50\nB1: @SUM(TOTAL)\n",
-      "set recalculation = manual\nset global-width = 12\nset security = 0x0105\nset zero-display = label\n",
+      "set recalculation = manual\nset global-width = 12\nset security = 0x0105\nset zero-display "
+      "= label\n",
   };
   for (const char* text : kCases) {
     Bytes first, again;
@@ -352,13 +371,15 @@ TEST(Maker, CyclesGoLastAndMarkTheSheetCircular) {
   EXPECT_EQ(plain.state.Word(st::kAlwaysComputeRow), 0);
 
   Bytes first;
-  constexpr const char* kCycle = "A1: +E1+1\nB2: +A1*2\nC1: +B2\nD1: 7\nE1: +C1\nF1: +D1\nG1: +C1\n";
+  constexpr const char* kCycle =
+      "A1: +E1+1\nB2: +A1*2\nC1: +B2\nD1: 7\nE1: +C1\nF1: +D1\nG1: +C1\n";
   program::ProgramSection p = MakeAndRead(kCycle, false, &first);
   EXPECT_EQ(p.state.Word(st::kCircularFlag), -1);
   std::vector<std::pair<int, int>> order;
   for (const auto& f : p.formulas) order.push_back({f.column - 536, f.row});
   // D1 and F1 read no cycle; A1, B2, C1 and E1 make one, in the order of their cells; G1 reads it.
-  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{4, 1}, {6, 1}, {1, 1}, {2, 2}, {3, 1}, {5, 1}, {7, 1}}));
+  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{
+                       {4, 1}, {6, 1}, {1, 1}, {2, 2}, {3, 1}, {5, 1}, {7, 1}}));
   EXPECT_EQ(p.state.Word(st::kAlwaysComputeColumn), 1);
   EXPECT_EQ(p.state.Word(st::kAlwaysComputeRow), 1);
   std::string listing = ListProgram(p, nullptr);
@@ -373,13 +394,16 @@ TEST(Maker, CyclesGoLastAndMarkTheSheetCircular) {
   program::WriteProgramSection(m.file, p);
   m.file.Flush();
   listing = ListProgram(p, nullptr);
-  EXPECT_NE(listing.find("raw state " + std::to_string(st::kCircularFlag) + " "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("raw state " + std::to_string(st::kCircularFlag) + " "), std::string::npos)
+      << listing;
   MakeAndRead(listing, false, &again);
   EXPECT_EQ(again, *m.bytes) << listing;
 }
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("sheetmk_test_" + std::to_string(getpid()) + "_" + name)).string();
+  return (std::filesystem::temp_directory_path() /
+          ("sheetmk_test_" + std::to_string(getpid()) + "_" + name))
+      .string();
 }
 
 TEST(Maker, StandAloneIsTheRunnerWithBothSections) {
@@ -388,7 +412,9 @@ TEST(Maker, StandAloneIsTheRunnerWithBothSections) {
   std::string src = dir + "/shop.src", exe = dir + "/SHOP";
   std::ofstream(src) << kSource << "menu rename 1.6 \"Leave\"\n";
   std::ostringstream out, err;
-  ASSERT_EQ(MakerMain({src, "--standalone", "-o", exe, "--runner", SHEETRUN_BINARY}, "", out, err), 0) << err.str();
+  ASSERT_EQ(MakerMain({src, "--standalone", "-o", exe, "--runner", SHEETRUN_BINARY}, "", out, err),
+            0)
+      << err.str();
   std::ifstream in(exe, std::ios::binary);
   Memory m;
   m.bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -415,7 +441,8 @@ TEST(Maker, StandAloneIsTheRunnerWithBothSections) {
   EXPECT_NE(std::search(image.begin(), image.end(), block.begin(), block.end()), image.end());
   m.file.Seek(menu_at.start);
   program::LocatedSection none;
-  EXPECT_FALSE(program::LocateSection(m.file, program::SectionKind::kMenu, none)) << "only one menu section";
+  EXPECT_FALSE(program::LocateSection(m.file, program::SectionKind::kMenu, none))
+      << "only one menu section";
   // The listing of the executable keeps the menu changes.
   std::ostringstream listing;
   ASSERT_EQ(MakerMain({"--list", exe}, "", listing, err), 0);
@@ -451,7 +478,8 @@ TEST(Maker, TheOutputIsWrittenBesideItWithoutFollowingPlantedLinks) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
   EXPECT_EQ(std::filesystem::status(ovr).permissions(), std::filesystem::perms(0640));
   size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file() && !entry.is_symlink();
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files += entry.is_regular_file() && !entry.is_symlink();
   EXPECT_EQ(files, 3u) << "source, victim and the program; nothing left beside them";
   std::filesystem::remove_all(dir);
 }

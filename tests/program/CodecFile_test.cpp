@@ -1,8 +1,9 @@
+#include "program/CodecFile.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 
-#include "program/CodecFile.h"
 #include "program/CodecMemoryFile.h"
 
 namespace sheetrun::program {
@@ -37,7 +38,9 @@ TEST(CodecFile, ReadsAndWritesMixWithSeeksAcrossTheBuffer) {
 TEST(CodecFile, HostErrorsStay) {
   class Broken : public CodecMemoryFile {
    public:
-    host::IoResult Write(std::span<const uint8_t>) override { return {0, host::DosError::kWriteFault}; }
+    host::IoResult Write(std::span<const uint8_t>) override {
+      return {0, host::DosError::kWriteFault};
+    }
   };
   CodecFile f(std::make_unique<Broken>());
   uint8_t x[8] = {};

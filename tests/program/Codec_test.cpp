@@ -27,7 +27,8 @@ struct BitList {
     Bytes out;
     for (size_t i = 0; i < bits.size(); i += 8) {
       uint8_t b = 0;
-      for (size_t j = 0; j < 8; ++j) b = static_cast<uint8_t>(b << 1 | (i + j < bits.size() && bits[i + j]));
+      for (size_t j = 0; j < 8; ++j)
+        b = static_cast<uint8_t>(b << 1 | (i + j < bits.size() && bits[i + j]));
       out.push_back(b);
     }
     if (out.size() % 8 != 0) {
@@ -83,7 +84,8 @@ Bytes PlainDecode(const Bytes& stream, size_t count) {
   auto get = [&](int width, uint32_t& code) {
     if (bit + width > stream.size() * 8) return false;
     code = 0;
-    for (int i = 0; i < width; ++i, ++bit) code = code << 1 | ((stream[bit / 8] >> (7 - bit % 8)) & 1);
+    for (int i = 0; i < width; ++i, ++bit)
+      code = code << 1 | ((stream[bit / 8] >> (7 - bit % 8)) & 1);
     return true;
   };
   std::vector<std::string> dict;
@@ -101,9 +103,12 @@ Bytes PlainDecode(const Bytes& stream, size_t count) {
       continue;
     }
     std::string s;
-    if (c < dict.size() && c != 256 && c != 257) s = dict[c];
-    else if (c == dict.size()) s = prev + prev[0];
-    else break;
+    if (c < dict.size() && c != 256 && c != 257)
+      s = dict[c];
+    else if (c == dict.size())
+      s = prev + prev[0];
+    else
+      break;
     out += s;
     dict.push_back(prev + s[0]);
     if (static_cast<int>(dict.size()) == limit && width < 12) {
@@ -137,7 +142,8 @@ Bytes Encode(const Bytes& input, bool end_code = false, size_t piece = 0) {
 }
 
 // Decodes with requests of the given sizes, cycling through them.
-Bytes Decode(const Bytes& stream, size_t count, std::vector<size_t> pieces, bool* failed = nullptr) {
+Bytes Decode(const Bytes& stream, size_t count, std::vector<size_t> pieces,
+             bool* failed = nullptr) {
   MemoryStream m;
   *m.bytes = stream;
   Decoder d;
@@ -162,7 +168,8 @@ Bytes WorksheetLike(size_t n, uint32_t seed) {
   while (out.size() < n) {
     switch (rng() % 4) {
       case 0:
-        for (uint8_t b : {uint8_t(0x02), uint8_t(0x06), uint8_t(row), uint8_t(row >> 8)}) out.push_back(b);
+        for (uint8_t b : {uint8_t(0x02), uint8_t(0x06), uint8_t(row), uint8_t(row >> 8)})
+          out.push_back(b);
         ++row;
         break;
       case 1:
@@ -235,7 +242,9 @@ TEST_P(CodecRoundTrip, MatchesThePlainReadingAndSurvivesAnyRequestSizes) {
   EXPECT_EQ(Decode(finished, input.size(), {5}), input);
 }
 
-Bytes Repeat(uint8_t b, size_t n) { return Bytes(n, b); }
+Bytes Repeat(uint8_t b, size_t n) {
+  return Bytes(n, b);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CodecRoundTrip,
@@ -246,10 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Random bytes fill the dictionary quickly: many clears.
                       RoundTripCase{"random", Random(60000, 1)},
                       RoundTripCase{"worksheet", WorksheetLike(200000, 2)},
-                      RoundTripCase{"all_bytes", [] {
+                      RoundTripCase{"all_bytes",
+                                    [] {
                                       Bytes b;
                                       for (int r = 0; r < 40; ++r)
-                                        for (int i = 0; i < 256; ++i) b.push_back(static_cast<uint8_t>(i * (r + 1)));
+                                        for (int i = 0; i < 256; ++i)
+                                          b.push_back(static_cast<uint8_t>(i * (r + 1)));
                                       return b;
                                     }()}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "program/SampleProgram.h"
 #include "program/ByteIo.h"
 #include "program/OvrTrailer.h"
 #include "program/ProgramSectionReader.h"
+#include "program/SampleProgram.h"
 
 namespace sheetrun::program {
 namespace {
@@ -67,13 +67,33 @@ TEST(MenuSection, LyingMenusAreImproper) {
       {"more items than stored", nullptr, [](Bytes& b) { StoreU16Le(&b[4], 60); }},
       {"submenu that is no menu", [](MenuSection& m) { m.items[0].submenu = 9; }, nullptr},
       {"text without its two parts", [](MenuSection& m) { m.items[1].text = "Quit"; }, nullptr},
-      {"text with three parts", [](MenuSection& m) { m.items[1].text += "x"; m.items[1].text += '\0'; }, nullptr},
-      {"texts beyond the store", [](MenuSection& m) {
-         for (auto& item : m.items) if (!item.text.empty()) item.text = MenuItem::MakeText(std::string(9000, 'a'), "");
-       }, nullptr},
-      {"start table out of order", [](MenuSection& m) { m.start = {1, 4, 1, 5}; }, nullptr},
-      {"start table not ending at N + 1", [](MenuSection& m) { m.start = {1, 1, 4, 4}; }, nullptr},
-      {"start word 0", [](MenuSection& m) { m.start = {1, 0, 4, 5}; }, nullptr},
+      {"text with three parts",
+       [](MenuSection& m) {
+         m.items[1].text += "x";
+         m.items[1].text += '\0';
+       },
+       nullptr},
+      {"texts beyond the store",
+       [](MenuSection& m) {
+         for (auto& item : m.items)
+           if (!item.text.empty()) item.text = MenuItem::MakeText(std::string(9000, 'a'), "");
+       },
+       nullptr},
+      {"start table out of order",
+       [](MenuSection& m) {
+         m.start = {1, 4, 1, 5};
+       },
+       nullptr},
+      {"start table not ending at N + 1",
+       [](MenuSection& m) {
+         m.start = {1, 1, 4, 4};
+       },
+       nullptr},
+      {"start word 0",
+       [](MenuSection& m) {
+         m.start = {1, 0, 4, 5};
+       },
+       nullptr},
   };
   for (const Lie& lie : lies) {
     MenuSection menus = testing::SampleMenus();

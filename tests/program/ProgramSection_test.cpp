@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "program/SampleProgram.h"
 #include "program/ByteIo.h"
 #include "program/OvrTrailer.h"
 #include "program/ProgramSectionReader.h"
+#include "program/SampleProgram.h"
 
 namespace sheetrun::program {
 namespace {
@@ -45,7 +45,8 @@ TEST(ProgramSection, WrittenSectionReadsBackFieldForField) {
   EXPECT_EQ(back.settings.Long(settings_offset::kFormulaStream), 513u);
   EXPECT_EQ(back.settings.Long(settings_offset::kSectionLength),
             static_cast<uint32_t>(bytes.size() - 1000 - 8 + 1));
-  EXPECT_EQ(LoadU32Le(&bytes[bytes.size() - 8]), back.settings.Long(settings_offset::kSectionLength));
+  EXPECT_EQ(LoadU32Le(&bytes[bytes.size() - 8]),
+            back.settings.Long(settings_offset::kSectionLength));
   EXPECT_EQ(back.start_screen, s.start_screen);
   EXPECT_EQ(back.state, s.state);
   EXPECT_EQ(back.state.Availability(7), 2);
@@ -83,7 +84,8 @@ TEST(ProgramSection, SkeletonLeavesOutHelpColumnsAndShiftsPositions) {
 TEST(ProgramSection, PositionsCrossPageBoundaries) {
   ProgramSection s;
   std::vector<ProgramCell> cells;
-  for (int row = 1; row <= 3000; ++row) cells.push_back({1, static_cast<int16_t>(row), 0x0600, 0, "x" + std::to_string(row)});
+  for (int row = 1; row <= 3000; ++row)
+    cells.push_back({1, static_cast<int16_t>(row), 0x0600, 0, "x" + std::to_string(row)});
   BuildProgramCells(cells, s.state, s.cells, s.texts);
   EXPECT_EQ(s.texts[1365].position, (StoredPosition{1, 0}));
   EXPECT_EQ(s.state.ColumnEntry(799), (StoredPosition{2, 270 * 12}));
@@ -108,31 +110,52 @@ TEST(ProgramSection, LyingSectionsAreImproper) {
        [](Bytes& b) { StoreU32Le(&b[b.size() - 8], 0x7FFFFFF0); }},
       {"trailer length below a settings block", nullptr,
        [](Bytes& b) { StoreU32Le(&b[b.size() - 8], 100); }},
-      {"start screen beyond the section",
-       [](ProgramSection&) {}, [](Bytes& b) { StoreU32Le(&b[124], 0x00FFFFFF); }},
+      {"start screen beyond the section", [](ProgramSection&) {},
+       [](Bytes& b) { StoreU32Le(&b[124], 0x00FFFFFF); }},
       {"start screen off a group boundary", nullptr,
        [](Bytes& b) { StoreU32Le(&b[124], LoadU32Le(&b[124]) + 3); }},
-      {"screen width", [](ProgramSection& s) { s.settings.SetWord(settings_offset::kScreenWidth, 300); }, nullptr},
-      {"screen rows", [](ProgramSection& s) { s.settings.SetWord(settings_offset::kLastScreenRow, 0); }, nullptr},
-      {"screen line too long", [](ProgramSection& s) { s.start_screen[3] = std::string(600, 'x'); }, nullptr},
+      {"screen width",
+       [](ProgramSection& s) { s.settings.SetWord(settings_offset::kScreenWidth, 300); }, nullptr},
+      {"screen rows",
+       [](ProgramSection& s) { s.settings.SetWord(settings_offset::kLastScreenRow, 0); }, nullptr},
+      {"screen line too long", [](ProgramSection& s) { s.start_screen[3] = std::string(600, 'x'); },
+       nullptr},
       {"column index out of order",
-       [](ProgramSection& s) { s.state.SetColumnEntry(5, {0, 900}); }, nullptr},
+       [](ProgramSection& s) {
+         s.state.SetColumnEntry(5, {0, 900});
+       },
+       nullptr},
       {"column index offset off a record",
-       [](ProgramSection& s) { s.state.SetColumnEntry(799, {0, 13}); }, nullptr},
+       [](ProgramSection& s) {
+         s.state.SetColumnEntry(799, {0, 13});
+       },
+       nullptr},
       {"column index beyond the pages",
        [](ProgramSection& s) {
          for (int k = 260; k <= 800; ++k) s.state.SetColumnEntry(k, {3000, 0});
-       }, nullptr},
+       },
+       nullptr},
       {"help columns not empty",
-       [](ProgramSection& s) { s.state.SetColumnEntry(258, {0, 12}); }, nullptr},
+       [](ProgramSection& s) {
+         s.state.SetColumnEntry(258, {0, 12});
+       },
+       nullptr},
       {"attribute index of the last entry",
        [](ProgramSection& s) { s.state.SetWord(state_offset::kAttributeLast, 300); }, nullptr},
       {"slot text too long",
        [](ProgramSection& s) { s.strings.SetSlot(2, std::string(5000, 'y')); }, nullptr},
       {"rows out of order", [](ProgramSection& s) { s.cells[1].row = 1; }, nullptr},
       {"row zero", [](ProgramSection& s) { s.cells[0].row = 0; }, nullptr},
-      {"text at a number cell", [](ProgramSection& s) { s.texts[0].position = {0, 36}; }, nullptr},
-      {"text past the records", [](ProgramSection& s) { s.texts[0].position = {5, 0}; }, nullptr},
+      {"text at a number cell",
+       [](ProgramSection& s) {
+         s.texts[0].position = {0, 36};
+       },
+       nullptr},
+      {"text past the records",
+       [](ProgramSection& s) {
+         s.texts[0].position = {5, 0};
+       },
+       nullptr},
       {"texts out of order", [](ProgramSection& s) { std::swap(s.texts[0], s.texts[1]); }, nullptr},
       {"run reaching the next row",
        [](ProgramSection& s) {
@@ -142,11 +165,14 @@ TEST(ProgramSection, LyingSectionsAreImproper) {
            s.state.SetColumnEntry(k, PositionAt(LinearPosition(p) + 12));
          }
          s.texts.back().position = PositionAt(LinearPosition(s.texts.back().position) + 12);
-       }, nullptr},
+       },
+       nullptr},
       {"run of no rows", [](ProgramSection& s) { s.texts[3].run_count = 0; }, nullptr},
-      {"cell text too long", [](ProgramSection& s) { s.texts[0].text = std::string(2000, 'z'); }, nullptr},
+      {"cell text too long", [](ProgramSection& s) { s.texts[0].text = std::string(2000, 'z'); },
+       nullptr},
       {"formula of a missing record", [](ProgramSection& s) { s.formulas[0].row = 9; }, nullptr},
-      {"formula outside the formula columns", [](ProgramSection& s) { s.formulas[0].column = 2; }, nullptr},
+      {"formula outside the formula columns", [](ProgramSection& s) { s.formulas[0].column = 2; },
+       nullptr},
       {"cut short", nullptr, [](Bytes& b) { b.erase(b.begin() + 600, b.end() - 8); }},
       {"stream bytes garbled", nullptr,
        [](Bytes& b) {

@@ -12,9 +12,9 @@
 #include "host/BiosKeys.h"
 #include "host/memory/MemoryHost.h"
 #include "program/ErrorTextTable.h"
+#include "program/MessageTable.h"
 #include "screen/KeyInput.h"
 #include "screen/KeyInputBell.h"
-#include "program/MessageTable.h"
 #include "screen/Video.h"
 #include "screen/VideoServices.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "entry/LineEditorEntry.h"
 #include "screen/DisplayFixture.h"
 #include "screen/InteractionFixture.h"
-#include "entry/LineEditorEntry.h"
 #include "screen/LineEditorInCell.h"
 
 namespace sheetrun::screen {

@@ -1,12 +1,12 @@
 #include "start/CommandDispatch.h"
 
-#include "commands/RecordingRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "commands/RecordingRegistry.h"
 
 namespace sheetrun::start {
 namespace {
@@ -191,8 +191,7 @@ TEST_F(Dispatcher, TheGraphIsDrawnWhileTheDialogueAsksForIt) {
 TEST_F(Dispatcher, CommandsNotBuiltYetSayIt) {
   const commands::CommandRegistry none;
   CommandMenu bare(none, menu.Hooks());
-  for (const auto& [script, expected] :
-       std::vector<std::pair<std::vector<int16_t>, Trace>>{
+  for (const auto& [script, expected] : std::vector<std::pair<std::vector<int16_t>, Trace>>{
            {{2, 10, 0, 0}, {"menu1", "menu28", "msg109", "menu28", "menu1"}},
            // Item 7 is not in the delivered menus; the dialogue ends after the message.
            {{7}, {"menu1", "msg109"}}}) {
@@ -274,7 +273,8 @@ TEST_F(Dispatcher, FileEraseAndListLeaveByTheChoiceTheCommandLeaves) {
   command_choice = -1;
   EXPECT_EQ(Run({3, 6}), (Trace{"menu1", "menu5", list}));
   command_choice = 0;
-  EXPECT_EQ(Run({3, 3, 6, 0, 0}), (Trace{"menu1", "menu5", erase, "menu5", list, "menu5", "menu1"}));
+  EXPECT_EQ(Run({3, 3, 6, 0, 0}),
+            (Trace{"menu1", "menu5", erase, "menu5", list, "menu5", "menu1"}));
 }
 
 TEST_F(Dispatcher, FileModeSetsTheSaveModeAndRetrAsksForAReload) {

@@ -1,18 +1,17 @@
 #include "start/MainLoop.h"
 
-#include "commands/RecordingRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "cells/TextBuilder.h"
+#include "commands/RecordingRegistry.h"
 #include "host/BiosKeys.h"
 #include "host/memory/MemoryHost.h"
 #include "program/ErrorTextTable.h"
-#include "screen/KeyInputBell.h"
 #include "program/MessageTable.h"
+#include "screen/KeyInputBell.h"
 #include "screen/Video.h"
 #include "start/FileErrorText.h"
 #include "start/FileOpen.h"
@@ -54,11 +53,21 @@ struct MainLoopFixture : ::testing::Test {
     h.go_to = [this] { Note("goto"); };
     registry.run = [this](Command c, int) {
       switch (c) {
-        case Command::kDrawGraph: Note("graph"); break;
-        case Command::kRepeatQuery: Note("query"); break;
-        case Command::kRepeatTable: Note("table"); break;
-        case Command::kRunMacro: Note("run-macro"); break;
-        default: Note("command"); break;
+        case Command::kDrawGraph:
+          Note("graph");
+          break;
+        case Command::kRepeatQuery:
+          Note("query");
+          break;
+        case Command::kRepeatTable:
+          Note("table");
+          break;
+        case Command::kRunMacro:
+          Note("run-macro");
+          break;
+        default:
+          Note("command");
+          break;
       }
       return static_cast<int16_t>(0);
     };

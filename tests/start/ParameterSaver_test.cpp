@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "start/ParameterSaver.h"
 
-#include "program/SampleProgram.h"
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,15 +11,15 @@
 #include "host/memory/MemoryClock.h"
 #include "host/memory/MemoryFileSystem.h"
 #include "program/ByteIo.h"
-#include "start/ParameterSaver.h"
-#include "start/ProgramSaveSwitch.h"
 #include "program/ProgramSectionReader.h"
+#include "program/SampleProgram.h"
+#include "start/ProgramSaveSwitch.h"
 
 namespace sheetrun::start {
 namespace {
 
-using program::testing::Bytes;
 using host::DosError;
+using program::testing::Bytes;
 
 struct RecordedMessages : OvrMessages {
   std::vector<std::string> shown;
@@ -29,7 +29,9 @@ struct RecordedMessages : OvrMessages {
   void ShowErrorText(int err_no, std::string_view name) override {
     shown.push_back("err " + std::to_string(err_no) + " " + std::string(name));
   }
-  void ShowFileError(DosError e) override { shown.push_back("file " + std::to_string(static_cast<int>(e))); }
+  void ShowFileError(DosError e) override {
+    shown.push_back("file " + std::to_string(static_cast<int>(e)));
+  }
   void ShowStatus(int msg_no) override { shown.push_back("status " + std::to_string(msg_no)); }
   void RedrawMessageArea() override {}
 };
@@ -44,7 +46,8 @@ class FailingFileSystem : public host::MemoryFileSystem {
 
   host::OpenResult Open(std::string_view path, host::DosAccess a, host::DosShare s,
                         host::DosDisposition d) override {
-    if (d != host::DosDisposition::kOpenExisting && !Change()) return {nullptr, DosError::kWriteFault};
+    if (d != host::DosDisposition::kOpenExisting && !Change())
+      return {nullptr, DosError::kWriteFault};
     host::OpenResult r = MemoryFileSystem::Open(path, a, s, d);
     if (r.file) r.file = std::make_unique<File>(std::move(r.file), *this);
     return r;
@@ -115,7 +118,8 @@ class ParameterSaverTest : public ::testing::Test {
   Source SourceWith(std::vector<program::ProgramCell> cells) {
     Source s;
     s.snap.settings = original.settings;
-    s.snap.loaded_save_switch = original.settings.Word(program::settings_offset::kSaveParametersOff);
+    s.snap.loaded_save_switch =
+        original.settings.Word(program::settings_offset::kSaveParametersOff);
     s.snap.state = original.state;
     s.snap.strings = original.strings;
     s.snap.cells = std::move(cells);
@@ -131,7 +135,9 @@ class ParameterSaverTest : public ::testing::Test {
     program::testing::MemoryStream m(FileBytes());
     m.file.Seek(m.file.Size());
     program::LocatedSection at;
-    if (program::OvrResult r = program::LocateSection(m.file, program::SectionKind::kProgram, at); !r) return r;
+    if (program::OvrResult r = program::LocateSection(m.file, program::SectionKind::kProgram, at);
+        !r)
+      return r;
     return program::ReadProgramSection(m.file, at, out);
   }
 };
@@ -164,7 +170,8 @@ TEST_F(ParameterSaverTest, FewerCellsLeaveTheOldTrailerBehindTheNewEnd) {
   ASSERT_TRUE(ReadFile(back));
   EXPECT_EQ(back.cells.size(), original.cells.size() - 1);
   EXPECT_EQ(back.texts[1].text, "");  // row 3 of column A, now second
-  EXPECT_EQ(back.settings.Long(program::settings_offset::kSectionLength), program::LoadU32Le(&now[now.size() - 8]));
+  EXPECT_EQ(back.settings.Long(program::settings_offset::kSectionLength),
+            program::LoadU32Le(&now[now.size() - 8]));
 }
 
 TEST_F(ParameterSaverTest, MoreCellsGrowTheFileAndMoveTheTrailer) {
@@ -179,7 +186,8 @@ TEST_F(ParameterSaverTest, MoreCellsGrowTheFileAndMoveTheTrailer) {
   EXPECT_GT(now.size(), original_bytes.size());
   program::ProgramSection back;
   ASSERT_TRUE(ReadFile(back));
-  EXPECT_EQ(back.settings.Long(program::settings_offset::kSectionLength), program::LoadU32Le(&now[now.size() - 8]));
+  EXPECT_EQ(back.settings.Long(program::settings_offset::kSectionLength),
+            program::LoadU32Le(&now[now.size() - 8]));
   EXPECT_EQ(program::LoadU32Le(&now[now.size() - 8]) + 7 + 300, now.size());
   EXPECT_EQ(back.texts.size(), original.texts.size() + 390);
   EXPECT_EQ(back.strings.Slot(program::StringSlots::kHeaderLine), "Page #");
@@ -209,7 +217,8 @@ TEST_F(ParameterSaverTest, DisplayFlagsAndTheSwitchAreSavedAsLoaded) {
 TEST_F(ParameterSaverTest, AFailureAtAnyChangeLeavesALoadableProgram) {
   std::vector<program::ProgramCell> cells = program::testing::SampleCells();
   for (int row = 10; row < 3000; ++row)
-    cells.insert(cells.begin() + 6 + (row - 10), {2, static_cast<int16_t>(row), 0x0600, 0, "x" + std::to_string(row)});
+    cells.insert(cells.begin() + 6 + (row - 10),
+                 {2, static_cast<int16_t>(row), 0x0600, 0, "x" + std::to_string(row)});
   int failures = 0;
   for (int k = 0;; ++k) {
     files.fail_at = k;
@@ -226,7 +235,8 @@ TEST_F(ParameterSaverTest, AFailureAtAnyChangeLeavesALoadableProgram) {
     }
     ++failures;
     EXPECT_EQ(back, original) << "failing change " << k;
-    EXPECT_NE(std::find(messages.shown.begin(), messages.shown.end(), "msg 153 "), messages.shown.end());
+    EXPECT_NE(std::find(messages.shown.begin(), messages.shown.end(), "msg 153 "),
+              messages.shown.end());
     EXPECT_EQ(program.State(), ProgramFileState::kClosed);
   }
   EXPECT_GT(failures, 5);
@@ -248,7 +258,8 @@ TEST(ParameterSaverOnDisk, APlantedLinkBesideTheProgramIsNeverWrittenThrough) {
   program::WriteProgramSection(m.file, written);
   m.file.Flush();
   std::ofstream(dir + "/budget.ovr", std::ios::binary)
-      .write(reinterpret_cast<const char*>(m.bytes->data()), static_cast<std::streamsize>(m.bytes->size()));
+      .write(reinterpret_cast<const char*>(m.bytes->data()),
+             static_cast<std::streamsize>(m.bytes->size()));
   ASSERT_EQ(chmod((dir + "/budget.ovr").c_str(), 0750), 0) << "a stand-alone program keeps running";
   {
     host::LinuxFileSystem files({{4, dir}});
@@ -260,7 +271,8 @@ TEST(ParameterSaverOnDisk, APlantedLinkBesideTheProgramIsNeverWrittenThrough) {
     program::ProgramSection original = program::testing::SampleSection();
     s.snap.settings = original.settings;
     s.snap.settings.SetWord(program::settings_offset::kInterfaceStyle, 1);
-    s.snap.loaded_save_switch = original.settings.Word(program::settings_offset::kSaveParametersOff);
+    s.snap.loaded_save_switch =
+        original.settings.Word(program::settings_offset::kSaveParametersOff);
     s.snap.state = original.state;
     s.snap.strings = original.strings;
     s.snap.cells = program::testing::SampleCells();

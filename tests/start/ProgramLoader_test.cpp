@@ -1,9 +1,10 @@
+#include "start/ProgramLoader.h"
+
 #include <gtest/gtest.h>
 
-#include "program/SampleProgram.h"
 #include "cells/StoreHarness.h"
+#include "program/SampleProgram.h"
 #include "start/EndProgram.h"
-#include "start/ProgramLoader.h"
 #include "start/ProgramParameters.h"
 
 namespace sheetrun::start {
@@ -13,8 +14,12 @@ using program::testing::Bytes;
 
 struct Messages : OvrMessages {
   std::vector<std::string> shown;
-  void ShowMessage(int n, std::string_view name) override { shown.push_back(std::to_string(n) + " " + std::string(name)); }
-  void ShowErrorText(int n, std::string_view name) override { shown.push_back("err " + std::to_string(n) + " " + std::string(name)); }
+  void ShowMessage(int n, std::string_view name) override {
+    shown.push_back(std::to_string(n) + " " + std::string(name));
+  }
+  void ShowErrorText(int n, std::string_view name) override {
+    shown.push_back("err " + std::to_string(n) + " " + std::string(name));
+  }
   void ShowFileError(host::DosError) override { shown.push_back("file error"); }
   void ShowStatus(int) override {}
   void RedrawMessageArea() override {}
@@ -29,7 +34,9 @@ struct Texts : MenuTextSink {
   void CloseMenuTextStore() override { trace.push_back("close"); }
 };
 
-std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string AsText(const Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
 
 class ProgramLoaderTest : public ::testing::Test {
  protected:
@@ -56,11 +63,17 @@ class ProgramLoaderTest : public ::testing::Test {
 
   ProgramLoader Loader() {
     LoadHooks hooks;
-    hooks.apply_display_settings = [&](const program::SettingsBlock&, bool keep) { trace.push_back(keep ? "display detected" : "display stored"); };
+    hooks.apply_display_settings = [&](const program::SettingsBlock&, bool keep) {
+      trace.push_back(keep ? "display detected" : "display stored");
+    };
     hooks.show_start_screen = [&](const auto& lines) { trace.push_back("screen " + lines[0]); };
-    hooks.show_loading_message = [&](int c, int r) { trace.push_back("loading " + std::to_string(c) + "," + std::to_string(r)); };
+    hooks.show_loading_message = [&](int c, int r) {
+      trace.push_back("loading " + std::to_string(c) + "," + std::to_string(r));
+    };
     hooks.menu_texts = &texts;
-    hooks.load_formulas = [&](const auto& f) { trace.push_back("formulas " + std::to_string(f.size())); };
+    hooks.load_formulas = [&](const auto& f) {
+      trace.push_back("formulas " + std::to_string(f.size()));
+    };
     hooks.reset_windows = [&] { trace.push_back("windows"); };
     hooks.opening_pause = [&](int, int, int) { trace.push_back("pause"); };
     hooks.open_help_file = [&](const std::string& n) { trace.push_back("help " + n); };
@@ -76,7 +89,8 @@ TEST_F(ProgramLoaderTest, RunnerLoadsEverythingInOrder) {
   section.settings.SetWord(program::settings_offset::kStartMessageRow, 12);
   section.settings.SetWord(program::settings_offset::kStartMode, 2);
   section.state.SetWord(program::state_offset::kDefaultLabelPrefix, 'x');
-  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, program::testing::SampleMenus())));
+  h.files.AddFile("C:\\SHEETRUN.EXE",
+                  AsText(Sections(true, false, program::testing::SampleMenus())));
   h.files.AddDirectory("C:\\APP");
   h.files.AddFile("C:\\APP\\BUDGET.OVR", AsText(Sections(false, true, {})));
   paths.program_file = "C:\\APP\\BUDGET.OVR";
@@ -89,7 +103,8 @@ TEST_F(ProgramLoaderTest, RunnerLoadsEverythingInOrder) {
                                              "loading 30,12", "formulas 1", "windows", "pause",
                                              "help BUDGET.HLP", "redraw", "macros"}));
   // Item 3 is unavailable (FFh) and item 7's flag came from the state: neither is stored.
-  EXPECT_EQ(texts.trace, (std::vector<std::string>{"open", "1:Worksheet", "2:Quit", "4:Erase", "close"}));
+  EXPECT_EQ(texts.trace,
+            (std::vector<std::string>{"open", "1:Worksheet", "2:Quit", "4:Erase", "close"}));
   EXPECT_EQ(loaded.state.Availability(3), 2);
   EXPECT_EQ(loaded.menus.Item(3).item_code, 7);
   ASSERT_TRUE(h.store.FindCell(1, 1));
@@ -107,7 +122,8 @@ TEST_F(ProgramLoaderTest, RunnerLoadsEverythingInOrder) {
 TEST_F(ProgramLoaderTest, StandAloneFindsItsMenusInItsOwnFile) {
   section.settings.SetWord(program::settings_offset::kSaveParametersOff, 0);
   section.settings.SetWord(program::settings_offset::kEgaDisplay, -1);
-  section.settings.SetWord(program::settings_offset::kStartMessageColumn, 81);  // out of range: no message
+  section.settings.SetWord(program::settings_offset::kStartMessageColumn,
+                           81);  // out of range: no message
   section.settings.SetWord(program::settings_offset::kStartMessageRow, 1);
   h.files.AddFile("C:\\BUDGET.EXE", AsText(Sections(true, true, program::testing::SampleMenus())));
   paths.program_file = "C:\\BUDGET.EXE";
@@ -155,7 +171,8 @@ TEST_F(ProgramLoaderTest, ARunnerThatCannotReadItsOwnMenusSaysWhichFile) {
 }
 
 TEST_F(ProgramLoaderTest, DataFileIsAskedForUntilItLoadsOrTheAnswerIsEmpty) {
-  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, program::testing::SampleMenus())));
+  h.files.AddFile("C:\\SHEETRUN.EXE",
+                  AsText(Sections(true, false, program::testing::SampleMenus())));
   h.files.AddFile("C:\\BUDGET.OVR", AsText(Sections(false, true, {})));
   paths.program_file = "C:\\BUDGET.OVR";
   paths.data_file = "C:\\MINE";
@@ -180,14 +197,18 @@ TEST_F(ProgramLoaderTest, DataFileIsAskedForUntilItLoadsOrTheAnswerIsEmpty) {
   program.Open(paths.program_file, 0);
   tried.clear();
   answers = {""};
-  loader.Hooks().load_data_file = [&](const std::string& n) { tried.push_back(n); return false; };
+  loader.Hooks().load_data_file = [&](const std::string& n) {
+    tried.push_back(n);
+    return false;
+  };
   EXPECT_THROW(loader.LoadProgram(), ProgramEnd);
   EXPECT_EQ(tried.size(), 1u);
 }
 
 TEST_F(ProgramLoaderTest, SavedParametersAreThereAtTheNextLoad) {
   section.settings.SetWord(program::settings_offset::kSaveParametersOff, 0);
-  h.files.AddFile("C:\\SHEETRUN.EXE", AsText(Sections(true, false, program::testing::SampleMenus())));
+  h.files.AddFile("C:\\SHEETRUN.EXE",
+                  AsText(Sections(true, false, program::testing::SampleMenus())));
   h.files.AddFile("C:\\BUDGET.OVR", AsText(Sections(false, true, {})));
   paths.program_file = "C:\\BUDGET.OVR";
   ASSERT_TRUE(program.Open(paths.program_file, 0));
@@ -199,7 +220,8 @@ TEST_F(ProgramLoaderTest, SavedParametersAreThereAtTheNextLoad) {
   ASSERT_TRUE(h.store.StoreCellText("Rent and heating"));
   loaded.state.SetWord(program::state_offset::kRecalcMode, 0);
   loaded.strings.SetSlot(program::StringSlots::kFooterLine, "page #");
-  loaded.settings.SetWord(program::settings_offset::kSaveParametersOff, -1);  // {SAVEOVROFF} meanwhile
+  loaded.settings.SetWord(program::settings_offset::kSaveParametersOff,
+                          -1);  // {SAVEOVROFF} meanwhile
   ProgramParameters parameters(h.store, loaded);
   ParameterSaver saver(h.files, program, messages);
   ASSERT_TRUE(saver.SaveParameters(parameters));
@@ -216,15 +238,20 @@ TEST_F(ProgramLoaderTest, SavedParametersAreThereAtTheNextLoad) {
   EXPECT_EQ(h2.Text(), "Rent and heating");
   EXPECT_EQ(next.state.Word(program::state_offset::kRecalcMode), 0);
   EXPECT_EQ(next.strings.Slot(program::StringSlots::kFooterLine), "page #");
-  EXPECT_EQ(next.settings.Word(program::settings_offset::kSaveParametersOff), 0) << "saved as loaded";
+  EXPECT_EQ(next.settings.Word(program::settings_offset::kSaveParametersOff), 0)
+      << "saved as loaded";
   EXPECT_EQ(next.formulas, loaded.formulas);
 }
 
 TEST(ProgramLoaderNames, DataFileAndDirectoryRules) {
-  EXPECT_EQ(ProgramLoader::SettleDataFileName("", "C:\\APP\\BUDGET.OVR", "X", true, ".QSF"), "C:\\APP\\BUDGET.QSF");
-  EXPECT_EQ(ProgramLoader::SettleDataFileName("", "C:\\BUDGET.EXE", "BUDGET", false, ".QSF"), "BUDGET.QSF");
-  EXPECT_EQ(ProgramLoader::SettleDataFileName("D:\\X\\DATA", "", "", true, ".WK1"), "D:\\X\\DATA.WK1");
-  EXPECT_EQ(ProgramLoader::SettleDataFileName("D:\\X.Y\\DATA.DAT", "", "", true, ".WK1"), "D:\\X.Y\\DATA.DAT");
+  EXPECT_EQ(ProgramLoader::SettleDataFileName("", "C:\\APP\\BUDGET.OVR", "X", true, ".QSF"),
+            "C:\\APP\\BUDGET.QSF");
+  EXPECT_EQ(ProgramLoader::SettleDataFileName("", "C:\\BUDGET.EXE", "BUDGET", false, ".QSF"),
+            "BUDGET.QSF");
+  EXPECT_EQ(ProgramLoader::SettleDataFileName("D:\\X\\DATA", "", "", true, ".WK1"),
+            "D:\\X\\DATA.WK1");
+  EXPECT_EQ(ProgramLoader::SettleDataFileName("D:\\X.Y\\DATA.DAT", "", "", true, ".WK1"),
+            "D:\\X.Y\\DATA.DAT");
   EXPECT_EQ(ProgramLoader::DirectoryOf("C:\\DATA\\BUDGET.QSF"), "C:\\DATA");
   EXPECT_EQ(ProgramLoader::DirectoryOf("C:\\BUDGET.QSF"), "C:\\");
   EXPECT_EQ(ProgramLoader::DirectoryOf("BUDGET.QSF"), "\\");

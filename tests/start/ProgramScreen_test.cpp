@@ -1,10 +1,11 @@
+#include "start/ProgramScreen.h"
+
 #include <gtest/gtest.h>
 
 #include "cells/TextBuilder.h"
 #include "cells/ValueStack.h"
 #include "host/memory/MemoryHost.h"
 #include "screen/Video.h"
-#include "start/ProgramScreen.h"
 
 namespace sheetrun::start {
 namespace {

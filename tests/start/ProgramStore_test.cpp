@@ -1,8 +1,9 @@
+#include "start/ProgramStore.h"
+
 #include <gtest/gtest.h>
 
-#include "program/SampleProgram.h"
 #include "cells/StoreHarness.h"
-#include "start/ProgramStore.h"
+#include "program/SampleProgram.h"
 
 namespace sheetrun::start {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cells/ValueStack.h"
-#include "start/ForwardingFileSystem.h"
 #include "program/InternalError.h"
+#include "start/ForwardingFileSystem.h"
 #include "start/StartFixture.h"
 
 namespace sheetrun::start {

@@ -13,7 +13,11 @@
 namespace sheetrun::host {
 
 LinuxFile::LinuxFile(LinuxFileSystem& system, int fd, int lock_fd, OpenMode mode, bool device)
-    : system_(system), fd_(fd), lock_fd_(lock_fd == fd ? -1 : lock_fd), mode_(mode), device_(device) {}
+    : system_(system),
+      fd_(fd),
+      lock_fd_(lock_fd == fd ? -1 : lock_fd),
+      mode_(mode),
+      device_(device) {}
 
 LinuxFile::~LinuxFile() {
   if (lock_fd_ >= 0) close(lock_fd_);
@@ -28,15 +32,16 @@ DosError LinuxFile::Fail(int error_number) {
 IoResult LinuxFile::Read(std::span<uint8_t> buffer) {
   if (!AccessReads(mode_.access)) return IoResult{0, DosError::kAccessDenied};
   if (ShareLocks::RangeLockedElsewhere(LockFd(), position_, static_cast<int64_t>(buffer.size()))) {
-    return IoResult{0, system_.Critical(CriticalCode::kGeneralFailure, DosError::kSharingViolation)};
+    return IoResult{0,
+                    system_.Critical(CriticalCode::kGeneralFailure, DosError::kSharingViolation)};
   }
   int64_t total = 0;
   while (total < static_cast<int64_t>(buffer.size())) {
     // Devices and pipes have no positions to read at.
-    ssize_t got =
-        device_ ? read(fd_, buffer.data() + total, buffer.size() - static_cast<size_t>(total))
-                : pread(fd_, buffer.data() + total, buffer.size() - static_cast<size_t>(total),
-                        position_ + total);
+    ssize_t got = device_
+                      ? read(fd_, buffer.data() + total, buffer.size() - static_cast<size_t>(total))
+                      : pread(fd_, buffer.data() + total,
+                              buffer.size() - static_cast<size_t>(total), position_ + total);
     if (got < 0) {
       if (errno == EINTR) continue;
       return IoResult{total, Fail(errno)};
@@ -51,14 +56,15 @@ IoResult LinuxFile::Read(std::span<uint8_t> buffer) {
 IoResult LinuxFile::Write(std::span<const uint8_t> bytes) {
   if (!AccessWrites(mode_.access)) return IoResult{0, DosError::kAccessDenied};
   if (ShareLocks::RangeLockedElsewhere(LockFd(), position_, static_cast<int64_t>(bytes.size()))) {
-    return IoResult{0, system_.Critical(CriticalCode::kGeneralFailure, DosError::kSharingViolation)};
+    return IoResult{0,
+                    system_.Critical(CriticalCode::kGeneralFailure, DosError::kSharingViolation)};
   }
   int64_t total = 0;
   while (total < static_cast<int64_t>(bytes.size())) {
-    ssize_t put =
-        device_ ? write(fd_, bytes.data() + total, bytes.size() - static_cast<size_t>(total))
-                : pwrite(fd_, bytes.data() + total, bytes.size() - static_cast<size_t>(total),
-                         position_ + total);
+    ssize_t put = device_
+                      ? write(fd_, bytes.data() + total, bytes.size() - static_cast<size_t>(total))
+                      : pwrite(fd_, bytes.data() + total, bytes.size() - static_cast<size_t>(total),
+                               position_ + total);
     if (put < 0) {
       if (errno == EINTR) continue;
       // A full disk is a short count without error, as DOS reports it.

@@ -63,8 +63,13 @@ bool Listable(const std::string& name) {
 DateTime FromTime(time_t seconds) {
   struct tm local {};
   localtime_r(&seconds, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec, 0};
+  return DateTime{local.tm_year + 1900,
+                  local.tm_mon + 1,
+                  local.tm_mday,
+                  local.tm_hour,
+                  local.tm_min,
+                  local.tm_sec,
+                  0};
 }
 
 uint8_t AttributesOf(const std::string& host, const struct stat& st, const std::string& name) {
@@ -372,7 +377,8 @@ DosError LinuxFileSystem::GetAttributes(std::string_view path, uint8_t& attribut
   if (!host.exists) return DosError::kFileNotFound;
   struct stat st {};
   if (stat(host.path.c_str(), &st) != 0) return Fail(errno);
-  attributes = resolved.IsRoot() ? uint8_t{kDirectory} : AttributesOf(host.path, st, host.names.back());
+  attributes =
+      resolved.IsRoot() ? uint8_t{kDirectory} : AttributesOf(host.path, st, host.names.back());
   return DosError::kNone;
 }
 
@@ -386,7 +392,8 @@ DosError LinuxFileSystem::FindFiles(std::string_view pattern, uint8_t attribute_
   HostPath host;
   if (Find(directory, host) != DosError::kNone || !host.exists) return DosError::kPathNotFound;
   DIR* dir = opendir(host.path.c_str());
-  if (dir == nullptr) return errno == ENOTDIR ? DosError::kPathNotFound : Fail(errno, DosError::kPathNotFound);
+  if (dir == nullptr)
+    return errno == ENOTDIR ? DosError::kPathNotFound : Fail(errno, DosError::kPathNotFound);
   const std::string name_pattern = resolved.Name();
   std::vector<DirectoryEntry> found;
   while (dirent* entry = readdir(dir)) {
@@ -422,7 +429,8 @@ DosError LinuxFileSystem::SetCurrentDrive(int drive) {
   current.components = paths_.CurrentDirectory(drive);
   HostPath host;
   if (Find(current, host) == DosError::kNone && host.exists) {
-    if (chdir(host.path.c_str()) != 0) { /* the DOS view stays; the shell starts elsewhere */ }
+    if (chdir(host.path.c_str()) != 0) { /* the DOS view stays; the shell starts elsewhere */
+    }
   }
   return DosError::kNone;
 }

@@ -29,8 +29,12 @@ struct LinuxHostOptions {
 class LinuxHost : public Host {
  public:
   explicit LinuxHost(const LinuxHostOptions& options = {})
-      : screen_(terminal_), keys_(terminal_), files_(options.drives),
-        speaker_(terminal_, options.quiet), ems_(options.ems_pages), shell_(terminal_) {}
+      : screen_(terminal_),
+        keys_(terminal_),
+        files_(options.drives),
+        speaker_(terminal_, options.quiet),
+        ems_(options.ems_pages),
+        shell_(terminal_) {}
 
   LinuxTextScreen& Screen() override { return screen_; }
   LinuxKeyboard& Keys() override { return keys_; }

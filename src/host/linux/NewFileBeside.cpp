@@ -23,8 +23,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // Where the data of `target` really goes: the file a symbolic link points to.
-int ResolveTarget(const std::string& target, std::string& resolved, struct stat& st,
-                  bool& exists) {
+int ResolveTarget(const std::string& target, std::string& resolved, struct stat& st, bool& exists) {
   resolved = target;
   exists = false;
   if (lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
@@ -57,7 +56,9 @@ NewFileBeside& NewFileBeside::operator=(NewFileBeside&& other) noexcept {
   return *this;
 }
 
-NewFileBeside::~NewFileBeside() { Discard(); }
+NewFileBeside::~NewFileBeside() {
+  Discard();
+}
 
 void NewFileBeside::Discard() {
   if (!committed_ && !path_.empty()) unlink(path_.c_str());

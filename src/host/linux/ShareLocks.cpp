@@ -64,7 +64,9 @@ DosError ShareLocks::Acquire(int lock_fd, const OpenMode& mode) {
   return DosError::kSharingViolation;
 }
 
-bool ShareLocks::OpenElsewhere(int fd) { return HeldElsewhere(fd, kShareBase, 4); }
+bool ShareLocks::OpenElsewhere(int fd) {
+  return HeldElsewhere(fd, kShareBase, 4);
+}
 
 DosError ShareLocks::LockRange(int lock_fd, int64_t offset, int64_t length) {
   if (offset < 0 || length <= 0 || offset + length > kRangeLimit) return DosError::kInvalidFunction;

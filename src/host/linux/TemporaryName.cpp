@@ -41,7 +41,9 @@ bool ParseHex(std::string_view text, uint64_t& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+bool ProcessGone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ std::string TemporaryName::Make() {
 
 std::optional<TemporaryName::Owner> TemporaryName::OwnerOf(std::string_view name) {
   if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return std::nullopt;
-  std::string_view body = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  std::string_view body =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
   size_t first = body.find('-');
   size_t last = body.rfind('-');
   if (first != 8 || last == first || body.size() - last - 1 != 16) return std::nullopt;

@@ -29,7 +29,9 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 
 }  // namespace
 
-MemoryClock::MemoryClock() { Set(DateTime{1990, 1, 1, 9, 0, 0, 0}); }
+MemoryClock::MemoryClock() {
+  Set(DateTime{1990, 1, 1, 9, 0, 0, 0});
+}
 
 void MemoryClock::Set(const DateTime& now) {
   wall_ms_ = DaysFromCivil(now.year, now.month, now.day) * kDayMs +

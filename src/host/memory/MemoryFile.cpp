@@ -26,7 +26,8 @@ DosError MemoryFile::Check(bool writing, int64_t count) {
   if (system_.TakeFailure(writing ? MemoryOperation::kWrite : MemoryOperation::kRead, code)) {
     return system_.Critical(code);
   }
-  if (writing && system_.WriteProtected(drive_)) return system_.Critical(CriticalCode::kWriteProtected);
+  if (writing && system_.WriteProtected(drive_))
+    return system_.Critical(CriticalCode::kWriteProtected);
   // A region another handle has locked cannot be read or written: DOS raises a critical error
   // whose extended error is the sharing violation.
   if (count > 0 && node_->LockedByOther(this, position_, count)) {
@@ -45,7 +46,8 @@ IoResult MemoryFile::Read(std::span<uint8_t> buffer) {
   int64_t available = position_ < size ? size - position_ : 0;
   int64_t count = std::min<int64_t>(available, static_cast<int64_t>(buffer.size()));
   if (DosError error = Check(false, count); error != DosError::kNone) return IoResult{0, error};
-  if (count > 0) std::memcpy(buffer.data(), node_->bytes.data() + position_, static_cast<size_t>(count));
+  if (count > 0)
+    std::memcpy(buffer.data(), node_->bytes.data() + position_, static_cast<size_t>(count));
   position_ += count;
   return IoResult{count, DosError::kNone};
 }

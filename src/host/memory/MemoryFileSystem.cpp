@@ -8,7 +8,9 @@
 
 namespace sheetrun::host {
 
-MemoryFileSystem::MemoryFileSystem(Clock& clock) : clock_(clock) { AddDrive(3); }
+MemoryFileSystem::MemoryFileSystem(Clock& clock) : clock_(clock) {
+  AddDrive(3);
+}
 
 MemoryFileSystem::~MemoryFileSystem() = default;
 
@@ -16,7 +18,9 @@ void MemoryFileSystem::AddDrive(int drive) {
   if (drive >= 1 && drive <= DosPath::kDrives) drives_.insert(drive);
 }
 
-void MemoryFileSystem::RemoveDrive(int drive) { drives_.erase(drive); }
+void MemoryFileSystem::RemoveDrive(int drive) {
+  drives_.erase(drive);
+}
 
 DosError MemoryFileSystem::Critical(CriticalCode code, DosError extended) {
   ++critical_errors_;
@@ -212,7 +216,8 @@ OpenResult MemoryFileSystem::CreateReplacement(std::string_view target, DosShare
   ResolvedPath temporary = resolved.Parent();
   for (;;) {
     char name[16];
-    std::snprintf(name, sizeof name, "~SR%05X.$$$", static_cast<unsigned>(next_temporary_++ & 0xFFFFF));
+    std::snprintf(name, sizeof name, "~SR%05X.$$$",
+                  static_cast<unsigned>(next_temporary_++ & 0xFFFFF));
     temporary.components.push_back(name);
     if (Find(temporary) == nullptr) break;
     temporary.components.pop_back();
@@ -309,7 +314,8 @@ DosError MemoryFileSystem::FindFiles(std::string_view pattern, uint8_t attribute
       found.push_back(it->second);
     }
   }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a->order < b->order; });
   for (const auto& node : found) {
     entries.push_back(DirectoryEntry{DosPath::Upper(node->name), node->attributes,
                                      static_cast<uint32_t>(node->bytes.size()), node->modified});
@@ -326,7 +332,8 @@ DosError MemoryFileSystem::ChangeDirectory(std::string_view path) {
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return error;
   if (!IsDirectory(resolved)) return DosError::kPathNotFound;
   std::vector<std::string> components;
-  for (const std::string& component : resolved.components) components.push_back(DosPath::Upper(component));
+  for (const std::string& component : resolved.components)
+    components.push_back(DosPath::Upper(component));
   paths_.SetCurrentDirectory(resolved.drive, std::move(components));
   return DosError::kNone;
 }
@@ -394,7 +401,8 @@ bool MemoryFileSystem::SetAttributes(std::string_view path, uint8_t attributes) 
   if (paths_.Resolve(path, resolved) != DosError::kNone) return false;
   std::shared_ptr<MemoryNode> node = Find(resolved);
   if (node == nullptr) return false;
-  node->attributes = static_cast<uint8_t>((attributes & ~kDirectory) | (node->directory ? kDirectory : 0));
+  node->attributes =
+      static_cast<uint8_t>((attributes & ~kDirectory) | (node->directory ? kDirectory : 0));
   return true;
 }
 

@@ -52,7 +52,8 @@ bool MemoryKeyboard::WaitForKey(int timeout_ms) {
   }
   // A pause at the front: let time pass, up to the timeout, and use up the pause.
   Entry& pause = script_.front();
-  int step = timeout_ms <= 0 ? pause.pause_ms : (timeout_ms < pause.pause_ms ? timeout_ms : pause.pause_ms);
+  int step = timeout_ms <= 0 ? pause.pause_ms
+                             : (timeout_ms < pause.pause_ms ? timeout_ms : pause.pause_ms);
   clock_.Advance(step);
   pause.pause_ms -= step;
   if (pause.pause_ms <= 0) script_.pop_front();

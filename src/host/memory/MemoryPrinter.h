@@ -14,7 +14,9 @@ class MemoryPrinter : public ParallelPrinter {
   static constexpr uint8_t kReady = kPrinterSelected | kPrinterNotBusy;
 
   uint8_t Initialise(int port) override { return Status(port); }
-  uint8_t Status(int port) override { return Valid(port) ? ports_[port].status : uint8_t{kPrinterTimeOut}; }
+  uint8_t Status(int port) override {
+    return Valid(port) ? ports_[port].status : uint8_t{kPrinterTimeOut};
+  }
   uint8_t WriteByte(int port, uint8_t byte) override {
     if (!Valid(port)) return uint8_t{kPrinterTimeOut};
     Port& p = ports_[port];
