@@ -86,6 +86,13 @@ int Runtime::Run(std::string_view command_tail) {
   }
 }
 
+std::string Runtime::FailureText() const {
+  std::string text = session_->LastMessage();
+  if (text.empty()) text = startup_messages_.FirstText();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 ScreenDump Runtime::FinalScreen() const {
   return final_screen_ ? *final_screen_ : ScreenDump::Of(host_->Screen());
 }

@@ -81,6 +81,9 @@ class Runtime {
   start::RandomGenerator& Random() { return random_; }
   start::ProgramFileAccess& ProgramFile() { return program_file_; }
   screen::KeyInput& Keys() { return key_input_; }
+  // Why a run that failed ended: the last message the worksheet showed, or before it existed the
+  // first that start-up showed; blanks at its end taken off.
+  std::string FailureText() const;
   // The worksheet side: what start-up hands over to.
   app::Session& Worksheet() { return *session_; }
 

@@ -65,6 +65,8 @@ class Session {
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
+  // The last message the worksheet screen showed; empty before the screen exists.
+  const std::string& LastMessage() const { return messages_.LastText(); }
 
  private:
   void WireEngine();
