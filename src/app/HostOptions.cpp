@@ -49,12 +49,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    if (name == "--headless") {
+    if (name == "--headless" || name == "--help" || name == "--version") {
       if (value) {
-        parsed.error = "--headless takes no value";
+        parsed.error = name + " takes no value";
         return parsed;
       }
-      options.headless = true;
+      bool& flag = name == "--headless" ? options.headless
+                   : name == "--help"   ? options.help
+                                        : options.version;
+      flag = true;
       continue;
     }
     const bool takes_value = name == "--keys" || name == "--screen-out" || name == "--cells-out" ||
@@ -122,6 +125,31 @@ std::string UsageLine(std::string_view program, bool runner_mode) {
       " [--headless] [--keys TEXT|@FILE] [--screen-out FILE] [--cells-out FILE] [--drive D=DIR]"
       " [--conventional-kb N] [--ems-kb N] ";
   line += runner_mode ? "PROGRAM[.OVR] [DATAFILE]" : "[DATAFILE]";
+  return line;
+}
+
+std::string HelpText(std::string_view program, bool runner_mode) {
+  std::string text = UsageLine(program, runner_mode);
+  text += runner_mode ? "\nRuns a worksheet application: its program file, with a data file.\n"
+                      : "\nRuns this worksheet application, with a data file.\n";
+  text +=
+      "Host options come before the application's own arguments and never reach it:\n"
+      "  --headless             no terminal: an in-memory screen and keyboard\n"
+      "  --keys TEXT|@FILE      the keys typed, in macro key syntax (with --headless)\n"
+      "  --screen-out FILE      the screen at the end, as text and attribute lines\n"
+      "  --cells-out FILE       every worksheet cell at the end, as CSV\n"
+      "  --drive D=DIR          DOS drive D: is the host directory DIR\n"
+      "  --conventional-kb N    conventional memory for the cells (up to 640)\n"
+      "  --ems-kb N             expanded memory for the cells (up to 32768)\n"
+      "  --help, --version      this text, or the version\n"
+      "Exit status: 0 when the application ended, 1 when it could not run, 2 for a bad option.\n";
+  return text;
+}
+
+std::string VersionLine(std::string_view program) {
+  std::string line(program);
+  line += " ";
+  line += SHEETRUN_VERSION;
   return line;
 }
 

@@ -16,6 +16,9 @@ struct DriveMapping {
 };
 
 struct HostOptions {
+  // --help and --version: the text is printed and nothing runs.
+  bool help = false;
+  bool version = false;
   bool headless = false;
   // --keys TEXT, or --keys @FILE (keys_file then names the file and keys_text is empty).
   std::optional<std::string> keys_text;
@@ -40,6 +43,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 
 // The one usage line printed with a malformed option, for the program named `program`.
 std::string UsageLine(std::string_view program, bool runner_mode);
+// What --help prints: the usage line and a line for each host option.
+std::string HelpText(std::string_view program, bool runner_mode);
+// What --version prints.
+std::string VersionLine(std::string_view program);
 
 // The exit code of a run stopped by a malformed host option.
 constexpr int kUsageExitCode = 2;

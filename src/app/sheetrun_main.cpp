@@ -133,6 +133,14 @@ int main(int argc, char** argv) {
     return sheetrun::app::kUsageExitCode;
   };
   if (!parsed.error.empty()) return usage(parsed.error);
+  if (options.help) {
+    std::cout << sheetrun::app::HelpText(program, settings.runner_mode);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << sheetrun::app::VersionLine(program) << "\n";
+    return 0;
+  }
 
   std::vector<sheetrun::app::ScriptedKey> keys;
   if (options.keys_text || options.keys_file) {

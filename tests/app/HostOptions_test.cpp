@@ -50,6 +50,7 @@ TEST(HostOptions, MalformedOptionsAreNamed) {
   } cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--help=all"}, "--help takes no value"},
       {{"--keys"}, "--keys needs a value"},
       {{"--keys", "@"}, "needs a file name"},
       {{"--screen-out="}, "--screen-out needs a file name"},
@@ -72,6 +73,20 @@ TEST(HostOptions, UsageLineNamesTheArgumentsOfEachMode) {
   EXPECT_NE(UsageLine("sheetrun", true).find("sheetrun [--headless]"), std::string::npos);
   EXPECT_TRUE(UsageLine("sheetrun", true).ends_with("PROGRAM[.OVR] [DATAFILE]"));
   EXPECT_TRUE(UsageLine("budget", false).ends_with("--ems-kb N] [DATAFILE]"));
+}
+
+TEST(HostOptions, HelpAndVersionAreTakenWhereverTheyStand) {
+  ParsedArguments parsed = ParseArguments({"budget", "--help", "--version"});
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.help);
+  EXPECT_TRUE(parsed.options.version);
+  const std::string help = HelpText("sheetrun", true);
+  EXPECT_TRUE(help.starts_with(UsageLine("sheetrun", true) + "\n"));
+  for (const char* option : {"--headless", "--keys", "--screen-out", "--cells-out", "--drive",
+                             "--conventional-kb", "--ems-kb", "--help"}) {
+    EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(VersionLine("budget").starts_with("budget ")) << VersionLine("budget");
 }
 
 }  // namespace

@@ -484,6 +484,17 @@ TEST(Maker, TheOutputIsWrittenBesideItWithoutFollowingPlantedLinks) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Maker, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(MakerMain({option}, "", out, err), 0) << option;
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(
+        out.str().starts_with(option == std::string("--help") ? "usage: sheetmk" : "sheetmk "))
+        << out.str();
+  }
+}
+
 TEST(Maker, RunnerCarriesTheDeliveredMenus) {
   std::ifstream in(SHEETRUN_BINARY, std::ios::binary);
   Memory m;
