@@ -22,6 +22,15 @@ namespace st = program::state_offset;
 
 namespace {
 
+// "B7" or "B7..C9", as a source writes it.
+std::string RangeText(const SourceRange& r) {
+  std::string text = ColumnLetters(r.first_column) + std::to_string(r.first_row);
+  if (r.last_column != r.first_column || r.last_row != r.first_row) {
+    text += ".." + ColumnLetters(r.last_column) + std::to_string(r.last_row);
+  }
+  return text;
+}
+
 using Key = std::pair<int, int>;  // key column, row
 using cells::PrefixCode;
 
@@ -279,6 +288,15 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
             return fail(r.line, "unknown format \"" + w +
                                     "\" (F2, S2, C2, ,2, P2, G, D1 to D9, +/-, logical, hidden, "
                                     "global, plus, parentheses, point, zero-suppress, blank)");
+        }
+        {
+          // A format is kept by the cells it formats: one over no cell at all would be lost.
+          bool any = false;
+          each([&](Cell&) { any = true; });
+          if (!any) {
+            return fail(r.line, "format over " + RangeText(r.range) +
+                                    ", where no cell is: write the cells before their format");
+          }
         }
         each([&](Cell& c) {
           if (c.Label()) return;
