@@ -493,6 +493,18 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   list.reserve(records.size());
   for (auto& [k, r] : records) list.push_back(std::move(r));
   program::BuildProgramCells(list, state, p.cells, p.texts);
+  // The run time keeps the sequence in at most kMaxCellPages pages: a program with more records
+  // would be made here and refused at every start.
+  constexpr size_t kMostRecords =
+      static_cast<size_t>(program::kMaxCellPages) * program::kRecordsPerPage;
+  if (p.cells.size() > kMostRecords) {
+    const int last_line = source.cells.empty() ? 0 : source.cells.back().line;
+    return fail(last_line, "the program would hold " + std::to_string(p.cells.size()) +
+                               " cell and formula records, and the run time holds at most " +
+                               std::to_string(kMostRecords) + " (" +
+                               std::to_string(program::kMaxCellPages) + " pages of " +
+                               std::to_string(program::kRecordsPerPage) + ")");
+  }
 
   // The calculation order, with a cycle's part at the end named for the run time to iterate.
   std::vector<formula::OrderedFormula> formulas;
@@ -501,6 +513,12 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   const formula::CalculationOrder order = formula::OrderFormulas(formulas);
   for (size_t i : order.order) {
     const formula::OrderedFormula& f = formulas[i];
+    if (f.code.size() > program::kMaxFormulaBytes) {
+      return fail(cells.at({f.column, f.row}).line,
+                  "the formula's code takes " + std::to_string(f.code.size()) +
+                      " bytes, more than the " + std::to_string(program::kMaxFormulaBytes) +
+                      " the run time loads");
+    }
     p.formulas.push_back({static_cast<int16_t>(f.column + 536), static_cast<int16_t>(f.row),
                           std::vector<uint8_t>(f.code.begin(), f.code.end())});
   }
