@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cells/CellTypes.h"
+
 namespace sheetrun::app {
 
 struct DriveMapping {
@@ -28,6 +30,10 @@ struct HostOptions {
   std::vector<DriveMapping> drives;
   std::optional<int> conventional_kb;
   std::optional<int> ems_kb;
+  // --set ADDRESS=ENTRY, in the order given: typed into the cells once the program is loaded.
+  std::vector<std::string> sets;
+  // --cells-range: the cells --cells-out writes (all when unset).
+  std::optional<cells::CellRange> cells_range;
 };
 
 struct ParsedArguments {
@@ -40,6 +46,9 @@ struct ParsedArguments {
 
 // Takes the host options off argv[1..]; both "--option VALUE" and "--option=VALUE" are read.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// A cell or range as --cells-range gives it: "B4", "A1..C9" or "A1:C9", columns A to IV.
+bool ParseCellsRange(std::string_view text, cells::CellRange& range);
 
 // The one usage line printed with a malformed option, for the program named `program`.
 std::string UsageLine(std::string_view program, bool runner_mode);

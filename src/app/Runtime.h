@@ -67,7 +67,8 @@ class Runtime {
   // The screen when the program ended (taken as EndProgram began), or the screen as it is now
   // when the run has not ended.
   ScreenDump FinalScreen() const;
-  // The cells for --cells-out; the cell store's wiring provides the writer.
+  // The cells for --cells-out (those of --cells-range); the cell store's wiring provides the
+  // writer.
   void WriteCells(std::ostream& out) const;
 
   host::Host& Host() { return *host_; }

@@ -8,7 +8,9 @@
 // this object.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
@@ -53,8 +55,12 @@ class Session {
   [[noreturn]] void Run() { main_loop_.Run(); }
   void SetOwnExecutable(std::string path) { own_executable_ = std::move(path); }
 
-  // Every worksheet cell as CSV, for --cells-out.
-  void WriteCells(std::ostream& out);
+  // Every worksheet cell as CSV, for --cells-out; with a range only those in it.
+  void WriteCells(std::ostream& out, const std::optional<cells::CellRange>& range = std::nullopt);
+  // Entries of a batch run ("B4=2500"), typed into their cells once the program has loaded, in
+  // order; a refused one ends the run as failed, and BatchFailure says which and why.
+  void SetBatchEntries(std::vector<std::string> entries) { batch_entries_ = std::move(entries); }
+  const std::string& BatchFailure() const { return batch_failure_; }
 
   cells::CellStore& Store() { return store_; }
   screen::WorksheetDisplay& Display() { return display_; }
@@ -76,6 +82,7 @@ class Session {
   // The shared services' words from the loaded settings and state, then every module's.
   void ResetRunState();
   void FinishLoading();
+  void EnterBatchEntries();
   // Redraws when the windows were changed since they were last drawn.
   void RefreshScreen();
   void NoteWindowState();
@@ -83,6 +90,8 @@ class Session {
 
   SessionServices s_;
   std::string own_executable_;
+  std::vector<std::string> batch_entries_;
+  std::string batch_failure_;
 
   StoreErrorMessages store_errors_;
   cells::CellStore store_;

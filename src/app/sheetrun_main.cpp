@@ -107,7 +107,10 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
               << "\n";
     return 1;
   }
-  if (!options.cells_out.empty() && !WriteFile(options.cells_out, cells_text)) {
+  // "-" is standard output, for a batch run in a pipe.
+  if (options.cells_out == "-") {
+    std::cout << cells_text << std::flush;
+  } else if (!options.cells_out.empty() && !WriteFile(options.cells_out, cells_text)) {
     std::cerr << program << ": cannot write " << options.cells_out << ": " << std::strerror(errno)
               << "\n";
     return 1;

@@ -51,6 +51,10 @@ TEST(HostOptions, MalformedOptionsAreNamed) {
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--help=all"}, "--help takes no value"},
+      {{"--set", "B4"}, "--set needs a cell, '=' and the entry"},
+      {{"--set", "=5"}, "--set needs a cell, '=' and the entry"},
+      {{"--cells-range", "A0..B2"}, "--cells-range needs a cell or a range"},
+      {{"--cells-range", "IW1"}, "--cells-range needs a cell or a range"},
       {{"--keys"}, "--keys needs a value"},
       {{"--keys", "@"}, "needs a file name"},
       {{"--screen-out="}, "--screen-out needs a file name"},
@@ -73,6 +77,16 @@ TEST(HostOptions, UsageLineNamesTheArgumentsOfEachMode) {
   EXPECT_NE(UsageLine("sheetrun", true).find("sheetrun [--headless]"), std::string::npos);
   EXPECT_TRUE(UsageLine("sheetrun", true).ends_with("PROGRAM[.OVR] [DATAFILE]"));
   EXPECT_TRUE(UsageLine("budget", false).ends_with("--ems-kb N] [DATAFILE]"));
+}
+
+TEST(HostOptions, BatchEntriesKeepTheirOrderAndTheRangeIsNormalised) {
+  ParsedArguments parsed =
+      ParseArguments({"--set", "B4=2500", "--set=B5==1", "--cells-range", "c9:a1", "DEMO"});
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.sets, (std::vector<std::string>{"B4=2500", "B5==1"}));
+  ASSERT_TRUE(parsed.options.cells_range.has_value());
+  EXPECT_EQ(*parsed.options.cells_range, (cells::CellRange{1, 1, 3, 9}));
+  EXPECT_EQ(parsed.command_tail, "DEMO");
 }
 
 TEST(HostOptions, HelpAndVersionAreTakenWhereverTheyStand) {
