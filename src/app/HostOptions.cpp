@@ -26,6 +26,41 @@ bool ParseDrive(std::string_view text, DriveMapping& mapping) {
   return true;
 }
 
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// "[PORT=]VALUE" for a parallel port, "PORT=VALUE" for a serial one.
+bool ParsePrinterOption(std::string_view text, bool serial, PrinterOption& option) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    if (serial || text.empty()) return false;
+    option = {0, std::string(text)};
+    return true;
+  }
+  const std::string port = UpperAscii(text.substr(0, equals));
+  const std::string_view value = text.substr(equals + 1);
+  if (value.empty()) return false;
+  if (serial) {
+    if (port != "COM1" && port != "COM2") return false;
+    option = {port[3] - '1', std::string(value)};
+    return true;
+  }
+  if (port == "PRN") {
+    option = {0, std::string(value)};
+    return true;
+  }
+  if (port.size() != 4 || port.compare(0, 3, "LPT") != 0 || port[3] < '1' || port[3] > '4') {
+    return false;
+  }
+  option = {port[3] - '1', std::string(value)};
+  return true;
+}
+
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
@@ -58,7 +93,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       continue;
     }
     const bool takes_value = name == "--keys" || name == "--screen-out" || name == "--cells-out" ||
-                             name == "--drive" || name == "--conventional-kb" || name == "--ems-kb";
+                             name == "--drive" || name == "--conventional-kb" ||
+                             name == "--ems-kb" || name == "--printer" ||
+                             name == "--printer-file" || name == "--serial";
     if (!takes_value) {
       parsed.error = "unknown option " + name;
       return parsed;
@@ -88,6 +125,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         return parsed;
       }
       (name == "--screen-out" ? options.screen_out : options.cells_out) = *value;
+    } else if (name == "--printer" || name == "--printer-file" || name == "--serial") {
+      const bool serial = name == "--serial";
+      PrinterOption option;
+      if (!ParsePrinterOption(*value, serial, option)) {
+        parsed.error = serial
+                           ? "--serial needs COM1= or COM2= and a device, as in COM1=/dev/ttyUSB0"
+                           : name + " needs a name, or LPT1= to LPT4= and a name";
+        return parsed;
+      }
+      (serial                ? options.serial_devices
+       : name == "--printer" ? options.printer_queues
+                             : options.printer_files)
+          .push_back(std::move(option));
     } else if (name == "--drive") {
       DriveMapping mapping;
       if (!ParseDrive(*value, mapping)) {
@@ -120,6 +170,7 @@ std::string UsageLine(std::string_view program, bool runner_mode) {
   line += program;
   line +=
       " [--headless] [--keys TEXT|@FILE] [--screen-out FILE] [--cells-out FILE] [--drive D=DIR]"
+      " [--printer [LPTn=]QUEUE] [--printer-file [LPTn=]FILE] [--serial COMn=DEVICE]"
       " [--conventional-kb N] [--ems-kb N] ";
   line += runner_mode ? "PROGRAM[.OVR] [DATAFILE]" : "[DATAFILE]";
   return line;

@@ -15,6 +15,13 @@ struct DriveMapping {
   std::string directory;  // a host directory
 };
 
+// --printer [PORT=]QUEUE, --printer-file [PORT=]FILE, --serial PORT=DEVICE: PORT is LPT1 to
+// LPT4 (PRN is LPT1) or COM1 and COM2; without one, a queue or file is LPT1's.
+struct PrinterOption {
+  int port = 0;  // 0..3 LPT1..LPT4, or 0..1 COM1..COM2
+  std::string value;
+};
+
 struct HostOptions {
   bool headless = false;
   // --keys TEXT, or --keys @FILE (keys_file then names the file and keys_text is empty).
@@ -25,6 +32,9 @@ struct HostOptions {
   std::vector<DriveMapping> drives;
   std::optional<int> conventional_kb;
   std::optional<int> ems_kb;
+  std::vector<PrinterOption> printer_queues;
+  std::vector<PrinterOption> printer_files;
+  std::vector<PrinterOption> serial_devices;
 };
 
 struct ParsedArguments {

@@ -13,6 +13,7 @@
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
+#include "app/PrintModule.h"
 #include "app/ProgramModule.h"
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
@@ -65,6 +66,7 @@ class Session {
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
+  PrintModule& Print() { return print_; }
 
  private:
   void WireEngine();
@@ -115,8 +117,9 @@ class Session {
   entry::EntryEvaluation edit_evaluation_;
   FilesModule files_;
   WorksheetModule worksheet_;
+  PrintModule print_;
   ProgramModule program_;
-  std::array<RunModule*, 4> modules_;
+  std::array<RunModule*, 5> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};
