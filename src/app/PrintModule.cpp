@@ -16,16 +16,16 @@ PrintModule::PrintModule(const PrintParts& parts)
     : p_(parts),
       settings_(p_.loaded.state, p_.loaded.strings),
       waits_(p_.run.host.Time(), [this] { return BreakPressed(); }),
-      destinations_(print::PrintDevices{p_.run.host.Files(), p_.run.opener,
-                                        p_.run.host.Printers(), p_.run.host.Serial(), waits_},
+      destinations_(print::PrintDevices{p_.run.host.Files(), p_.run.opener, p_.run.host.Printers(),
+                                        p_.run.host.Serial(), waits_},
                     *this),
-      command_(settings_, p_.loaded.settings, state_, *this, destinations_, [this] { return View(); }),
+      command_(settings_, p_.loaded.settings, state_, *this, destinations_,
+               [this] { return View(); }),
       defaults_(settings_, p_.loaded.settings, *this) {}
 
 void PrintModule::Plug(RunPlugs& plugs) {
   plugs.registry.Register(commands::Command::kPrint, [this](int) { return RunPrint(); });
-  plugs.registry.Register(commands::Command::kPrintDefaults,
-                          [this](int) { return RunDefaults(); });
+  plugs.registry.Register(commands::Command::kPrintDefaults, [this](int) { return RunDefaults(); });
   // Unset ranges are kept as they are: their words mean "none", not a place in the worksheet.
   auto range_at = [this](int offset, bool (print::PrintSettings::*set)() const) {
     return commands::StoredReferences::Access{

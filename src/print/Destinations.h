@@ -25,8 +25,8 @@ struct PrintDevices {
 
 class Destinations {
  public:
-  static constexpr int kFileItem = 1;     // menu 6
-  static constexpr int kPrinterItem = 2;  // menu 6
+  static constexpr int kFileItem = 1;              // menu 6
+  static constexpr int kPrinterItem = 2;           // menu 6
   static constexpr int kPrintFileMsg = 38;         // "Enter Print File Name"
   static constexpr int kUnexpectedFileErr = 11;    // "Unexpected file error"
   static constexpr int kPrinterErr = 29;           // "Printer error"

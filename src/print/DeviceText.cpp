@@ -53,8 +53,8 @@ std::string MakeDeviceText(const DeviceChoice& choice, std::string_view lpt, std
     text += std::to_string(choice.speed);
     text += ',';
     static constexpr char kParity[] = {'N', 'E', 'O', 'S'};
-    text += choice.parity_code >= 1 && choice.parity_code <= 4 ? kParity[choice.parity_code - 1]
-                                                               : 'M';
+    text +=
+        choice.parity_code >= 1 && choice.parity_code <= 4 ? kParity[choice.parity_code - 1] : 'M';
     text += ',';
     text += std::to_string(choice.data_bits);
     text += ',';

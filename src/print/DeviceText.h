@@ -45,10 +45,10 @@ NamedDestination ClassifyDevice(std::string_view printer_device);
 struct SerialLine {
   enum class Result {
     kOk,
-    kNoComma,      // "Unexpected file error": the text
-    kBadSetting,   // a parity, data-bits or stop-bit value that is none: no message
-    kNoSpeed,      // no speed at all: no message
-    kBadSpeed,     // "Invalid serial port speed": speed_text
+    kNoComma,     // "Unexpected file error": the text
+    kBadSetting,  // a parity, data-bits or stop-bit value that is none: no message
+    kNoSpeed,     // no speed at all: no message
+    kBadSpeed,    // "Invalid serial port speed": speed_text
   };
   Result result = Result::kOk;
   host::SerialSettings settings;

@@ -5,8 +5,8 @@ namespace sheetrun::print {
 bool FileOutput::Send(std::string_view bytes) {
   if (bytes.empty()) return true;
   if (!file_ || failed_) return false;
-  const host::IoResult r = file_->Write(
-      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  const host::IoResult r =
+      file_->Write({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
   if (r.error != host::DosError::kNone || r.count != static_cast<int64_t>(bytes.size())) {
     error_ = r.error != host::DosError::kNone ? r.error : host::DosError::kDiskFull;
     failed_ = true;

@@ -17,23 +17,23 @@ constexpr int kClearMenu = 33;
 constexpr int kMarginsMenu = 35;
 constexpr int kBordersMenu = 36;
 constexpr int kOtherMenu = 37;
-constexpr int kRangeMsg = 42;      // "Enter Print Range"
-constexpr int kHeaderMsg = 213;    // "Enter Header Line"
-constexpr int kFooterMsg = 214;    // "Enter Footer Line"
-constexpr int kLeftMsg = 55;       // "Left Margin"
-constexpr int kRightMsg = 53;      // "Right Margin"
-constexpr int kTopMsg = 215;       // "Top Margin"
-constexpr int kBottomMsg = 216;    // "Bottom Margin"
-constexpr int kBorderMsg = 217;    // "Enter Border Range"
-constexpr int kSetupMsg = 58;      // "Setup string"
-constexpr int kLengthMsg = 52;     // "Page Length"
-constexpr int kXtrasMsg = 56;      // "Extra Spaces Between Columns"
-constexpr int kDoubleMsg = 57;     // "Double Space Output"
-constexpr int kBoldMsg = 279;      // "Setup string to begin Bold printing"
-constexpr int kNormalMsg = 280;    // "Setup string to stop Bold printing"
-constexpr int kHSetupMsg = 272;    // "Header setup string"
-constexpr int kBodySetupMsg = 276; // "Report Body setup string"
-constexpr int kFootSetupMsg = 273; // "Footer setup string"
+constexpr int kRangeMsg = 42;       // "Enter Print Range"
+constexpr int kHeaderMsg = 213;     // "Enter Header Line"
+constexpr int kFooterMsg = 214;     // "Enter Footer Line"
+constexpr int kLeftMsg = 55;        // "Left Margin"
+constexpr int kRightMsg = 53;       // "Right Margin"
+constexpr int kTopMsg = 215;        // "Top Margin"
+constexpr int kBottomMsg = 216;     // "Bottom Margin"
+constexpr int kBorderMsg = 217;     // "Enter Border Range"
+constexpr int kSetupMsg = 58;       // "Setup string"
+constexpr int kLengthMsg = 52;      // "Page Length"
+constexpr int kXtrasMsg = 56;       // "Extra Spaces Between Columns"
+constexpr int kDoubleMsg = 57;      // "Double Space Output"
+constexpr int kBoldMsg = 279;       // "Setup string to begin Bold printing"
+constexpr int kNormalMsg = 280;     // "Setup string to stop Bold printing"
+constexpr int kHSetupMsg = 272;     // "Header setup string"
+constexpr int kBodySetupMsg = 276;  // "Report Body setup string"
+constexpr int kFootSetupMsg = 273;  // "Footer setup string"
 
 }  // namespace
 
@@ -150,11 +150,11 @@ void PrintCommand::MarginsMenu() {
     int highest;
     int offset;
   };
-  static constexpr Margin kMargins[] = {{kLeftMsg, PrintSettings::kMaxMargin, pw::kLeftMargin},
-                                        {kRightMsg, PrintSettings::kMaxMargin, pw::kRightMargin},
-                                        {kTopMsg, PrintSettings::kMaxTopBottom, pw::kTopMargin},
-                                        {kBottomMsg, PrintSettings::kMaxTopBottom,
-                                         pw::kBottomMargin}};
+  static constexpr Margin kMargins[] = {
+      {kLeftMsg, PrintSettings::kMaxMargin, pw::kLeftMargin},
+      {kRightMsg, PrintSettings::kMaxMargin, pw::kRightMargin},
+      {kTopMsg, PrintSettings::kMaxTopBottom, pw::kTopMargin},
+      {kBottomMsg, PrintSettings::kMaxTopBottom, pw::kBottomMargin}};
   for (;;) {
     const int code = ui_.ShowMenu(kMarginsMenu);
     if (code <= 0) return;

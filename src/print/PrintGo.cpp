@@ -10,7 +10,7 @@ namespace sheetrun::print {
 using program::StringSlots;
 
 namespace {
-constexpr int kControlPrefix = 4;       // "|"
+constexpr int kControlPrefix = 4;  // "|"
 constexpr uint16_t kFormulaFlag = 0x8000;
 }  // namespace
 
@@ -112,8 +112,8 @@ bool PrintGo::PrintRow(int row) {
     rows_.FormatPrintRow(b.first_column, b.last_column, row, true, row_);
     row_.text.append(static_cast<size_t>(std::max(settings_.ExtraSpaces(), 0)), ' ');
   }
-  const int next = rows_.FormatPrintRow(strip_first_, settings_.Range().last_column, row, false,
-                                        row_);
+  const int next =
+      rows_.FormatPrintRow(strip_first_, settings_.Range().last_column, row, false, row_);
   if (next != 0) next_strip_ = next;
   if (writer_.Output().IsPrintFile()) {
     row_.bold.clear();

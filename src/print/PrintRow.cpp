@@ -96,7 +96,8 @@ int RowFormatter::FormatPrintRow(int first, int last, int row, bool border_mode,
     }
   }
   if (pos > margins_.right) pos = margins_.right;
-  if (static_cast<int>(out.text.size()) > pos) out.text.resize(static_cast<size_t>(std::max(pos, 0)));
+  if (static_cast<int>(out.text.size()) > pos)
+    out.text.resize(static_cast<size_t>(std::max(pos, 0)));
   return next_strip;
 }
 

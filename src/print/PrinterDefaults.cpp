@@ -16,18 +16,18 @@ constexpr int kSpeedMenu = 89;
 constexpr int kParityMenu = 90;
 constexpr int kDataBitsMenu = 91;
 constexpr int kStopBitsMenu = 92;
-constexpr int kAutoLfMsg = 49;   // "Linefeed after RETURN"
-constexpr int kDefaultMsg = 219; // "Default "
+constexpr int kAutoLfMsg = 49;    // "Linefeed after RETURN"
+constexpr int kDefaultMsg = 219;  // "Default "
 constexpr int kLeftMsg = 55;
 constexpr int kRightMsg = 53;
 constexpr int kTopMsg = 215;
 constexpr int kBottomMsg = 216;
-constexpr int kLinesMsg = 54;    // "Lines Per Page"
-constexpr int kWaitMsg = 218;    // "Wait for Paper Load at New Page"
+constexpr int kLinesMsg = 54;  // "Lines Per Page"
+constexpr int kWaitMsg = 218;  // "Wait for Paper Load at New Page"
 constexpr int kSetupMsg = 58;
-constexpr int kLptMsg = 206;     // "LPT"
-constexpr int kComMsg = 207;     // "COM"
-constexpr int kAscLfMsg = 226;   // ",ASC,LF"
+constexpr int kLptMsg = 206;    // "LPT"
+constexpr int kComMsg = 207;    // "COM"
+constexpr int kAscLfMsg = 226;  // ",ASC,LF"
 
 }  // namespace
 
@@ -53,8 +53,7 @@ int PrinterDefaults::Run() {
         if (InterfaceMenu()) return 1;
         break;
       case 1:
-        settings_.SetFlag(pw::kAutoLineFeed,
-                          ui_.PromptYesNo(kAutoLfMsg, settings_.AutoLineFeed()));
+        settings_.SetFlag(pw::kAutoLineFeed, ui_.PromptYesNo(kAutoLfMsg, settings_.AutoLineFeed()));
         break;
       case 2:
         PromptDefault(kLeftMsg, 0, PrintSettings::kMaxMargin, pw::kDefaultLeftMargin,

@@ -104,8 +104,8 @@ uint8_t LinuxPrinter::EndJob(int port) {
 bool LinuxPrinter::Start(int port, Job& job) {
   const size_t p = static_cast<size_t>(port);
   if (RouteOf(port) == Route::kFile) {
-    job.fd = open(routes_.file[p].c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY,
-                  0666);
+    job.fd =
+        open(routes_.file[p].c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
     job.open = job.fd >= 0;
     return job.open;
   }
@@ -126,7 +126,8 @@ bool LinuxPrinter::Start(int port, Job& job) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, client_path_.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, client_path_.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pair[1]);
   if (spawned != 0) {
