@@ -13,8 +13,8 @@ namespace sheetrun::print {
 namespace print_msg {
 inline constexpr int kNoRange = 220;          // "No Print Range specified"
 inline constexpr int kMarginsTooBig = 290;    // "Top and Bottom Margins too big to allow a ..."
-inline constexpr int kBordersFillPage = 341;  // "Border rows leave no line for the print range"
-inline constexpr int kMarginsCrossed = 342;   // "Left Margin must be left of the Right Margin"
+inline constexpr int kBordersFillPage = 341;  // "Border rows leave no line on the page ..."
+inline constexpr int kMarginsCrossed = 342;   // "Left Margin must be less than Right Margin"
 }  // namespace print_msg
 
 class PrintGo {
