@@ -24,9 +24,9 @@ TEST_F(PrintRun, HeaderAndFooterCarryThePageNumberWithinTheMarginsAcrossAPageBre
   // Header on line 2, body from line 5, footer on line 11 of the 12, centred in the 18
   // positions between the margins; the last page is not ejected.
   const std::string expected = Blank(1) + Lines({"  Page 1         End"}) + Blank(2) +
-                               Lines({"  Alpha", "  Beta"}) + Blank(4) +
-                               Lines({"          -1-"}) + Blank(1) + Blank(1) +
-                               Lines({"  Page 2         End"}) + Blank(2) + Lines({"  Gamma"});
+                               Lines({"  Alpha", "  Beta"}) + Blank(4) + Lines({"          -1-"}) +
+                               Blank(1) + Blank(1) + Lines({"  Page 2         End"}) + Blank(2) +
+                               Lines({"  Gamma"});
   EXPECT_EQ(Bytes("out.prn"), expected);
 }
 
@@ -44,10 +44,10 @@ TEST_F(PrintRun, ColumnsBeyondTheRightMarginPrintInStripsEachOnANewPageWithItsBo
   };
   // Each page: the empty header and two blank lines, the border row, two rows; the next strip
   // ends the page first (three blank lines and the empty footer on line 10).
-  const std::string expected =
-      page("Jan      Feb", "       1        2", "       6        7") + Blank(4) +
-      page("Mar      Apr", "       3        4", "       8        9") + Blank(4) +
-      page("May", "       5", "      10");
+  const std::string expected = page("Jan      Feb", "       1        2", "       6        7") +
+                               Blank(4) +
+                               page("Mar      Apr", "       3        4", "       8        9") +
+                               Blank(4) + page("May", "       5", "      10");
   EXPECT_EQ(Bytes("out.prn"), expected);
 }
 
@@ -60,10 +60,15 @@ TEST_F(PrintRun, ControlRowsSetupCodesAndBoldRunsReachThePrinterButNotAPrintFile
   Run("/PPGQ", {"--printer-file", "LPT1=lpt1.txt"});
   // The bold run is the unprotected B1, closed where the protected C1 begins; a "|" row with
   // "|\027E" sends ESC E and prints nothing; a "|" row with other text is left out.
-  EXPECT_EQ(Bytes("lpt1.txt"), "\x1b@" + Lines({"Item     <       5 >       7"}) + "\x1b" "E" +
+  EXPECT_EQ(Bytes("lpt1.txt"), "\x1b@" + Lines({"Item     <       5 >       7"}) +
+                                   "\x1b"
+                                   "E" +
                                    Lines({"End"}));
   Run(kPrintToFile);
-  EXPECT_EQ(Bytes("out.prn"), Lines({"Item            5        7"}) + "\x1b" "E" + Lines({"End"}));
+  EXPECT_EQ(Bytes("out.prn"), Lines({"Item            5        7"}) +
+                                  "\x1b"
+                                  "E" +
+                                  Lines({"End"}));
 }
 
 TEST_F(PrintRun, DoubleSpacingDoublesBodyRowsOnlyAndLinesEndWithAReturnAloneWithoutLineFeed) {
