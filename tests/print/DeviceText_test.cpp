@@ -87,7 +87,9 @@ TEST(DeviceText, SerialSettingsAreReadWithBounds) {
 }
 
 TEST(SetupCodes, ABackslashAndThreeDecimalDigitsIsOneByte) {
-  EXPECT_EQ(ExpandCodes("\\027E"), "\x1b" "E");
+  EXPECT_EQ(ExpandCodes("\\027E"),
+            "\x1b"
+            "E");
   EXPECT_EQ(ExpandCodes("\\015"), "\x0f");
   EXPECT_EQ(ExpandCodes("\\300x"), std::string(1, static_cast<char>(300 % 256)) + "x");
   EXPECT_EQ(ExpandCodes("a\\b12c"), "a\\b12c");

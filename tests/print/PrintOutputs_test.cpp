@@ -25,9 +25,9 @@ class Outputs : public ::testing::Test {
   host::MemorySerialPort serial;
   host::MemoryPrinter printers;
   int breaks_after_ms = -1;  // Ctrl+Break once the clock has run this long
-  PrintWaits waits{clock, [this] {
-                     return breaks_after_ms >= 0 && clock.MonotonicMilliseconds() >= breaks_after_ms;
-                   }};
+  PrintWaits waits{
+      clock,
+      [this] { return breaks_after_ms >= 0 && clock.MonotonicMilliseconds() >= breaks_after_ms; }};
 };
 
 TEST_F(Outputs, AnXoffHoldsTheLineUntilXonAndAPendingOneHoldsTheNextText) {
