@@ -65,12 +65,13 @@ class Spooler : public PrintRun {
  protected:
   void SetUp() override {
     for (const char* tool : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lp"}) {
-      if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs CUPS)";
+      if (!Installed(tool))
+        GTEST_SKIP() << tool << " is not installed (scripts/setup installs CUPS)";
     }
     root_ = scratch / "cups";
     // The scheduler's back ends run as its own user: they must reach the directories.
-    for (const char* dir : {"", "/spool", "/tmp", "/cache", "/state", "/ppd", "/out", "/bin",
-                            "/bin/backend"}) {
+    for (const char* dir :
+         {"", "/spool", "/tmp", "/cache", "/state", "/ppd", "/out", "/bin", "/bin/backend"}) {
       fs::create_directories(root_.string() + dir);
     }
     chmod(scratch.Path().c_str(), 0755);
@@ -99,9 +100,10 @@ class Spooler : public PrintRun {
     const fs::path backend = root_ / "bin" / "backend" / "capture";
     {
       std::ofstream script(backend);
-      script << "#!/bin/sh\n[ $# -eq 0 ] && { echo 'file capture \"Unknown\" \"Capture\"'; exit 0; }\n"
-             << "out=\"${DEVICE_URI#capture:}\"\n"
-             << "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
+      script
+          << "#!/bin/sh\n[ $# -eq 0 ] && { echo 'file capture \"Unknown\" \"Capture\"'; exit 0; }\n"
+          << "out=\"${DEVICE_URI#capture:}\"\n"
+          << "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
     }
     chmod(backend.c_str(), 0755);
     scheduler_ = Spawn({"/usr/sbin/cupsd", "-f", "-c", (root_ / "cupsd.conf").string(), "-s",
@@ -118,7 +120,8 @@ class Spooler : public PrintRun {
     const int added = Spawn({"/usr/sbin/lpadmin", "-h", socket_, "-p", "sheetq", "-E", "-v",
                              "capture:" + job_file_.string(), "-m", "raw"},
                             root_ / "lpadmin.log", true);
-    if (added != 0) GTEST_SKIP() << "lpadmin refused the queue: " << e2e::ReadText(root_ / "lpadmin.log");
+    if (added != 0)
+      GTEST_SKIP() << "lpadmin refused the queue: " << e2e::ReadText(root_ / "lpadmin.log");
     setenv("CUPS_SERVER", socket_.c_str(), 1);
   }
   void TearDown() override {
@@ -149,7 +152,10 @@ TEST_F(Spooler, APrintToLpt1BecomesOneRawJobOfTheQueueWithTheReportsBytes) {
       "set print-unformatted = yes\nset print-left-margin = 0\nset print-line-feed = yes\n"
       "set print-setup = \"\\\\027E\"\n");
   Run("/PPGQ", {"--printer", "sheetq"});
-  const std::string expected = "\x1b" "E" "Report         42\r\n";
+  const std::string expected =
+      "\x1b"
+      "E"
+      "Report         42\r\n";
   EXPECT_EQ(Job(expected.size()), expected) << e2e::ReadText(root_ / "error_log");
 }
 

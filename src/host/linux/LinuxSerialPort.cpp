@@ -35,19 +35,9 @@ unsigned SerialSpeedConstant(int baud) {
   }
 }
 
-bool LinuxSerialPort::Open(int port, const SerialSettings& settings) {
-  Close();
-  if (port < 0 || port >= kPorts || devices_[static_cast<size_t>(port)].empty()) return false;
+bool ApplyLineSettings(const SerialSettings& settings, termios& t) {
   const speed_t speed = SerialSpeedConstant(settings.baud);
   if (speed == 0 || settings.data_bits < 5 || settings.data_bits > 8) return false;
-  const int fd =
-      open(devices_[static_cast<size_t>(port)].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  termios t{};
-  if (!isatty(fd) || tcgetattr(fd, &t) != 0) {
-    close(fd);
-    return false;
-  }
   cfmakeraw(&t);
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -77,6 +67,26 @@ bool LinuxSerialPort::Open(int port, const SerialSettings& settings) {
   t.c_cc[VTIME] = 0;
   cfsetispeed(&t, speed);
   cfsetospeed(&t, speed);
+  return true;
+}
+
+bool LinuxSerialPort::Open(int port, const SerialSettings& settings) {
+  Close();
+  if (port < 0 || port >= kPorts || devices_[static_cast<size_t>(port)].empty()) return false;
+  const speed_t speed = SerialSpeedConstant(settings.baud);
+  if (speed == 0 || settings.data_bits < 5 || settings.data_bits > 8) return false;
+  const int fd =
+      open(devices_[static_cast<size_t>(port)].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  termios t{};
+  if (!isatty(fd) || tcgetattr(fd, &t) != 0) {
+    close(fd);
+    return false;
+  }
+  if (!ApplyLineSettings(settings, t)) {
+    close(fd);
+    return false;
+  }
   if (tcsetattr(fd, TCSANOW, &t) != 0) {
     close(fd);
     return false;

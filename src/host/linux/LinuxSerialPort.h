@@ -4,6 +4,8 @@
 // and space, data bits and stop bits, raw bytes both ways. XON/XOFF is the print layer's own, as
 // the PC program watched the received bytes itself, so the line driver's flow control stays off;
 // DTR and RTS are raised, and the peer's CTS and DSR are read back for the print layer's wait.
+#include <termios.h>
+
 #include <array>
 #include <string>
 
@@ -33,5 +35,10 @@ class LinuxSerialPort : public SerialPort {
 
 // The termios speed constant of a PC serial speed; 0 for a speed the PC could not set.
 unsigned SerialSpeedConstant(int baud);
+
+// A raw line with the settings' speed, data bits, parity (mark and space too) and stop bits,
+// without the line driver's flow control. False for a speed or data-bits count the PC could not
+// set.
+bool ApplyLineSettings(const SerialSettings& settings, termios& t);
 
 }  // namespace sheetrun::host
