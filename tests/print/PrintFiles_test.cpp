@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "print/PrintRun.h"
 
@@ -124,6 +125,18 @@ TEST_F(PrintRun, DeviceTextsOpenDosDevicesAndAFileUnderTheNameIsAddedToNotOverwr
   Make(body + "set printer = \"EXIST.TXT\"\n");
   Run("/PPGQ");
   EXPECT_EQ(Bytes("exist.txt"), "an old first line that is longer\r\nHello\r\n");
+}
+
+TEST_F(PrintRun, TheDemoPrintsItsBudgetWithItsHeaderAndTheValuesTyped) {
+  std::ifstream demo(std::string(SHEETRUN_SOURCE_DIR) + "/examples/demo.src");
+  Make(std::string(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>()));
+  Run("{DOWN 3}{RIGHT}2500~/PFBUDGET~GQ");
+  const std::string report = Bytes("budget.prn");
+  // The header fills the 72 positions between the margins; the typed salary is in the total.
+  EXPECT_NE(report.find("    Household budget" + std::string(50, ' ') + "Page 1\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("    Total income        $2,500.00\r\n"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST(SerialLine, TheLineIsSetUpWithTheSpeedParityDataAndStopBitsAsked) {
     EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
     port.Close();
   }
-  EXPECT_FALSE(port.Open(1, {}));                // no device for COM2
+  EXPECT_FALSE(port.Open(1, {}));                  // no device for COM2
   EXPECT_FALSE(port.Open(0, {75136, 'N', 8, 1}));  // no speed of the PC
 }
 
