@@ -52,6 +52,30 @@ TEST_F(PrintRun, ColumnsBeyondTheRightMarginPrintInStripsEachOnANewPageWithItsBo
   EXPECT_EQ(Bytes("out.prn"), expected);
 }
 
+TEST_F(PrintRun, AControlRowAtTheEndOfAStripLeavesTheNextStripToFollow) {
+  Make(
+      "A1: 'One\nB1: 'Two\nC1: 'Three\nA2: |hidden row\nset print-range = A1..C2\n"
+      "set print-left-margin = 0\nset print-right-margin = 20\nset print-unformatted = yes\n"
+      "set print-page-length = 4\nset print-line-feed = yes\n");
+  Run(kPrintToFile);
+  // The second strip starts a new page: the rest of the first page is blank lines.
+  EXPECT_EQ(Bytes("out.prn"), Lines({"One      Two"}) + Blank(3) + Lines({"Three"}));
+}
+
+TEST_F(PrintRun, AnExistingPrintFileIsReplacedWholeOrKeptWhenCancelled) {
+  Make(
+      "A1: 'New\nset print-range = A1..A1\nset print-unformatted = yes\n"
+      "set print-left-margin = 0\n");
+  { std::ofstream(scratch / "out.prn") << "an old report that is longer than the new one\r\n"; }
+  Run("/PFOUT~C");  // menu 75: Cancel
+  EXPECT_EQ(Bytes("out.prn"), "an old report that is longer than the new one\r\n");
+  Run("/PFOUT~RGQ");  // Replace
+  EXPECT_EQ(Bytes("out.prn"), "New\r");
+  Run("/PFOUT~BGQ");  // Backup: the old file keeps its text under the BAK name
+  EXPECT_EQ(Bytes("out.bak"), "New\r");
+  EXPECT_EQ(Bytes("out.prn"), "New\r");
+}
+
 TEST_F(PrintRun, ControlRowsSetupCodesAndBoldRunsReachThePrinterButNotAPrintFile) {
   Make(
       "A1: 'Item\nB1: 5\nC1: 7\nA2: ||\\027E\nA3: |skip me\nA4: 'End\nunprotect B1\n"
