@@ -1,5 +1,6 @@
 #include "print/DeviceText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sheetrun::print {
@@ -96,7 +97,8 @@ NamedDestination ClassifyDevice(std::string_view printer_device) {
 SerialLine ParseSerialSettings(std::string_view device_text) {
   SerialLine line;
   const std::string t = Normalised(device_text);
-  size_t i = 5;
+  // The speed starts at the sixth character; a shorter text has none.
+  size_t i = std::min<size_t>(5, t.size());
   while (i < t.size() && t[i] == ' ') ++i;
   const size_t digits_start = i;
   while (i < t.size() && IsDigit(t[i])) ++i;

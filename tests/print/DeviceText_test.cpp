@@ -73,6 +73,8 @@ TEST(DeviceText, SerialSettingsAreReadWithBounds) {
       {"COM1: 9600,N,8,3", R::kBadSetting, 0, 0},
       {"COM1: 9600,N,8,", R::kBadSetting, 0, 0},
       {"COM1: ,N,8,1", R::kNoSpeed, 0, 0},
+      {"COM1", R::kNoComma, 0, 0},
+      {"CO", R::kNoComma, 0, 0},
   };
   for (const Case& c : cases) {
     const SerialLine line = ParseSerialSettings(c.text);
