@@ -62,6 +62,14 @@ TEST_F(PrintRun, AControlRowAtTheEndOfAStripLeavesTheNextStripToFollow) {
   EXPECT_EQ(Bytes("out.prn"), Lines({"One      Two"}) + Blank(3) + Lines({"Three"}));
 }
 
+TEST_F(PrintRun, PageWaitsForEnterWhenPaperIsLoadedByHandAndOtherKeysOnlyBeep) {
+  Make("A1: 'x\nset print-wait = yes\nset print-page-length = 10\nset print-line-feed = yes\n");
+  // Page ejects an empty page (its empty footer on line 8), then waits: X beeps, Enter goes on.
+  const std::vector<std::string> screen = Run("/PFOUT~PX~Q");
+  EXPECT_EQ(Bytes("out.prn"), Blank(10));
+  EXPECT_FALSE(Shows(screen, "Press ENTER When Paper is Loaded"));
+}
+
 TEST_F(PrintRun, AnExistingPrintFileIsReplacedWholeOrKeptWhenCancelled) {
   Make(
       "A1: 'New\nset print-range = A1..A1\nset print-unformatted = yes\n"
