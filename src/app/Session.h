@@ -15,6 +15,7 @@
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
+#include "app/PrintModule.h"
 #include "app/ProgramModule.h"
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
@@ -73,6 +74,7 @@ class Session {
   EntryModule& Entry() { return entry_; }
   // The last message the worksheet screen showed; empty before the screen exists.
   const std::string& LastMessage() const { return messages_.LastText(); }
+  PrintModule& Print() { return print_; }
 
  private:
   void WireEngine();
@@ -126,8 +128,9 @@ class Session {
   entry::EntryEvaluation edit_evaluation_;
   FilesModule files_;
   WorksheetModule worksheet_;
+  PrintModule print_;
   ProgramModule program_;
-  std::array<RunModule*, 4> modules_;
+  std::array<RunModule*, 5> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};
