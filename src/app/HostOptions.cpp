@@ -49,16 +49,18 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    if (name == "--headless") {
+    if (name == "--headless" || name == "--pic-png") {
       if (value) {
-        parsed.error = "--headless takes no value";
+        parsed.error = name + " takes no value";
         return parsed;
       }
-      options.headless = true;
+      (name == "--headless" ? options.headless : options.pic_png) = true;
       continue;
     }
     const bool takes_value = name == "--keys" || name == "--screen-out" || name == "--cells-out" ||
-                             name == "--drive" || name == "--conventional-kb" || name == "--ems-kb";
+                             name == "--drive" || name == "--conventional-kb" ||
+                             name == "--ems-kb" || name == "--graph-out" ||
+                             name == "--graph-display";
     if (!takes_value) {
       parsed.error = "unknown option " + name;
       return parsed;
@@ -82,12 +84,20 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         options.keys_text = *value;
         options.keys_file.reset();
       }
-    } else if (name == "--screen-out" || name == "--cells-out") {
+    } else if (name == "--screen-out" || name == "--cells-out" || name == "--graph-out") {
       if (value->empty()) {
         parsed.error = name + " needs a file name";
         return parsed;
       }
-      (name == "--screen-out" ? options.screen_out : options.cells_out) = *value;
+      (name == "--screen-out"  ? options.screen_out
+       : name == "--cells-out" ? options.cells_out
+                               : options.graph_out) = *value;
+    } else if (name == "--graph-display") {
+      if (*value != "auto" && *value != "kitty" && *value != "sixel" && *value != "blocks") {
+        parsed.error = "--graph-display takes auto, kitty, sixel or blocks";
+        return parsed;
+      }
+      options.graph_display = *value;
     } else if (name == "--drive") {
       DriveMapping mapping;
       if (!ParseDrive(*value, mapping)) {
@@ -120,6 +130,7 @@ std::string UsageLine(std::string_view program, bool runner_mode) {
   line += program;
   line +=
       " [--headless] [--keys TEXT|@FILE] [--screen-out FILE] [--cells-out FILE] [--drive D=DIR]"
+      " [--graph-out FILE.png] [--pic-png] [--graph-display auto|kitty|sixel|blocks]"
       " [--conventional-kb N] [--ems-kb N] ";
   line += runner_mode ? "PROGRAM[.OVR] [DATAFILE]" : "[DATAFILE]";
   return line;

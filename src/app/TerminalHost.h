@@ -9,7 +9,9 @@
 
 namespace sheetrun::app {
 
-// drives: drive number (4 = D:) -> host directory.
-std::unique_ptr<host::Host> MakeTerminalHost(std::map<int, std::string> drives, int ems_pages);
+// drives: drive number (4 = D:) -> host directory; graph_display: how graphs are shown (auto,
+// kitty, sixel, blocks).
+std::unique_ptr<host::Host> MakeTerminalHost(std::map<int, std::string> drives, int ems_pages,
+                                             const std::string& graph_display = "auto");
 
 }  // namespace sheetrun::app

@@ -112,7 +112,7 @@ constexpr Figure kFigures[] = {
 
 // The figure of a character with none: a box one pixel inside the figure area.
 constexpr std::string_view kMissing[Font8x8::kSize] = {".....", "#####", "#...#", "#...#",
-                                                        "#...#", "#####", ".....", "....."};
+                                                       "#...#", "#####", ".....", "....."};
 
 std::array<uint8_t, Font8x8::kSize> Bitmap(const std::string_view (&rows)[Font8x8::kSize]) {
   std::array<uint8_t, Font8x8::kSize> out{};

@@ -144,8 +144,7 @@ void GraphDrawer::DrawLines(GraphCanvas& canvas) {
   }
 }
 
-BarShape GraphDrawer::BarOf(int range, int left, int right, int base, int end,
-                            bool on_zero) const {
+BarShape GraphDrawer::BarOf(int range, int left, int right, int base, int end, bool on_zero) const {
   BarShape bar;
   bar.left = std::min(left, right);
   bar.right = std::max(left, right);

@@ -88,8 +88,7 @@ bool GraphDrawer::Prepare(int last_x, int last_y, ColourDepth depth) {
   legend_.clear();
   bars_.reset();
   pie_ = Type() == GraphType::kPie;
-  if (Type() == GraphType::kNone || static_cast<int>(Type()) > 5 ||
-      static_cast<int>(Type()) < 0) {
+  if (Type() == GraphType::kNone || static_cast<int>(Type()) > 5 || static_cast<int>(Type()) < 0) {
     return false;
   }
   x_series_ = DataSeries(settings_.x);
@@ -129,7 +128,8 @@ bool GraphDrawer::Prepare(int last_x, int last_y, ColourDepth depth) {
   const bool x_indicator = Type() == GraphType::kXY && settings_.x_indicator != 0 &&
                            (settings_.x_format[0] & kScaleFormatHidden) == 0 &&
                            !x_scale_.indicator.empty();
-  title_row_used_ = !cells_.Resolve(settings_.titles[GraphSettings::kXTitle]).empty() || x_indicator;
+  title_row_used_ =
+      !cells_.Resolve(settings_.titles[GraphSettings::kXTitle]).empty() || x_indicator;
   title_row_ = title_row_used_ ? legend_top_ - kChar : legend_top_;
   if (Type() == GraphType::kBar || Type() == GraphType::kStackedBar) {
     bars_ = BarGeometry::Compute(points_, left_, right_,
@@ -374,8 +374,8 @@ void GraphDrawer::DrawXAxis(GraphCanvas& canvas) {
     }
   }
   if (title_row_used_) {
-    CentredText(canvas, TextRole::kPlaced,
-                cells_.Resolve(settings_.titles[GraphSettings::kXTitle]), title_row_);
+    CentredText(canvas, TextRole::kPlaced, cells_.Resolve(settings_.titles[GraphSettings::kXTitle]),
+                title_row_);
   }
 }
 

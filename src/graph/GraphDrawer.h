@@ -35,9 +35,7 @@ class GraphDrawer {
   int64_t PointCount() const { return points_; }
   const AxisScale& YScale() const { return y_scale_; }
   const AxisScale& XScale() const { return x_scale_; }
-  ClipRect Plot() const {
-    return {double(left_), double(top_), double(right_), double(bottom_)};
-  }
+  ClipRect Plot() const { return {double(left_), double(top_), double(right_), double(bottom_)}; }
 
  private:
   struct LegendItem {

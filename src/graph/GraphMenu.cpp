@@ -85,8 +85,8 @@ GraphMenu::Next GraphMenu::MainItem(int code) {
     case 8: {
       cells::CellRange& data = settings_.data[static_cast<size_t>(code - 3)];
       cells::CellRange range;
-      if (ui_.PointRange(kMsgFirstDataRange + code - 3, GraphSettings::IsSet(data) ? &data : nullptr,
-                         range)) {
+      if (ui_.PointRange(kMsgFirstDataRange + code - 3,
+                         GraphSettings::IsSet(data) ? &data : nullptr, range)) {
         data = range;
         Changed();
       }

@@ -13,7 +13,14 @@
 
 namespace sheetrun::graph {
 
-enum class GraphType : int16_t { kNone = 0, kLine = 1, kBar = 2, kXY = 3, kStackedBar = 4, kPie = 5 };
+enum class GraphType : int16_t {
+  kNone = 0,
+  kLine = 1,
+  kBar = 2,
+  kXY = 3,
+  kStackedBar = 4,
+  kPie = 5
+};
 
 inline constexpr int kDataRanges = 6;  // A to F
 
@@ -25,7 +32,14 @@ inline constexpr int16_t kBoth = 3;
 }  // namespace range_format
 
 // Data-label placements.
-enum class Placement : int16_t { kCentre = 0, kRight = 1, kBelow = 2, kLeft = 3, kAbove = 4, kNone = 5 };
+enum class Placement : int16_t {
+  kCentre = 0,
+  kRight = 1,
+  kBelow = 2,
+  kLeft = 3,
+  kAbove = 4,
+  kNone = 5
+};
 
 // The grid and colour word.
 namespace grid_colour {

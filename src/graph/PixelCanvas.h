@@ -1,9 +1,9 @@
 #pragma once
-// A graph drawn into a framebuffer of palette indexes (the screen's, or a picture for a PNG): lines,
-// bars with their sides and hatching, filled pie slices with their shading patterns, and texts in
-// the program's 8 x 8 characters, across or upwards. Graph colours 0..15 are narrowed to what the
-// screen has: on a two-colour screen every colour but 0 is the drawing colour 1, on the four-colour
-// screen the colours above 3 are 3.
+// A graph drawn into a framebuffer of palette indexes (the screen's, or a picture for a PNG):
+// lines, bars with their sides and hatching, filled pie slices with their shading patterns, and
+// texts in the program's 8 x 8 characters, across or upwards. Graph colours 0..15 are narrowed to
+// what the screen has: on a two-colour screen every colour but 0 is the drawing colour 1, on the
+// four-colour screen the colours above 3 are 3.
 #include <cstdint>
 #include <span>
 

@@ -24,6 +24,7 @@ struct LinuxHostOptions {
   std::map<int, std::string> drives;  // --drive D=DIR: drive number (4 = D:) -> directory
   bool quiet = false;                 // no terminal bell
   int ems_pages = 0;
+  std::string graph_display = "auto";  // how graphs are shown: auto, kitty, sixel, blocks
 };
 
 class LinuxHost : public Host {
@@ -34,6 +35,7 @@ class LinuxHost : public Host {
         files_(options.drives),
         speaker_(terminal_, options.quiet),
         ems_(options.ems_pages),
+        graphics_(terminal_, options.graph_display),
         shell_(terminal_) {}
 
   LinuxTextScreen& Screen() override { return screen_; }
