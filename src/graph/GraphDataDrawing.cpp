@@ -166,23 +166,26 @@ void GraphDrawer::DrawBars(GraphCanvas& canvas) {
   const bool stacked = Type() == GraphType::kStackedBar;
   const double span = y_scale_.upper - y_scale_.lower;
   const double height = bottom_ - top_;
-  const int zero = static_cast<int>(std::clamp(YOf(0), double(top_), double(bottom_)));
+  // The 0 line, where the bars stand; it may lie outside the plot (a stack whose sums are all
+  // far from 0): the bars are then cut at the plot's edge, never moved onto it.
+  const double zero = YOf(0);
   const int lowest = Colour() ? bottom_ - 1 : bottom_;
   auto inside = [&](double y) {
     return static_cast<int>(std::clamp(y, double(top_), double(lowest)));
   };
   int64_t x = g.start;
   for (int64_t k = 0; k < points_; ++k) {
-    int base = std::min(zero, lowest);
-    bool on_zero = true;
+    double base = zero;
+    bool on_zero = zero >= top_ && zero <= lowest;
     for (int n = 0; n < kDataRanges; ++n) {
       if (!taking_part_[static_cast<size_t>(n)]) continue;
       const GraphCell cell = series_[static_cast<size_t>(n)].Point(cells_, k);
       const double value = cell.Value();
-      const int end = inside(std::trunc(base - value * height / span));
+      const double exact_end = std::trunc(base - value * height / span);
+      const int end = inside(exact_end);
       const int left = static_cast<int>(g.Pixel(x));
       const int right = std::max(left, static_cast<int>(g.Pixel(x + g.bar)) - 1);
-      canvas.Bar(BarOf(n, left, right, base, end, on_zero));
+      canvas.Bar(BarOf(n, left, right, inside(base), end, on_zero));
       const DataSeries& labels = label_series_[static_cast<size_t>(n)];
       const Placement placement = settings_.placements[static_cast<size_t>(n)];
       if (labels.Set() && placement != Placement::kNone && cell.HasValue()) {
@@ -197,7 +200,7 @@ void GraphDrawer::DrawBars(GraphCanvas& canvas) {
         }
       }
       if (stacked) {
-        base = end;
+        base = exact_end;
         on_zero = false;
       } else {
         x += g.bar;
