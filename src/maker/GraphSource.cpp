@@ -136,7 +136,8 @@ bool Scale(std::string_view rest, GraphSettings& s, std::string& error) {
     }
   } else if (what == "indicator") {
     const std::string yes = NextWord(rest);
-    if (yes != "yes" && yes != "no") return error = "graph scale " + axis + " indicator yes or no", false;
+    if (yes != "yes" && yes != "no")
+      return error = "graph scale " + axis + " indicator yes or no", false;
     (y ? s.y_indicator : s.x_indicator) = static_cast<int16_t>(yes == "yes" ? 1 : 0);
   } else {
     return error = "auto, manual, lower, upper, format or indicator expected", false;
@@ -200,7 +201,8 @@ bool ReadGraphLine(std::string_view rest, int line, SourceGraphs& graphs, std::s
         if (n < 0 || k == n) s.formats[static_cast<size_t>(k)] = static_cast<int16_t>(f);
     } else {
       std::string text;
-      if (!UnquoteText(Trimmed(rest), text)) return error = "a text in double quotes expected", false;
+      if (!UnquoteText(Trimmed(rest), text))
+        return error = "a text in double quotes expected", false;
       if (text.size() > static_cast<size_t>(graph::kMaxLegend))
         return error = "a legend holds at most 19 characters", false;
       s.legends[static_cast<size_t>(n)] = text;
@@ -229,8 +231,9 @@ bool ReadGraphLine(std::string_view rest, int line, SourceGraphs& graphs, std::s
   if (what == "colour" || what == "color") {
     const std::string yes = NextWord(rest);
     if (yes != "yes" && yes != "no") return error = "graph colour yes or no", false;
-    s.grid_colour = static_cast<uint16_t>(yes == "yes" ? s.grid_colour | graph::grid_colour::kColour
-                                                       : s.grid_colour & ~graph::grid_colour::kColour);
+    s.grid_colour =
+        static_cast<uint16_t>(yes == "yes" ? s.grid_colour | graph::grid_colour::kColour
+                                           : s.grid_colour & ~graph::grid_colour::kColour);
     return done();
   }
   if (what == "skip") {
@@ -241,8 +244,9 @@ bool ReadGraphLine(std::string_view rest, int line, SourceGraphs& graphs, std::s
     return done();
   }
   if (what == "scale") return Scale(rest, s, error);
-  error = "unknown graph line: type, x, range, labels, placement, format, title, legend, grid, "
-          "colour, scale, skip, name or reset expected";
+  error =
+      "unknown graph line: type, x, range, labels, placement, format, title, legend, grid, "
+      "colour, scale, skip, name or reset expected";
   return false;
 }
 
@@ -309,8 +313,8 @@ std::string GraphLines(const GraphSettings& s, bool with_texts) {
     if (upper != 0 || std::signbit(upper))
       out << "graph scale " << axis << " upper " << NumberText(upper) << "\n";
     if (format != graph::kDefaultScaleFormat) {
-      out << "graph scale " << axis << " format-words " << Hex4(format[0]) << " "
-          << Hex4(format[1]) << " " << Hex4(format[2]) << "\n";
+      out << "graph scale " << axis << " format-words " << Hex4(format[0]) << " " << Hex4(format[1])
+          << " " << Hex4(format[2]) << "\n";
     }
     if (indicator == 0) out << "graph scale " << axis << " indicator no\n";
   }
