@@ -49,8 +49,8 @@ class Drawing : public ::testing::Test {
   static int YOf(const GraphDrawer& d, double v) {
     const ClipRect p = d.Plot();
     const AxisScale& y = d.YScale();
-    return static_cast<int>(std::lround(p.bottom - (v - y.lower) * (p.bottom - p.top) /
-                                                       (y.upper - y.lower)));
+    return static_cast<int>(
+        std::lround(p.bottom - (v - y.lower) * (p.bottom - p.top) / (y.upper - y.lower)));
   }
   static void ExpectFrame(const host::RgbImage& image, const GraphDrawer& d) {
     const ClipRect p = d.Plot();
@@ -77,8 +77,8 @@ TEST_F(Drawing, BarsStandOnTheZeroLineUpToTheirValues) {
   ASSERT_TRUE(g);
   // The second bar (20): its top side, and black just above it.
   const int left = static_cast<int>(g->Pixel(g->start + g->bar + g->gap));
-  const int top = static_cast<int>(std::trunc(p.bottom - 20 * (p.bottom - p.top) /
-                                              (d.YScale().upper - d.YScale().lower)));
+  const int top = static_cast<int>(
+      std::trunc(p.bottom - 20 * (p.bottom - p.top) / (d.YScale().upper - d.YScale().lower)));
   EXPECT_EQ(image.At(left + 3, top), kWhite);
   EXPECT_EQ(image.At(left + 3, top - 1), kBlack);
   // The legend's key box, centred on the bottom line with its text 11 pixels on.
@@ -108,7 +108,7 @@ TEST_F(Drawing, LineSymbolsSitOnTheirPointsInTheRangesColours) {
 
 TEST_F(Drawing, XYPointsGoWhereTheirXValuesAre) {
   s.type = GraphType::kXY;
-  s.x = {2, 1, 2, 3};     // 10, 20, 15
+  s.x = {2, 1, 2, 3};        // 10, 20, 15
   s.data[0] = {3, 1, 3, 3};  // 5, 8, 4
   s.formats[0] = range_format::kSymbols;
   const GraphDrawer d = Laid();
@@ -169,8 +169,12 @@ TEST_F(Drawing, GraphsThatCannotBeDrawnAreRefusedBeforeAnythingIsDrawn) {
   const cells::CellRange one{2, 1, 2, 1};
   const Case cases[] = {
       {"no type", GraphType::kNone, {1, 1, 1, 3}, {2, 1, 2, 3}, 3, false},
-      {"a line graph with no range taking part", GraphType::kLine, {1, 1, 1, 3}, {2, 1, 2, 3},
-       0, false},
+      {"a line graph with no range taking part",
+       GraphType::kLine,
+       {1, 1, 1, 3},
+       {2, 1, 2, 3},
+       0,
+       false},
       {"a stacked bar graph with no range", GraphType::kStackedBar, {1, 1, 1, 3}, none, 3, false},
       {"a bar graph of one point divides by N - 1", GraphType::kBar, none, one, 3, false},
       {"a stacked bar graph of one point as well", GraphType::kStackedBar, none, one, 3, false},

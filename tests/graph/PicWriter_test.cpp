@@ -82,9 +82,9 @@ TEST(PicWriter, PointsBecomeThePicSpaceAndOutsidePointsZero) {
     PicPoint pic;
   };
   const Case cases[] = {
-      {0, 349, {0, 7}},     {639, 0, {3195, 2311}}, {320, 8, {1600, 2259}},
-      {641, 0, {0, 0}},     {-1, 10, {0, 0}},       {10, -1, {0, 0}},
-      {10, 351, {0, 0}},    {640, 350, {3200, 0}},  {1e9, 1e9, {0, 0}},
+      {0, 349, {0, 7}},  {639, 0, {3195, 2311}}, {320, 8, {1600, 2259}},
+      {641, 0, {0, 0}},  {-1, 10, {0, 0}},       {10, -1, {0, 0}},
+      {10, 351, {0, 0}}, {640, 350, {3200, 0}},  {1e9, 1e9, {0, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PicWriter::Convert(c.x, c.y), c.pic) << c.x << "," << c.y;
@@ -131,16 +131,17 @@ TEST(PicWriter, AKnownGraphBeginsAsTheFormatSaysAndEndsWithTheEndRecord) {
   ASSERT_GT(bytes->size(), 17u + 36u);
   EXPECT_TRUE(std::equal(std::begin(kHeader), std::end(kHeader), bytes->begin()));
   // The first title of five letters, right after the header.
-  const std::vector<uint8_t> title = {0xA7, 0x00, 0xAC, 0x00, 0x82, 0x00, 0x78, 0xB0,
-                                      0xA0, 0x06, 0x40, 0x08, 0xD3, 0xA8, 0x00, 'S',
-                                      'A',  'L',  'E',  'S',  0x00};
+  const std::vector<uint8_t> title = {0xA7, 0x00, 0xAC, 0x00, 0x82, 0x00, 0x78,
+                                      0xB0, 0xA0, 0x06, 0x40, 0x08, 0xD3, 0xA8,
+                                      0x00, 'S',  'A',  'L',  'E',  'S',  0x00};
   EXPECT_TRUE(std::equal(title.begin(), title.end(), bytes->begin() + 17));
   EXPECT_EQ(bytes->back(), 0x60);
 
   const std::vector<PicRecord> records = Records(*bytes);
   // The Y-axis title goes upwards at x 8, y 175 (the PIC point 40, 1156), in the later size.
-  auto vertical = std::find_if(records.begin(), records.end(),
-                               [](const PicRecord& r) { return r.op == 0xA8 && r.text == "Units"; });
+  auto vertical = std::find_if(records.begin(), records.end(), [](const PicRecord& r) {
+    return r.op == 0xA8 && r.text == "Units";
+  });
   ASSERT_NE(vertical, records.end());
   EXPECT_EQ(vertical->fields, std::vector<int>{0x10});
   EXPECT_EQ((vertical - 1)->fields, (std::vector<int>{40, 2311 - 175 * 2311 / 350}));
