@@ -185,8 +185,7 @@ TEST_F(GraphRun, APngBesideThePicWhenTheRunIsAskedForIt) {
   ASSERT_TRUE(png);
   host::RgbImage image;
   ASSERT_TRUE(host::DecodePng(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png->data()), png->size()),
-      image));
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png->data()), png->size()), image));
   EXPECT_EQ(image.width, 640);
   EXPECT_EQ(image.height, 350);
   EXPECT_EQ(image.At(91, 175), (host::Rgb{0xFF, 0xFF, 0xFF}));

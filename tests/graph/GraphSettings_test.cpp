@@ -22,12 +22,21 @@ TEST(GraphEdits, GroupMakesXAndUpToSixRangesFromOneRange) {
     std::vector<CellRange> data;  // A, B, ...; the rest cleared
   };
   const Case cases[] = {
-      {"A1..D10 columnwise", {1, 1, 4, 10}, GroupOrder::kColumnwise, {1, 1, 1, 10},
+      {"A1..D10 columnwise",
+       {1, 1, 4, 10},
+       GroupOrder::kColumnwise,
+       {1, 1, 1, 10},
        {{2, 1, 2, 10}, {3, 1, 3, 10}, {4, 1, 4, 10}}},
-      {"nine columns: only A to F", {1, 1, 9, 2}, GroupOrder::kColumnwise, {1, 1, 1, 2},
+      {"nine columns: only A to F",
+       {1, 1, 9, 2},
+       GroupOrder::kColumnwise,
+       {1, 1, 1, 2},
        {{2, 1, 2, 2}, {3, 1, 3, 2}, {4, 1, 4, 2}, {5, 1, 5, 2}, {6, 1, 6, 2}, {7, 1, 7, 2}}},
       {"rowwise", {2, 5, 6, 7}, GroupOrder::kRowwise, {2, 5, 6, 5}, {{2, 6, 6, 6}, {2, 7, 6, 7}}},
-      {"a reversed range is normalised", {4, 10, 1, 1}, GroupOrder::kColumnwise, {1, 1, 1, 10},
+      {"a reversed range is normalised",
+       {4, 10, 1, 1},
+       GroupOrder::kColumnwise,
+       {1, 1, 1, 10},
        {{2, 1, 2, 10}, {3, 1, 3, 10}, {4, 1, 4, 10}}},
   };
   for (const Case& c : cases) {
