@@ -30,7 +30,8 @@ class TableCells : public graph::GraphCells {
     values_.resize(static_cast<size_t>(kRanges) * kPoints);
     for (int r = 0; r < kRanges; ++r)
       for (int k = 0; k < kPoints; ++k)
-        values_[static_cast<size_t>(r * kPoints + k)] = 100 * (r + 1) + 50 * std::sin(k * 0.01 * (r + 1));
+        values_[static_cast<size_t>(r * kPoints + k)] =
+            100 * (r + 1) + 50 * std::sin(k * 0.01 * (r + 1));
   }
   graph::GraphCell Read(int column, int row) override {
     if (column < 2 || column > 1 + kRanges || row < 1 || row > kPoints) return {};

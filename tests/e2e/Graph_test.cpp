@@ -49,9 +49,10 @@ class GraphE2e : public ::testing::Test {
 };
 
 TEST_F(GraphE2e, AHeadlessF10WritesEachGraphShownAsAPng) {
-  ProgramRun run = RunProgram(
-      SHEETRUN_BINARY, {"--headless", "--graph-out", "graph.png", "--keys", "{F10}x{F10}x", "SALES"},
-      scratch.Path());
+  ProgramRun run =
+      RunProgram(SHEETRUN_BINARY,
+                 {"--headless", "--graph-out", "graph.png", "--keys", "{F10}x{F10}x", "SALES"},
+                 scratch.Path());
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   for (const char* name : {"graph.png", "graph-2.png"}) {
     const host::RgbImage image = Png(scratch / name);
@@ -70,6 +71,30 @@ TEST_F(GraphE2e, AGraphOutThatCannotBeWrittenIsReported) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.error_output.find("cannot write no/such/dir/graph.png"), std::string::npos)
       << run.error_output;
+}
+
+TEST(SalesExample, ItsGraphsAreOfferedByNameAndDrawnFromTheGraphMenu) {
+  ScratchDirectory scratch;
+  std::filesystem::copy_file(
+      std::filesystem::path(SHEETRUN_BINARY).parent_path() / "examples" / "SALES.OVR",
+      scratch / "SALES.OVR");
+  // Typed sales for the North, then each named graph from Name Use, each ended by a key.
+  ProgramRun run =
+      RunProgram(SHEETRUN_BINARY,
+                 {"--headless", "--graph-out", "sales.png", "--screen-out", "screen.txt", "--keys",
+                  "{DOWN 3}{RIGHT}120~{RIGHT}130~{F10}x/GNUREGIONS~xNUSHARE~xNUSTACK~xNUTREND~x"
+                  "NU",
+                  "SALES"},
+                 scratch.Path());
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  for (const char* name :
+       {"sales.png", "sales-2.png", "sales-3.png", "sales-4.png", "sales-5.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(scratch / name)) << name;
+  }
+  const std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
+  ASSERT_GE(screen.size(), 3u);
+  EXPECT_EQ(screen[1], "Graph Name to Use");
+  EXPECT_EQ(screen[2], "REGIONS         SHARE           STACK           TREND");
 }
 
 std::string Output(const std::string& command) {
@@ -97,12 +122,11 @@ int BlockCharacters(const std::string& screen) {
 TEST_F(GraphE2e, InATerminalF10ShowsTheGraphAsBlocksAndAKeyBringsTheWorksheetBack) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   const std::string tmux = "tmux -L sheetrun-graph-" + std::to_string(getpid());
-  const std::string command = "cd " + scratch.Path().string() + " && " +
-                              std::string(SHEETRUN_BINARY) + " SALES; sleep 30";
-  ASSERT_EQ(std::system((tmux + " new-session -d -x 80 -y 25 -e LANG=C.UTF-8 '" + command +
-                         "'")
-                            .c_str()),
-            0);
+  const std::string command =
+      "cd " + scratch.Path().string() + " && " + std::string(SHEETRUN_BINARY) + " SALES; sleep 30";
+  ASSERT_EQ(
+      std::system((tmux + " new-session -d -x 80 -y 25 -e LANG=C.UTF-8 '" + command + "'").c_str()),
+      0);
   auto wait_for = [&](auto done) {
     std::string screen;
     for (int i = 0; i < 100; ++i) {
