@@ -95,8 +95,7 @@ TEST(GraphSource, TheListingMakesTheSameProgram) {
   EXPECT_EQ(listed.find("record 797"), std::string::npos) << listed;
   EXPECT_EQ(listed.find("raw state"), std::string::npos) << listed;
   BuiltProgram again;
-  ASSERT_TRUE(Build(listed, again, error)) << error.line << ": " << error.message << "\n"
-                                           << listed;
+  ASSERT_TRUE(Build(listed, again, error)) << error.line << ": " << error.message << "\n" << listed;
   EXPECT_EQ(again.section.state, built.section.state);
   EXPECT_EQ(again.section.strings, built.section.strings);
   EXPECT_EQ(again.section.cells, built.section.cells);
@@ -131,8 +130,9 @@ TEST(GraphSource, WrongLinesSayWhatIsWrong) {
       {"graph name A_NAME_OF_16_CHS", "a graph name of 1 to 15 characters expected"},
       {"graph scale z auto", "graph scale x or graph scale y expected"},
       {"graph scale y format Q9", "unknown format \"q9\""},
-      {"graph bogus", "unknown graph line: type, x, range, labels, placement, format, title, "
-                      "legend, grid, colour, scale, skip, name or reset expected"},
+      {"graph bogus",
+       "unknown graph line: type, x, range, labels, placement, format, title, "
+       "legend, grid, colour, scale, skip, name or reset expected"},
   };
   for (const Case& c : cases) {
     AppSource source;
