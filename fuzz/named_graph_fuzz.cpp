@@ -24,7 +24,8 @@ class PatternCells : public graph::GraphCells {
   graph::GraphCell Read(int column, int row) override {
     if (row % 7 == 0) return {graph::GraphCell::Kind::kErr, 0};
     if (column == 1) return {graph::GraphCell::Kind::kLabel, 0};
-    return {graph::GraphCell::Kind::kNumber, static_cast<double>((column * 37 + row * 11) % 200 - 50)};
+    return {graph::GraphCell::Kind::kNumber,
+            static_cast<double>((column * 37 + row * 11) % 200 - 50)};
   }
   std::string ShownText(int column, int row) override {
     return column == 1 ? "L" + std::to_string(row) : std::to_string(row);

@@ -8,6 +8,10 @@
 
 namespace sheetrun::host {
 
+LinuxGraphics::~LinuxGraphics() {
+  if (terminal_.Started() && terminal_.PictureShown()) SetMode(GraphMode::kText);
+}
+
 PictureMethod LinuxGraphics::Method() {
   if (!method_known_) {
     method_ = PictureMethodNamed(method_name_);

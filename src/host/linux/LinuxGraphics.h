@@ -15,6 +15,10 @@ class LinuxGraphics : public Graphics {
   // method: how pictures are shown; "auto" asks the terminal's description.
   LinuxGraphics(Terminal& terminal, const std::string& method = "auto")
       : terminal_(terminal), method_name_(method) {}
+  // A graph still up at the end is taken off, so that the terminal is left with its text.
+  ~LinuxGraphics() override;
+  LinuxGraphics(const LinuxGraphics&) = delete;
+  LinuxGraphics& operator=(const LinuxGraphics&) = delete;
 
   bool SetMode(GraphMode mode) override;
   GraphMode Mode() const override { return mode_; }
