@@ -122,21 +122,23 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    if (name == "--headless" || name == "--help" || name == "--version") {
+    if (name == "--headless" || name == "--help" || name == "--version" || name == "--pic-png") {
       if (value) {
         parsed.error = name + " takes no value";
         return parsed;
       }
-      bool& flag = name == "--headless" ? options.headless
-                   : name == "--help"   ? options.help
-                                        : options.version;
+      bool& flag = name == "--headless"  ? options.headless
+                   : name == "--help"    ? options.help
+                   : name == "--version" ? options.version
+                                         : options.pic_png;
       flag = true;
       continue;
     }
-    const bool takes_value = name == "--keys" || name == "--screen-out" || name == "--cells-out" ||
-                             name == "--drive" || name == "--conventional-kb" ||
-                             name == "--ems-kb" || name == "--set" || name == "--cells-range" ||
-                             name == "--printer" || name == "--printer-file" || name == "--serial";
+    const bool takes_value =
+        name == "--keys" || name == "--screen-out" || name == "--cells-out" || name == "--drive" ||
+        name == "--conventional-kb" || name == "--ems-kb" || name == "--set" ||
+        name == "--cells-range" || name == "--printer" || name == "--printer-file" ||
+        name == "--serial" || name == "--graph-out" || name == "--graph-display";
     if (!takes_value) {
       parsed.error = "unknown option " + name;
       return parsed;
@@ -160,12 +162,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         options.keys_text = *value;
         options.keys_file.reset();
       }
-    } else if (name == "--screen-out" || name == "--cells-out") {
+    } else if (name == "--screen-out" || name == "--cells-out" || name == "--graph-out") {
       if (value->empty()) {
         parsed.error = name + " needs a file name";
         return parsed;
       }
-      (name == "--screen-out" ? options.screen_out : options.cells_out) = *value;
+      (name == "--screen-out"  ? options.screen_out
+       : name == "--cells-out" ? options.cells_out
+                               : options.graph_out) = *value;
     } else if (name == "--set") {
       const size_t equals = value->find('=');
       if (equals == std::string::npos || equals == 0) {
@@ -193,6 +197,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
        : name == "--printer" ? options.printer_queues
                              : options.printer_files)
           .push_back(std::move(option));
+    } else if (name == "--graph-display") {
+      if (*value != "auto" && *value != "kitty" && *value != "sixel" && *value != "blocks") {
+        parsed.error = "--graph-display takes auto, kitty, sixel or blocks";
+        return parsed;
+      }
+      options.graph_display = *value;
     } else if (name == "--drive") {
       DriveMapping mapping;
       if (!ParseDrive(*value, mapping)) {
@@ -227,6 +237,7 @@ std::string UsageLine(std::string_view program, bool runner_mode) {
       " [--headless] [--keys TEXT|@FILE] [--set ADDRESS=ENTRY] [--screen-out FILE]"
       " [--cells-out FILE|-] [--cells-range RANGE] [--drive D=DIR]"
       " [--printer [LPTn=]QUEUE] [--printer-file [LPTn=]FILE] [--serial COMn=DEVICE]"
+      " [--graph-out FILE.png] [--pic-png] [--graph-display auto|kitty|sixel|blocks]"
       " [--conventional-kb N] [--ems-kb N] ";
   line += runner_mode ? "PROGRAM[.OVR] [DATAFILE]" : "[DATAFILE]";
   return line;

@@ -44,6 +44,13 @@ struct HostOptions {
   std::vector<PrinterOption> printer_queues;
   std::vector<PrinterOption> printer_files;
   std::vector<PrinterOption> serial_devices;
+  // Each graph shown is written as a PNG: the first to this file, the n-th beside it with "-n"
+  // before the extension.
+  std::string graph_out;
+  // Graph Save writes a PNG of the graph beside each PIC file.
+  bool pic_png = false;
+  // How a terminal shows graphs: "auto" (the best the terminal has), "kitty", "sixel", "blocks".
+  std::string graph_display = "auto";
 };
 
 struct ParsedArguments {

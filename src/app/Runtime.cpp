@@ -62,7 +62,8 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
                                                          command_line_.SetMessageDisplay(panel);
                                                          ovr_messages_.SetMessageDisplay(panel);
                                                        },
-                                                       budget});
+                                                       budget,
+                                                       options_.pic_png});
   key_input_.SetInputEnd(keys_ran_out_);
   session_->SetBatchEntries(options_.sets);
   start_up_.memory_budget = {options_.conventional_kb, options_.ems_kb};

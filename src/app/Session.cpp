@@ -79,7 +79,9 @@ Session::Session(SessionServices services)
                               menus_.history = screen::MenuHistory{};
                               for (RunModule* module : modules_) module->OnProgramReleased();
                             }}),
-      modules_{&entry_, &files_, &worksheet_, &print_, &program_} {
+      graph_(GraphParts{s_, store_, loaded_, display_, display_cells_, prompts_, messages_, menus_,
+                        entry_, files_, commands_}),
+      modules_{&entry_, &files_, &worksheet_, &print_, &program_, &graph_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);

@@ -15,6 +15,7 @@
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
+#include "app/GraphModule.h"
 #include "app/PrintModule.h"
 #include "app/ProgramModule.h"
 #include "app/RunDisplayInputs.h"
@@ -75,6 +76,7 @@ class Session {
   // The last message the worksheet screen showed; empty before the screen exists.
   const std::string& LastMessage() const { return messages_.LastText(); }
   PrintModule& Print() { return print_; }
+  GraphModule& Graph() { return graph_; }
 
  private:
   void WireEngine();
@@ -130,7 +132,8 @@ class Session {
   WorksheetModule worksheet_;
   PrintModule print_;
   ProgramModule program_;
-  std::array<RunModule*, 5> modules_;
+  GraphModule graph_;
+  std::array<RunModule*, 6> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

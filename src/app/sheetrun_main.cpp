@@ -12,10 +12,13 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/GraphPictureFiles.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/KeyScript.h"
@@ -97,7 +100,16 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
     memory = &headless->Memory();
     host = std::move(headless);
   } else {
-    host = sheetrun::app::MakeTerminalHost(drives, ems_pages, PrinterRoutesOf(options));
+    host = sheetrun::app::MakeTerminalHost(drives, ems_pages, PrinterRoutesOf(options),
+                                           options.graph_display);
+  }
+  std::optional<sheetrun::app::GraphPictureFiles> pictures;
+  if (!options.graph_out.empty()) {
+    pictures.emplace(options.graph_out);
+    host->Graph().SetPictureSink([&pictures](sheetrun::host::GraphMode mode, int width, int height,
+                                             std::span<const uint8_t> pixels) {
+      pictures->Write(mode, width, height, pixels);
+    });
   }
   int exit_code = 0;
   std::string failure;
@@ -119,6 +131,10 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
   if (exit_code != 0) {
     std::cerr << program << ": " << (failure.empty() ? "the program could not run" : failure)
               << "\n";
+  }
+  if (pictures && !pictures->LastError().empty()) {
+    std::cerr << program << ": cannot write " << pictures->LastError() << "\n";
+    return 1;
   }
   if (!options.screen_out.empty() && !WriteFile(options.screen_out, screen_text)) {
     std::cerr << program << ": cannot write " << options.screen_out << ": " << std::strerror(errno)

@@ -11,6 +11,7 @@
 #include "formula/LinkEntry.h"
 #include "formula/MapCells.h"
 #include "formula/TextEvaluator.h"
+#include "graph/NamedGraphs.h"
 #include "maker/DefaultMenus.h"
 #include "program/ByteIo.h"
 #include "program/ProgramCells.h"
@@ -260,6 +261,20 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   }
   for (size_t i = 0; i < source.screen.size(); ++i)
     if (source.screen[i]) p.start_screen[i] = *source.screen[i];
+  // The current graph: its block in the state, and the texts its own lines gave in the slots of
+  // the titles and legends.
+  {
+    const graph::GraphSettings& g = source.graphs.working;
+    std::array<uint8_t, graph::GraphSettings::kBlockSize> block{};
+    g.EncodeBlock(block);
+    std::copy(block.begin(), block.end(), p.state.MutableBytes().begin() + st::kGraphSettings);
+    for (int t = 0; t < 10; ++t) {
+      if (!source.graphs.texts_given[static_cast<size_t>(t)]) continue;
+      p.strings.SetSlot(
+          program::StringSlots::kFirstTitle + t,
+          t < 4 ? g.titles[static_cast<size_t>(t)] : g.legends[static_cast<size_t>(t - 4)]);
+    }
+  }
 
   // The cells as typed.
   std::map<Key, Cell> cells;
@@ -483,6 +498,16 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     records[{798, row}] = {798, static_cast<int16_t>(row), kLabelFlags, 0, text};
   }
   state.SetWord(st::kNameCount, static_cast<int16_t>(names.size()));
+  std::vector<SourceGraphs::Named> graphs = source.graphs.named;
+  std::sort(graphs.begin(), graphs.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    records[{cells::kGraphColumn, row}] = {
+        cells::kGraphColumn, static_cast<int16_t>(row), kLabelFlags, 0,
+        graph::NamedGraphs::RecordText(graphs[i].name, graphs[i].settings)};
+  }
+  state.SetWord(st::kGraphCount, static_cast<int16_t>(graphs.size()));
   std::stable_sort(links.begin(), links.end(), formula::LinkEntryBefore);
   for (size_t i = 0; i < links.size(); ++i) {
     int row = formula::kFirstLinkRow + static_cast<int>(i);

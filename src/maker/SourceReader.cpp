@@ -198,6 +198,10 @@ class LineReader {
     if (key == "flags" || key == "code" || key == "words") return Exact(key, rest);
     if (key == "attribute") return Attribute(rest);
     if (key == "record") return Record(rest);
+    if (key == "graph") {
+      std::string message;
+      return ReadGraphLine(rest, line_, source_.graphs, message) || Fail(message);
+    }
     return Fail(UnknownLine(s));
   }
 

@@ -26,6 +26,7 @@ struct LinuxHostOptions {
   bool quiet = false;                 // no terminal bell
   int ems_pages = 0;
   PrinterRoutes printers;
+  std::string graph_display = "auto";  // how graphs are shown: auto, kitty, sixel, blocks
 };
 
 class LinuxHost : public Host {
@@ -38,6 +39,7 @@ class LinuxHost : public Host {
         printer_(options.printers),
         serial_(options.printers.serial_device),
         ems_(options.ems_pages),
+        graphics_(terminal_, options.graph_display),
         shell_(terminal_),
         devices_(printer_, serial_, clock_) {
     files_.SetDevices(&devices_);

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,36 @@ void Terminal::Resume() {
   clearok(stdscr, TRUE);
   refresh();
   ++generation_;
+}
+
+void Terminal::WriteRaw(const std::string& bytes, bool clear_first) {
+  Start();
+  if (clear_first) {
+    erase();
+    refresh();
+  }
+  std::FILE* out = session_->out;
+  std::fflush(out);
+  size_t done = 0;
+  const int fd = fileno(out);
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal went away: nothing more to show it
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void Terminal::CellPixels(int& width, int& height) const {
+  width = height = 0;
+  winsize size{};
+  if (ioctl(ports_.output_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return;
+  }
+  width = size.ws_xpixel / size.ws_col;
+  height = size.ws_ypixel / size.ws_row;
 }
 
 int Terminal::Lines() const {
