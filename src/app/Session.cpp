@@ -64,6 +64,8 @@ Session::Session(SessionServices services)
       edit_evaluation_(entry_.evaluator),
       files_(FilesParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_, menus_,
                         entry_, inputs_, screen_set_up_, store_errors_}),
+      edit_(EditParts{store_, s_.text, engine_, loaded_, display_, s_.video, references_, entry_,
+                      files_}),
       worksheet_(
           commands::WorksheetSettings::Parts{engine_.Recalc(), loaded_.settings, loaded_.state,
                                              loaded_.strings, format_settings_, display_,
@@ -77,7 +79,7 @@ Session::Session(SessionServices services)
                               menus_.history = screen::MenuHistory{};
                               for (RunModule* module : modules_) module->OnProgramReleased();
                             }}),
-      modules_{&entry_, &files_, &worksheet_, &program_} {
+      modules_{&entry_, &files_, &edit_, &worksheet_, &program_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/EditModule.h"
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
@@ -65,6 +66,7 @@ class Session {
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
+  EditModule& Edit() { return edit_; }
 
  private:
   void WireEngine();
@@ -114,9 +116,10 @@ class Session {
   EntryModule entry_;
   entry::EntryEvaluation edit_evaluation_;
   FilesModule files_;
+  EditModule edit_;
   WorksheetModule worksheet_;
   ProgramModule program_;
-  std::array<RunModule*, 4> modules_;
+  std::array<RunModule*, 5> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};
