@@ -99,8 +99,8 @@ EditModule::EditModule(const EditParts& parts)
     : p_(parts),
       match_screen_(std::make_unique<MatchScreen>(p_)),
       range_(
-          p_.entry.entry_store, p_.entry.command_screen, p_.display.windows, p_.entry.mover,
-          Hooks(),
+          p_.entry.entry_store, p_.entry.command_screen, p_.display.windows,
+          p_.entry.mover.no_tab_stops, Hooks(),
           commands::RangeCommands::Hooks{
               [this](char prefix) {
                 p_.entry.cell_entry.SetDefaultLabelPrefix(prefix);
@@ -115,7 +115,7 @@ EditModule::EditModule(const EditParts& parts)
       search_(p_.entry.entry_store, p_.entry.command_screen, *match_screen_, Hooks()),
       copy_(p_.entry.entry_store, range_.Eraser(), p_.entry.command_screen, Hooks()),
       rows_(commands::InsertDeleteRows::Parts{
-          p_.store, p_.entry.names, p_.references, p_.display.windows, p_.entry.mover,
+          p_.store, p_.entry.names, p_.references, p_.display.windows, p_.entry.mover.areas,
           p_.entry.command_screen, Hooks(),
           [this](const cells::RowShift& shift) { p_.engine.AdjustRows(shift); },
           [this] {

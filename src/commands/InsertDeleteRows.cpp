@@ -1,5 +1,6 @@
 #include "commands/InsertDeleteRows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cells/CellRecord.h"
@@ -38,7 +39,7 @@ void InsertDeleteRows::AdjustWindows(const RowShift& shift) {
   }
   // The movement limits of each window (a macro may have restricted them): a pair that vanishes
   // gives the window the whole worksheet's rows again.
-  for (screen::MovementArea& area : p_.mover.areas) {
+  for (screen::MovementArea& area : p_.areas) {
     if (shift.Adjust(area.first_row, area.last_row)) {
       area.first_row = 1;
       area.last_row = static_cast<int16_t>(last_row);

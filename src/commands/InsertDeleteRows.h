@@ -7,6 +7,7 @@
 // worksheet cell: the cells, their shadow records and their formula records.
 //
 // The menus offer rows only: columns are never inserted or deleted.
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -38,7 +39,8 @@ class InsertDeleteRows {
     RangeNames& names;
     StoredReferences& references;
     screen::WindowSet& windows;
-    screen::MovePointer& mover;
+    // The movement area of each window (a macro may restrict it).
+    std::array<screen::MovementArea, 2>& areas;
     CommandScreen& screen;
     EditHooks edit;
     // The formulas' code follows the rows; the formulas walked and changed.

@@ -116,8 +116,11 @@ bool JustifyRange::JustifyCells(const cells::CellRange& given) {
     if (!cell.exists || !IsLabel(cell.flags, protection_on)) break;
     const std::string text = cells.TextOf(column, row);
     if (paragraph.size() + 1 + text.size() > kMaxParagraph) break;
-    paragraph += ' ';
-    paragraph += text;
+    // An empty row (a gap the range filled) adds no word and no blank.
+    if (!text.empty()) {
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph += text;
+    }
     last = row;
   }
 

@@ -162,7 +162,7 @@ int16_t RangeCommands::TabStops() {
     if (code <= 0) return static_cast<int16_t>(code < 0 ? -1 : 0);
     if (code > 2) continue;
     // The worksheet may hold tab stops again: Tab searches for them.
-    mover_.no_tab_stops = false;
+    no_tab_stops_ = false;
     cells::CellRange range;
     if (!PointRange(range)) continue;
     TabRange(code == 1, range);

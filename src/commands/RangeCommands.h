@@ -14,7 +14,6 @@
 #include "commands/FormatChooser.h"
 #include "commands/PrepareRange.h"
 #include "entry/StoreEntry.h"
-#include "screen/MovePointer.h"
 #include "screen/WindowState.h"
 
 namespace sheetrun::commands {
@@ -38,12 +37,13 @@ class RangeCommands {
     std::function<void()> refresh_links;
   };
 
+  // no_tab_stops: the pointer's memory that the worksheet holds no tab stop.
   RangeCommands(entry::EntryStore& entry, CommandScreen& screen, screen::WindowSet& windows,
-                screen::MovePointer& mover, EditHooks edit, Hooks hooks)
+                bool& no_tab_stops, EditHooks edit, Hooks hooks)
       : entry_(entry),
         screen_(screen),
         windows_(windows),
-        mover_(mover),
+        no_tab_stops_(no_tab_stops),
         edit_(std::move(edit)),
         hooks_(std::move(hooks)),
         eraser_(entry),
@@ -84,7 +84,7 @@ class RangeCommands {
   entry::EntryStore& entry_;
   CommandScreen& screen_;
   screen::WindowSet& windows_;
-  screen::MovePointer& mover_;
+  bool& no_tab_stops_;
   EditHooks edit_;
   Hooks hooks_;
   CellEraser eraser_;
