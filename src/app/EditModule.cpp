@@ -113,15 +113,16 @@ EditModule::EditModule(const EditParts& parts)
       justify_(p_.entry.entry_store, p_.entry.command_screen, p_.display.windows,
                p_.display.columns, Hooks()),
       search_(p_.entry.entry_store, p_.entry.command_screen, *match_screen_, Hooks()),
-      copy_(p_.entry.entry_store, range_.Eraser(), p_.entry.command_screen, Hooks()),
-      rows_(commands::InsertDeleteRows::Parts{
+      copier_(p_.entry.entry_store, range_.Eraser(), Hooks()),
+      copy_(copier_, p_.store, p_.entry.command_screen, Hooks()),
+      rows_(commands::WorksheetRows::Parts{
           p_.store, p_.entry.names, p_.references, p_.display.windows, p_.entry.mover.areas,
-          p_.entry.command_screen, Hooks(),
-          [this](const cells::RowShift& shift) { p_.engine.AdjustRows(shift); },
+          Hooks(), [this](const cells::RowShift& shift) { p_.engine.AdjustRows(shift); },
           [this] {
             p_.loaded.state.SetWord(st::kLastRow, static_cast<int16_t>(p_.store.LastRow()));
             p_.loaded.state.SetWord(st::kNameCount, p_.entry.names.name_count);
-          }}) {}
+          }}),
+      insert_delete_(rows_, p_.store, p_.entry.command_screen) {}
 
 EditModule::~EditModule() = default;
 
@@ -142,8 +143,8 @@ void EditModule::Plug(RunPlugs& plugs) {
   r.Register(Command::kRangeValues, [this](int) { return copy_.Copy(false); });
   r.Register(Command::kTranspose, [this](int) { return copy_.Copy(true); });
   r.Register(Command::kMove, [this](int) { return copy_.Move(); });
-  r.Register(Command::kInsert, [this](int) { return rows_.InsertCommand(); });
-  r.Register(Command::kDelete, [this](int) { return rows_.DeleteCommand(); });
+  r.Register(Command::kInsert, [this](int) { return insert_delete_.InsertCommand(); });
+  r.Register(Command::kDelete, [this](int) { return insert_delete_.DeleteCommand(); });
 
   search_range_ = plugs.references.Add(search_.search_range);
   // The cell whose formula starts the always-computed part of a circular worksheet.

@@ -10,12 +10,14 @@
 #include "app/RunModule.h"
 #include "cells/CellStore.h"
 #include "cells/TextBuilder.h"
+#include "commands/BlockCopy.h"
 #include "commands/CopyMove.h"
 #include "commands/InsertDeleteRows.h"
 #include "commands/JustifyRange.h"
 #include "commands/RangeCommands.h"
 #include "commands/RangeSearch.h"
 #include "commands/StoredReferences.h"
+#include "commands/WorksheetRows.h"
 #include "formula/FormulaEngine.h"
 #include "screen/Video.h"
 #include "screen/WorksheetDisplay.h"
@@ -54,8 +56,8 @@ class EditModule : public RunModule {
 
   commands::RangeCommands& Range() { return range_; }
   commands::RangeSearch& Search() { return search_; }
-  commands::CopyMove& CopyAndMove() { return copy_; }
-  commands::InsertDeleteRows& Rows() { return rows_; }
+  commands::BlockCopy& Copier() { return copier_; }
+  commands::WorksheetRows& Rows() { return rows_; }
 
  private:
   class MatchScreen;
@@ -67,8 +69,10 @@ class EditModule : public RunModule {
   commands::RangeCommands range_;
   commands::JustifyRange justify_;
   commands::RangeSearch search_;
+  commands::BlockCopy copier_;
   commands::CopyMove copy_;
-  commands::InsertDeleteRows rows_;
+  commands::WorksheetRows rows_;
+  commands::InsertDeleteRows insert_delete_;
   commands::StoredReferences::Registration search_range_;
   commands::StoredReferences::Registration always_compute_;
 };

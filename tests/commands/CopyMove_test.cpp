@@ -39,7 +39,8 @@ class CopyMoveTest : public testing::EditFixture {
   }
 
   CellEraser eraser{entry};
-  CopyMove copy{entry, eraser, screen, hooks};
+  BlockCopy copy{entry, eraser, hooks};
+  CopyMove commands{copy, store, screen, hooks};
 };
 
 TEST_F(CopyMoveTest, CopiesBlocksAsTheSourcesShapeSays) {
@@ -184,16 +185,16 @@ TEST_F(CopyMoveTest, ProtectedTargetsAreSkippedByCopyAndStopMoveBeforeItStarts) 
 TEST_F(CopyMoveTest, TheCommandsAskFromAndTo) {
   Sheet();
   ranges = {{1, 1, 1, 2}, {4, 1, 4, 1}};
-  EXPECT_EQ(copy.Copy(false), 1);
+  EXPECT_EQ(commands.Copy(false), 1);
   EXPECT_EQ(prompts_seen, (std::vector<int>{CopyMove::kFromMsg, CopyMove::kToMsg}));
   EXPECT_EQ(Block({4, 1, 4, 2}), "1|2");
   EXPECT_EQ(wholesale, 1);
 
   ranges = {{1, 1, 3, 2}};  // Esc at TO
-  EXPECT_EQ(copy.Copy(true), 0);
+  EXPECT_EQ(commands.Copy(true), 0);
   ranges = {{1, 1, 3, 2}, {2, 1, 2, 1}};
   Type({bios::kEnter});  // the message waits for it
-  EXPECT_EQ(copy.Copy(true), 1);
+  EXPECT_EQ(commands.Copy(true), 1);
   EXPECT_EQ(Row(1), "Transpose ranges may NOT overlap");
 }
 

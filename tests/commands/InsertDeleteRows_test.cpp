@@ -19,13 +19,12 @@ using cells::RowChange;
 class RowsTest : public testing::EditFixture {
  protected:
   RowsTest() { store.SetLastRow(1000); }
-  InsertDeleteRows::Parts MakeParts() {
+  WorksheetRows::Parts MakeParts() {
     return {store,
             names,
             references,
             windows,
             areas,
-            screen,
             hooks,
             [this](const cells::RowShift& s) { shifts.push_back(s); },
             [this] { ++rows_changed; }};
@@ -41,7 +40,8 @@ class RowsTest : public testing::EditFixture {
   std::array<screen::MovementArea, 2> areas{};
   std::vector<cells::RowShift> shifts;
   int rows_changed = 0;
-  InsertDeleteRows rows{MakeParts()};
+  WorksheetRows rows{MakeParts()};
+  InsertDeleteRows commands{rows, store, screen};
 };
 
 TEST_F(RowsTest, KeptRangesFollowInsertedRows) {
@@ -145,21 +145,21 @@ TEST_F(RowsTest, TheBoundaryAndTheLastRowRefuse) {
   choices = {InsertDeleteRows::kRowItem};
   ranges = {{1, 3, 1, 3}};
   Type({bios::kEnter});
-  EXPECT_EQ(rows.InsertCommand(), 1);
+  EXPECT_EQ(commands.InsertCommand(), 1);
   EXPECT_EQ(Row(1), "May Insert/Delete only below row 4");
   choices = {InsertDeleteRows::kRowItem};
   ranges = {{1, 20, 1, 20}};
   Type({bios::kEnter});
-  EXPECT_EQ(rows.InsertCommand(), 1);
+  EXPECT_EQ(commands.InsertCommand(), 1);
   EXPECT_EQ(Row(1), "Maximum 32000 Rows");
 }
 
 TEST_F(RowsTest, TheMenuOffersRowsOnly) {
   choices = {1, 0};  // a Column item of an old menu: the bell, the menu again
-  EXPECT_EQ(rows.DeleteCommand(), 0);
+  EXPECT_EQ(commands.DeleteCommand(), 0);
   EXPECT_EQ(Beeps(), 1);
   choices = {InsertDeleteRows::kRowItem, 0};  // Esc at the range: the menu again
-  EXPECT_EQ(rows.DeleteCommand(), 0);
+  EXPECT_EQ(commands.DeleteCommand(), 0);
   EXPECT_EQ(prompts_seen, (std::vector<int>{InsertDeleteRows::kDeleteMsg}));
   EXPECT_EQ(store.LastRow(), 1000);
 }
