@@ -121,6 +121,7 @@ EditModule::EditModule(const EditParts& parts)
           [this] {
             p_.loaded.state.SetWord(st::kLastRow, static_cast<int16_t>(p_.store.LastRow()));
             p_.loaded.state.SetWord(st::kNameCount, p_.entry.names.name_count);
+            p_.loaded.formula_rows_moved = true;
           }}),
       insert_delete_(rows_, p_.store, p_.entry.command_screen) {}
 

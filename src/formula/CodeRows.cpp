@@ -1,5 +1,6 @@
 #include "formula/CodeRows.h"
 
+#include "cells/CellTypes.h"
 #include "formula/CodeBytes.h"
 #include "formula/Opcodes.h"
 
@@ -103,6 +104,35 @@ CodeRowsResult AdjustCodeRows(CodeArea& code, const cells::RowShift& shift) {
   }
   end_formula();
   return result;
+}
+
+std::vector<StoredCode> StoredCodeOf(const CodeArea& code) {
+  std::vector<StoredCode> out;
+  out.reserve(code.FormulaCount());
+  std::span<const uint8_t> page = code.Page(code.Start().page);
+  size_t pc = 0;
+  size_t page_changes = 0;
+  while (!page.empty() && pc + 2 <= page.size()) {
+    const uint8_t* p = page.data() + pc;
+    const uint16_t o = Word(p);
+    if (o == op::Eof && pc + 4 <= page.size()) {
+      if (++page_changes > code.PageCount()) break;
+      page = code.Page(Word(p + 2));
+      pc = 0;
+      continue;
+    }
+    // The area holds nothing but whole formulas, each begun by its prologue.
+    if ((o != op::Prologue && o != op::IntPrologue) || pc + 7 > page.size()) break;
+    const size_t length = 7 + (Word(p + 5) & 0x3FFF);
+    if (pc + length > page.size()) break;
+    const int row = Int16(p + 3);
+    if (row != 0) {
+      out.push_back(
+          {p[2] + 1 + cells::kFormulaColumnBase, row, std::vector<uint8_t>(p, p + length)});
+    }
+    pc += length;
+  }
+  return out;
 }
 
 }  // namespace sheetrun::formula

@@ -7,6 +7,8 @@
 // its own cell becomes row 0, so that its code, which stays in the area, finds no cell to compute
 // into (it is never moved onto the row that takes the deleted one's place).
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "cells/RowShift.h"
 #include "formula/CodeArea.h"
@@ -19,5 +21,17 @@ struct CodeRowsResult {
 };
 
 CodeRowsResult AdjustCodeRows(CodeArea& code, const cells::RowShift& shift);
+
+// One formula's code as the program file stores it: the key column of its formula record
+// (worksheet key + 536), its row and its bytes (prologue and body).
+struct StoredCode {
+  int column = 0;
+  int row = 0;
+  std::vector<uint8_t> bytes;
+};
+
+// Every formula of the (unbound) code area in calculation order, without those whose cells were
+// deleted (own row 0): what a program file must carry once rows have moved.
+std::vector<StoredCode> StoredCodeOf(const CodeArea& code);
 
 }  // namespace sheetrun::formula

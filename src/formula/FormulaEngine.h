@@ -41,6 +41,11 @@ class FormulaEngine {
     cells_.ReturnToAddressForm();
     return AdjustCodeRows(code_, shift);
   }
+  // The formulas in their stored form, as a program file carries them.
+  std::vector<StoredCode> StoredFormulas() {
+    cells_.ReturnToAddressForm();
+    return StoredCodeOf(code_);
+  }
 
   CellAccess& Cells() { return cells_; }
   // The range-name table that names in typed formulas and in @@ and the like are looked up in.

@@ -200,3 +200,26 @@ TEST_F(CopyMoveTest, TheCommandsAskFromAndTo) {
 
 }  // namespace
 }  // namespace sheetrun::commands
+
+namespace sheetrun::commands {
+namespace {
+
+TEST_F(CopyMoveTest, LongTextsTravelAndGiveTheirRoomBack) {
+  Sheet();
+  const std::string long_text(60, 'x');
+  Label(5, 1, long_text);
+  Label(5, 2, std::string(90, 'y'));
+  const int free_before = store.Texts().FreeChunks(0);
+  copy.CopyRange({5, 1, 5, 1}, {5, 2, 5, 2}, false);  // a long text over a longer one
+  EXPECT_EQ(Text(5, 2), long_text);
+  copy.CopyRange({1, 1, 1, 1}, {5, 2, 5, 2}, false);  // a number over a long text
+  EXPECT_EQ(Value(5, 2), 1);
+  EXPECT_EQ(cells::KindOf(Flags(5, 2)), cells::CellKind::kNumber);
+  EXPECT_EQ(store.Texts().FreeChunks(0), free_before + 9) << "the 90 characters' chunks";
+  copy.MoveRange({5, 1, 5, 1}, {6, 1, 6, 1});
+  EXPECT_EQ(Text(6, 1), long_text);
+  EXPECT_EQ(Text(5, 1), "");
+}
+
+}  // namespace
+}  // namespace sheetrun::commands

@@ -92,6 +92,18 @@ TEST_F(EditingRun, RangesNamesAndFormulasFollowInsertedAndDeletedRows) {
   EXPECT_TRUE(Cell(s, "D1").starts_with("integer,ERR")) << Cell(s, "D1");
 }
 
+// Saved parameters carry the rows as they are: the next start finds the formulas with their cells.
+TEST_F(EditingRun, RowsMovedAndSavedWithTheParametersLoadAgain) {
+  Make("SAVED", "set save-parameters = on\nA1: 1\nA2: 2\nB5: +A1+A2\nC7: @SUM(A1..A2)\n");
+  Session s = Run("SAVED", "/WIR~/FSDATA~");
+  EXPECT_EQ(Cell(s, "B6"), "integer,plain,3,       3");
+  s = Run("SAVED", "{DOWN}7~");
+  EXPECT_EQ(s.screen[0].find("Improper"), std::string::npos) << s.screen[0];
+  EXPECT_EQ(Cell(s, "B6"), "integer,plain,9,       9") << "A2 is 7 now, A3 still 2";
+  EXPECT_EQ(Cell(s, "C8"), "integer,plain,9,       9");
+  EXPECT_EQ(Cell(s, "B5"), "<none>");
+}
+
 TEST_F(EditingRun, TheBoundaryRowAndTheLastRowRefuse) {
   Make("BOUND", "set insert-boundary-row = 4\nset last-row = 100\nA1: 1\n");
   Session s = Run("BOUND", "{DOWN 3}/WIR~");
