@@ -3,9 +3,9 @@
 // open. It builds the shared services of the worksheet (the cell store, the formula engine, the
 // worksheet display, the prompts and menus, the command registry, the command menu, the program
 // loader and the READY loop), then the run's modules in order over them: cell entry, files,
-// worksheet settings, the program file. Each module plugs its own commands and hooks in; this
-// object answers only what belongs to the shared services themselves. Nothing of it lives outside
-// this object.
+// worksheet editing, worksheet settings, the program file. Each module plugs its own commands
+// and hooks in; this object answers only what belongs to the shared services themselves. Nothing
+// of it lives outside this object.
 #include <array>
 #include <memory>
 #include <string>
