@@ -20,6 +20,7 @@ constexpr uint16_t kFromSource = cf::kAttributeMask | cf::kProtected | cf::kValu
 constexpr uint16_t kKeptByTarget = cf::kOverride | cf::kTransientMark | cf::kFormula;
 constexpr uint16_t kBlankState = static_cast<uint16_t>(cells::ValueState::kBlank)
                                  << cf::kValueStateShift;
+constexpr uint16_t kInputCellFlags = 0x2000;  // an input cell shown blank
 
 CellRef Ref(int column, int row) {
   return {static_cast<int16_t>(column), static_cast<int16_t>(row)};
@@ -28,11 +29,6 @@ CellRef Ref(int column, int row) {
 bool Intersect(const CellRange& a, const CellRange& b) {
   return a.first_column <= b.last_column && b.first_column <= a.last_column &&
          a.first_row <= b.last_row && b.first_row <= a.last_row;
-}
-
-uint32_t Key(CellRef t) {
-  return (static_cast<uint32_t>(static_cast<uint16_t>(t.column)) << 16) |
-         static_cast<uint16_t>(t.row);
 }
 
 bool OneCell(const CellRange& r) {
@@ -123,7 +119,7 @@ bool BlockCopy::MissingAllowed() {
          entry::EntryVerdict::kAllowed;
 }
 
-StoreOutcome BlockCopy::CopyCell(CellRef source, CellRef target, bool target_made) {
+StoreOutcome BlockCopy::CopyCell(CellRef source, CellRef target) {
   entry::EntryCells& cells = entry_.Cells();
   cells::CellStore& store = cells.Store();
 
@@ -136,9 +132,7 @@ StoreOutcome BlockCopy::CopyCell(CellRef source, CellRef target, bool target_mad
     if (cells::IsTextKind(from.flags)) text = cells.TextOf(source.column, source.row);
   }
 
-  // A target made for this copy is checked as the missing cell it was.
-  const entry::EntryCell before =
-      target_made ? entry::EntryCell{} : cells.Inspect(target.column, target.row);
+  const entry::EntryCell before = cells.Inspect(target.column, target.row);
   switch (entry::EntryCheck(before, entry_.Protection().Words())) {
     case entry::EntryVerdict::kSecured:
       return StoreOutcome::kSecured;
@@ -147,7 +141,7 @@ StoreOutcome BlockCopy::CopyCell(CellRef source, CellRef target, bool target_mad
     case entry::EntryVerdict::kAllowed:
       break;
   }
-  const bool target_exists = target_made || before.exists;
+  const bool target_exists = before.exists;
 
   if (!source_exists) {
     if (!target_exists) return StoreOutcome::kStored;
@@ -194,36 +188,25 @@ StoreOutcome BlockCopy::CopyCell(CellRef source, CellRef target, bool target_mad
   return StoreOutcome::kStored;
 }
 
-bool BlockCopy::MadeTargets::Has(CellRef t) const {
-  if (whole) {
-    return t.column >= rect.first_column && t.column <= rect.last_column &&
-           t.row >= rect.first_row && t.row <= rect.last_row;
-  }
-  return cells.contains(Key(t));
-}
-
-bool BlockCopy::MakeTargets(const CellRange& from, const CellRange& to, bool transpose,
-                            MadeTargets& made) {
+bool BlockCopy::MakeTargets(const CellRange& from, const CellRange& to, bool transpose) {
   cells::CellStore& store = entry_.Cells().Store();
-  const int index = store.FindOrAddAttributes(0, entry::kDefaultFormatA, 0);
+  // Blank input cells, which the entry check takes wherever it takes a missing cell (the targets
+  // are made only when it does): the copy then gives each its source's flags.
+  const int index = store.FindOrAddAttributes(kInputCellFlags, entry::kDefaultFormatA, 0);
   if (index < 0) return false;
   const auto flags = static_cast<uint16_t>(cf::kProtected | kBlankState | index);
   const CellRange source = cells::NormalizeRange(from);
   if (!transpose && OneCell(source)) {
     if (!store.FindCell(source.first_column, source.first_row)) return true;
     const CellRange target = cells::NormalizeRange(to);
-    made.whole = true;
-    made.rect = target;
     return store.FillRange(flags, target.first_column, target.last_column, target.first_row,
                            target.last_row);
   }
   // The rows each target column gets, made a column group at a time.
   std::map<int, std::vector<int>> rows;
   ForEachPair(from, to, transpose, [&](CellRef s, CellRef t) {
-    if (store.FindCell(s.column, s.row) && !store.FindCell(t.column, t.row)) {
+    if (store.FindCell(s.column, s.row) && !store.FindCell(t.column, t.row))
       rows[t.column].push_back(t.row);
-      made.cells.insert(Key(t));
-    }
     return true;
   });
   using Runs = std::vector<std::pair<int, int>>;
@@ -271,13 +254,12 @@ CopyOutcome BlockCopy::CopyRange(const CellRange& from_given, const CellRange& t
   }
   // Made at once only when no target is a source cell: a source made by the copy would read as
   // a blank cell instead of a missing one.
-  MadeTargets made;
-  if (!Intersect(block, from) && MissingAllowed() && !MakeTargets(from, to, transpose, made)) {
+  if (!Intersect(block, from) && MissingAllowed() && !MakeTargets(from, to, transpose)) {
     outcome.no_room = true;
     return outcome;
   }
   ForEachPair(from, to, transpose, [&](CellRef s, CellRef t) {
-    const StoreOutcome out = CopyCell(s, t, made.Has(t));
+    const StoreOutcome out = CopyCell(s, t);
     if (out == StoreOutcome::kNoRoom) {
       outcome.no_room = true;
       return false;
@@ -319,8 +301,7 @@ CopyOutcome BlockCopy::MoveRange(const CellRange& from_given, const CellRange& t
   const int dc = block.first_column - from.first_column;
   const int dr = block.first_row - from.first_row;
   const bool overlap = Intersect(block, from);
-  MadeTargets made;
-  if (!overlap && MissingAllowed() && !MakeTargets(from, block, false, made)) {
+  if (!overlap && MissingAllowed() && !MakeTargets(from, block, false)) {
     outcome.no_room = true;
     return outcome;
   }
@@ -331,8 +312,7 @@ CopyOutcome BlockCopy::MoveRange(const CellRange& from_given, const CellRange& t
     const int r = top_down ? from.first_row + i : from.last_row - i;
     for (int j = 0; j < width; ++j) {
       const int c = left_to_right ? from.first_column + j : from.last_column - j;
-      const StoreOutcome out =
-          CopyCell(Ref(c, r), Ref(c + dc, r + dr), made.Has(Ref(c + dc, r + dr)));
+      const StoreOutcome out = CopyCell(Ref(c, r), Ref(c + dc, r + dr));
       if (out == StoreOutcome::kStored) continue;
       if (out == StoreOutcome::kNoRoom) {
         outcome.no_room = true;

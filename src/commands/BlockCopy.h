@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 
 #include "cells/CellTypes.h"
 #include "commands/CellEraser.h"
@@ -38,10 +37,8 @@ class BlockCopy {
   CopyOutcome CopyRange(const cells::CellRange& from, const cells::CellRange& to, bool transpose);
   CopyOutcome MoveRange(const cells::CellRange& from, const cells::CellRange& to);
   // One cell's value, format and protection into another cell, under the entry check. A
-  // missing source leaves an existing target blank (and a missing one missing). target_made:
-  // the target was made for this copy, and is checked as the missing cell it was.
-  entry::StoreOutcome CopyCell(cells::CellRef source, cells::CellRef target,
-                               bool target_made = false);
+  // missing source leaves an existing target blank (and a missing one missing).
+  entry::StoreOutcome CopyCell(cells::CellRef source, cells::CellRef target);
 
   // The block a copy writes: the whole TO range for one source cell; the source's size at the
   // TO range's first cell for a block (replicated across the TO range for one row or column);
@@ -56,19 +53,11 @@ class BlockCopy {
   // Every (source, target) pair of a copy in its order; stops when `visit` returns false.
   static void ForEachPair(const cells::CellRange& from, const cells::CellRange& to, bool transpose,
                           const Pair& visit);
-  // The targets made ahead of the copy.
-  struct MadeTargets {
-    bool whole = false;  // every cell of `rect`
-    cells::CellRange rect{};
-    std::unordered_set<uint32_t> cells;
-    bool Has(cells::CellRef t) const;
-  };
   bool Inside(const cells::CellRange& block) const;
   // The targets that will get a value, made at once where the store would otherwise make them
   // one by one, each making moving the records after it (never over the source, whose cells
   // must read as they are).
-  bool MakeTargets(const cells::CellRange& from, const cells::CellRange& to, bool transpose,
-                   MadeTargets& made);
+  bool MakeTargets(const cells::CellRange& from, const cells::CellRange& to, bool transpose);
   bool MissingAllowed();
 
   entry::EntryStore& entry_;

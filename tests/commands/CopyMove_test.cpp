@@ -223,3 +223,23 @@ TEST_F(CopyMoveTest, LongTextsTravelAndGiveTheirRoomBack) {
 
 }  // namespace
 }  // namespace sheetrun::commands
+
+namespace sheetrun::commands {
+namespace {
+
+// Targets the copy makes ahead of itself are checked as the missing cells they were, and the
+// cells that were there already as themselves.
+TEST_F(CopyMoveTest, SecuredConstantsAmongMissingTargetsAreLeft) {
+  Sheet();
+  Number(5, 2, 99);  // a constant cell
+  protection.SecurityFlags() = entry::security::kConstantAlways;
+  CopyOutcome outcome = copy.CopyRange({1, 1, 1, 1}, {5, 1, 5, 3}, false);
+  EXPECT_EQ(outcome.refusal_msg, entry::kMsgSecuredCell);
+  EXPECT_EQ(Block({5, 1, 5, 3}), "1|99|1");
+  outcome = copy.CopyRange({1, 1, 1, 3}, {6, 1, 6, 1}, false);
+  EXPECT_EQ(outcome.refusal_msg, 0);
+  EXPECT_EQ(Block({6, 1, 6, 3}), "1|2|3");
+}
+
+}  // namespace
+}  // namespace sheetrun::commands
