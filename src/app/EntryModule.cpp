@@ -104,6 +104,9 @@ void EntryModule::Plug(RunPlugs& plugs) {
     return ran(ProtectCommand(commands::ProtectMode::kUnprotect));
   });
 
+  input_range_ = plugs.references.Add(input.input_range);
+  drill_table_ = plugs.references.Add(drill.table);
+
   start::ReadyHooks& h = plugs.ready;
   h.enter_cell = [this](uint8_t c) {
     TypeIntoCell(c);

@@ -130,6 +130,12 @@ class EntryModule : public RunModule {
   commands::RangeNameMenu name_menu;
   commands::RangeProtection protect;
   commands::GotoAndInput goto_input;
+
+ private:
+  // The input range and the drill-down table follow their rows when rows are inserted or
+  // deleted.
+  commands::StoredReferences::Registration input_range_;
+  commands::StoredReferences::Registration drill_table_;
 };
 
 }  // namespace sheetrun::app

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "files/LinkRows.h"
 #include "formula/ValueOps.h"
 #include "program/StateImage.h"
 
@@ -56,6 +57,11 @@ FilesModule::FilesModule(const FilesParts& parts)
 
 void FilesModule::Plug(RunPlugs& plugs) {
   using commands::Command;
+  link_rows_ = plugs.references.AddTable([this](const cells::RowShift& shift) {
+    link_table_.count = files::AdjustLinkRows(p_.store, p_.run.text, link_table_.count, shift);
+    p_.loaded.state.SetWord(program::state_offset::kFileLinkCount,
+                            static_cast<int16_t>(link_table_.count));
+  });
   commands::CommandRegistry& r = plugs.registry;
   r.Register(Command::kFileSave, [this](int) { return Save(true); });
   r.Register(Command::kXtract, [this](int) { return Save(false); });
@@ -152,6 +158,14 @@ std::string FilesModule::LinkFileName(std::string_view file) {
   const std::string name =
       files::FileChooser::WithExtension(file, p_.loaded.settings.DataExtension());
   return p_.run.path_services.FullPath(name).value_or(name);
+}
+
+bool FilesModule::IsLinkedCell(int column, int row) {
+  link_table_.Entries();
+  for (const formula::LinkEntryText& entry : link_table_.Linked()) {
+    if (entry.column == column && entry.row == row) return true;
+  }
+  return false;
 }
 
 void FilesModule::RefreshLinks() {

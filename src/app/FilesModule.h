@@ -76,6 +76,10 @@ class FilesModule : public RunModule {
   bool ExistingFileCheck(std::string_view full_path) {
     return worksheet_files_.ExistingFileCheck(full_path);
   }
+  // Link-Refresh: after start-up loading, from File Admin and from Range DeOvr.
+  void RefreshLinks();
+  // The cell takes its value from a file link.
+  bool IsLinkedCell(int column, int row);
 
  private:
   static constexpr int kDataFileMsg = 124;  // "Enter Data File Name"
@@ -89,8 +93,6 @@ class FilesModule : public RunModule {
   // The name of a file an application names (a typed link or a link entry), with the data
   // extension when it has none and the current directory in front when it has no path.
   std::string LinkFileName(std::string_view file);
-  // Link-Refresh: after start-up loading and from File Admin.
-  void RefreshLinks();
   bool ChangeDirectory(std::string_view path);
 
   FilesParts p_;
@@ -105,6 +107,8 @@ class FilesModule : public RunModule {
   files::FileCommands file_commands_;
   files::LinkFiles links_;
   files::StoreLinkTable link_table_;
+  // The link entries follow the rows of their linked cells.
+  commands::StoredReferences::Registration link_rows_;
   // The worksheet came from its data file (or went to it): without a reservation it is read-only.
   bool data_file_in_use_ = false;
 };

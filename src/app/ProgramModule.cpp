@@ -18,6 +18,15 @@ ProgramModule::ProgramModule(const ProgramParts& parts)
       parameter_saver_(p_.run.host.Files(), p_.run.program_file, program_messages_),
       retrieve_program_(p_.run.program_file, p_.run.paths, p_.run.build.runner_mode) {
   p_.files.SetSaveParameters([this] { parameter_saver_.SaveParameters(parameters_); });
+  parameters_.SetMovedFormulas([this]() -> std::optional<std::vector<program::StoredFormula>> {
+    if (!p_.loaded.formula_rows_moved) return std::nullopt;
+    std::vector<program::StoredFormula> out;
+    for (formula::StoredCode& code : p_.engine.StoredFormulas()) {
+      out.push_back({static_cast<int16_t>(code.column), static_cast<int16_t>(code.row),
+                     std::move(code.bytes)});
+    }
+    return out;
+  });
   start::RetrieveProgramHooks& r = retrieve_program_.Hooks();
   r.choose_file = [this](int msg_no, const std::string& name, const std::string& extension) {
     return p_.files.ChooseFile(msg_no, name, extension);
@@ -66,6 +75,7 @@ void ProgramModule::Plug(RunPlugs& plugs) {
 }
 
 void ProgramModule::LoadFormulas() {
+  p_.loaded.formula_rows_moved = false;
   std::vector<formula::LoadedFormula> formulas;
   formulas.reserve(p_.loaded.formulas.size());
   for (const program::StoredFormula& f : p_.loaded.formulas)

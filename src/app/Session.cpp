@@ -64,6 +64,8 @@ Session::Session(SessionServices services)
       edit_evaluation_(entry_.evaluator),
       files_(FilesParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_, menus_,
                         entry_, inputs_, screen_set_up_, store_errors_}),
+      edit_(EditParts{store_, s_.text, engine_, loaded_, display_, s_.video, references_, entry_,
+                      files_}),
       worksheet_(
           commands::WorksheetSettings::Parts{engine_.Recalc(), loaded_.settings, loaded_.state,
                                              loaded_.strings, format_settings_, display_,
@@ -81,7 +83,7 @@ Session::Session(SessionServices services)
                             }}),
       graph_(GraphParts{s_, store_, loaded_, display_, display_cells_, prompts_, messages_, menus_,
                         entry_, files_, commands_}),
-      modules_{&entry_, &files_, &worksheet_, &print_, &program_, &graph_} {
+      modules_{&entry_, &files_, &edit_, &worksheet_, &print_, &program_, &graph_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
@@ -92,6 +94,21 @@ Session::Session(SessionServices services)
   WireCommands();
   RunPlugs plugs{registry_, references_, main_loop_.Hooks(), commands_.Hooks(), loader_.Hooks()};
   for (RunModule* module : modules_) module->Plug(plugs);
+  ConnectModules();
+}
+
+// What one module offers another: the routines of the editing commands that other parts use.
+void Session::ConnectModules() {
+  // The graph's scale format is chosen with the one format menu and applied as a cell's format
+  // words are.
+  graph_.SetFormatChooser([this](graph::ScaleFormat& format) {
+    commands::FormatChoice choice;
+    if (edit_.Formats().ChooseFormat(choice) != commands::Chosen::kChosen) return false;
+    cells::AttributeWords words{format[0], format[1], format[2]};
+    commands::ApplyFormatCode(choice, words, false);
+    format = {words.w0, words.w1, words.w2};
+    return true;
+  });
 }
 
 void Session::WireEngine() {

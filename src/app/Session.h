@@ -3,15 +3,16 @@
 // open. It builds the shared services of the worksheet (the cell store, the formula engine, the
 // worksheet display, the prompts and menus, the command registry, the command menu, the program
 // loader and the READY loop), then the run's modules in order over them: cell entry, files,
-// worksheet settings, the program file. Each module plugs its own commands and hooks in; this
-// object answers only what belongs to the shared services themselves. Nothing of it lives outside
-// this object.
+// worksheet editing, worksheet settings, the program file. Each module plugs its own commands
+// and hooks in; this object answers only what belongs to the shared services themselves. Nothing
+// of it lives outside this object.
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/EditModule.h"
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
@@ -77,8 +78,10 @@ class Session {
   const std::string& LastMessage() const { return messages_.LastText(); }
   PrintModule& Print() { return print_; }
   GraphModule& Graph() { return graph_; }
+  EditModule& Edit() { return edit_; }
 
  private:
+  void ConnectModules();
   void WireEngine();
   void WireLoader();
   void WireLoop();
@@ -129,11 +132,12 @@ class Session {
   EntryModule entry_;
   entry::EntryEvaluation edit_evaluation_;
   FilesModule files_;
+  EditModule edit_;
   WorksheetModule worksheet_;
   PrintModule print_;
   ProgramModule program_;
   GraphModule graph_;
-  std::array<RunModule*, 6> modules_;
+  std::array<RunModule*, 7> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

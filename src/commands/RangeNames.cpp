@@ -168,6 +168,36 @@ void RangeNames::DeleteAllNames() {
   name_count = 0;
 }
 
+int RangeNames::AdjustRows(const cells::RowShift& shift) {
+  std::vector<int> vanished;
+  std::string record;
+  for (int row = 1; row <= name_count; ++row) {
+    if (!RecordTextAt(kNameColumn, row, record) || record.size() < static_cast<size_t>(kNameTail))
+      continue;
+    uint8_t* tail = reinterpret_cast<uint8_t*>(record.data() + record.size() - kNameTail);
+    int16_t first = cells::ReadI16(tail + 2);
+    int16_t last = cells::ReadI16(tail + 4);
+    const int16_t old_first = first, old_last = last;
+    // 65535 reads as the last row, however many rows the worksheet has.
+    const bool gone = last == -1 ? shift.AdjustToLastRow(first, last) : shift.Adjust(first, last);
+    if (gone) {
+      vanished.push_back(row);
+      continue;
+    }
+    if (first == old_first && last == old_last) continue;
+    cells::WriteI16(tail + 2, first);
+    cells::WriteI16(tail + 4, last);
+    WriteRecord(row, record, false);
+  }
+  // From the bottom up, so that the rows still to go keep their numbers.
+  for (auto it = vanished.rbegin(); it != vanished.rend(); ++it) {
+    store_.DeleteCells(kNameColumn, kNameColumn, *it, *it);
+    store_.ShiftRowsUp(kNameColumn, *it, *it);
+    --name_count;
+  }
+  return static_cast<int>(vanished.size());
+}
+
 std::string RangeNames::NameAt(int row, int column) {
   std::string record;
   const size_t tail = static_cast<size_t>(TailOf(column));

@@ -14,6 +14,7 @@
 #include "cells/CellAddress.h"
 #include "cells/CellStore.h"
 #include "cells/CellTypes.h"
+#include "cells/RowShift.h"
 #include "cells/TextBuilder.h"
 
 namespace sheetrun::commands {
@@ -59,6 +60,9 @@ class RangeNames : public cells::RangeNameLookup {
   bool DeleteName(std::string_view text);
   // Name Reset: every name goes.
   void DeleteAllNames();
+  // Rows inserted or deleted: every name's range follows its rows (a last row of 65535 stays the
+  // worksheet's last row); a name whose rows were all deleted goes. The count of names deleted.
+  int AdjustRows(const cells::RowShift& shift);
 
   // The names in table order (for the lists, and for saving).
   std::vector<NameEntry> AllNames();

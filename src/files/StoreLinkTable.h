@@ -32,6 +32,8 @@ class StoreLinkTable : public LinkTable {
   // A linked cell that the user or a data file has overridden keeps its value.
   void Resolve(size_t index, const LinkValue& value) override;
   void MarkNotFound(size_t index) override;
+  // The linked cells of the last Entries(), in the same order.
+  const std::vector<formula::LinkEntryText>& Linked() const { return read_; }
 
  private:
   bool ReadEntry(int row, formula::LinkEntryText& entry);

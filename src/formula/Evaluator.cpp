@@ -552,7 +552,16 @@ void Evaluator::ReadRange(const uint8_t* operand, int16_t r[4]) const {
   int c1 = operand[0] + 1, c2 = operand[1] + 1;
   int r1 = Int16(operand + 2), r2 = Int16(operand + 4);
   if (r2 <= 0) r2 = cells_.LastRow();
-  if (r1 <= 0) r1 = cells_.LastRow();
+  // A first row of 0 is a range whose rows were all deleted: no range, which the using
+  // function turns into ERR.
+  if (r1 == 0) {
+    r[0] = static_cast<int16_t>(c1 < c2 ? c1 : c2);
+    r[2] = static_cast<int16_t>(c1 < c2 ? c2 : c1);
+    r[1] = 0;
+    r[3] = static_cast<int16_t>(r2);
+    return;
+  }
+  if (r1 < 0) r1 = cells_.LastRow();
   r[0] = static_cast<int16_t>(c1 < c2 ? c1 : c2);
   r[2] = static_cast<int16_t>(c1 < c2 ? c2 : c1);
   r[1] = static_cast<int16_t>(r1 < r2 ? r1 : r2);
@@ -560,6 +569,12 @@ void Evaluator::ReadRange(const uint8_t* operand, int16_t r[4]) const {
 }
 
 bool Evaluator::FetchAddress(int column, int row, Fetch fetch) {
+  // Row 0: the referenced cell's row was deleted.
+  if (row == 0) {
+    if (!CanPush()) return false;
+    SetErr(stack_.Push());
+    return true;
+  }
   CellRecordView r;
   StorePosition p;
   bool found = row >= 1 && cells_.Find(column, row, r, p);

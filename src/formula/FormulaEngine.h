@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cells/CellStore.h"
+#include "cells/RowShift.h"
 #include "formula/CodeArea.h"
+#include "formula/CodeRows.h"
 #include "formula/Compiler.h"
 #include "formula/Evaluator.h"
 #include "formula/Recalculation.h"
@@ -32,6 +34,18 @@ class FormulaEngine {
   // record's code length, offset and page. False (and an empty code area) when a formula does
   // not belong to its record or its code does not hold together.
   bool LoadFormulas(std::span<const LoadedFormula> formulas);
+
+  // Rows inserted or deleted: the code goes back to its address form and every row reference in
+  // it follows the rows.
+  CodeRowsResult AdjustRows(const cells::RowShift& shift) {
+    cells_.ReturnToAddressForm();
+    return AdjustCodeRows(code_, shift);
+  }
+  // The formulas in their stored form, as a program file carries them.
+  std::vector<StoredCode> StoredFormulas() {
+    cells_.ReturnToAddressForm();
+    return StoredCodeOf(code_);
+  }
 
   CellAccess& Cells() { return cells_; }
   // The range-name table that names in typed formulas and in @@ and the like are looked up in.

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "cells/CellTypes.h"
+
 namespace sheetrun::formula {
 
 void Recalculation::Fail(std::string_view routine) {
@@ -88,6 +90,22 @@ void Recalculation::Recalculate() {
   calc_pending_ = false;
   recalc_request_ = 0;
   if (hooks_.redraw_windows) hooks_.redraw_windows();
+}
+
+bool Recalculation::CalculateFormulaOf(int column, int row) {
+  CellRecordView formula;
+  StorePosition at;
+  if (code_.Empty() || column < 1 || column > cells::kLastWorksheetKey ||
+      !cells_.Find(column + cells::kFormulaColumnBase, row, formula, at))
+    return false;
+  const CodePosition start{static_cast<uint16_t>(formula.payload[6] | (formula.payload[7] << 8)),
+                           static_cast<uint16_t>(formula.payload[4] | (formula.payload[5] << 8))};
+  if (code_.Page(start.page).size() <= start.offset) return false;
+  evaluator_.BindCode();
+  evaluator_.SetSingleFormula(true);
+  RunUnderTrap(start, EvalMode::ComputeAll);
+  evaluator_.SetSingleFormula(false);
+  return true;
 }
 
 void Recalculation::RecalcIfAutomatic() {

@@ -42,6 +42,9 @@ class Recalculation {
   // The main loop's variant: in manual mode it also clears RecalcRequest and redraws.
   void RecalcIfAutomaticAfterCommand();
   void NoteChangedCell(int column, int row);
+  // The formula of one cell computed at once, by itself (a formula cell whose override was taken
+  // away under manual recalculation); false when the cell has no formula.
+  bool CalculateFormulaOf(int column, int row);
 
   int16_t ChangedCellCount() const { return changed_cell_count_; }
   void SetChangedCellCount(int16_t v) { changed_cell_count_ = v; }

@@ -66,10 +66,8 @@ constexpr Entry kEntries[] = {
     // 6: Print destination.
     {6, 2, 0, "Printer", "Print to the printer"},
     {6, 1, 0, "File", "Print to a text file"},
-    // 9, 10: Insert, Delete.
-    {9, 1, 0, "Column", "Insert blank columns"},
+    // 9, 10: Insert, Delete: whole rows only, since columns are never inserted or deleted.
     {9, 2, 0, "Row", "Insert blank rows"},
-    {10, 1, 0, "Column", "Delete whole columns"},
     {10, 2, 0, "Row", "Delete whole rows"},
     // 12: DIF files.
     {12, 1, 0, "Save", "Write a range as a DIF file"},

@@ -80,6 +80,7 @@ constexpr SettingName kNames[] = {
     {"escape-off", P::kState, F::kFlag, st::kEscapeOff},
     {"bell-off", P::kState, F::kFlag, st::kBellOff},
     {"global-format", P::kState, F::kWord, st::kGlobalFormat},
+    {"insert-boundary-row", P::kState, F::kWord, st::kInsertBoundaryRow},
     {"global-width", P::kState, F::kWord, st::kGlobalColumnWidth},
     {"last-row", P::kState, F::kWord, st::kLastRow},
     {"last-column", P::kState, F::kWord, st::kLastColumn},

@@ -49,7 +49,9 @@ inline constexpr int kGraphCount = 5354;     // named graphs in GraphColumn
 inline constexpr int kCircularFlag = 5356;
 inline constexpr int kAlwaysComputeColumn = 5358;  // key column 1..256
 inline constexpr int kAlwaysComputeRow = 5360;
-inline constexpr int kFreeForOtherParts = 5362;  // up to the print settings
+// Rows 1 to this row can be neither inserted nor deleted; 0 allows every row.
+inline constexpr int kInsertBoundaryRow = 5362;
+inline constexpr int kFreeForOtherParts = 5364;  // up to the print settings
 inline constexpr int kPrintSettings = 5884;      // 23 words, up to 5929
 inline constexpr int kFreeAfterPrint = 5930;
 // The current graph's settings block (184 bytes); its texts are string slots 1 to 10. An all-zero

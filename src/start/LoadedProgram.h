@@ -21,6 +21,9 @@ struct LoadedProgram {
   program::StringSlots strings;
   program::MenuSection menus;
   std::vector<program::StoredFormula> formulas;
+  // Rows were inserted or deleted since the formulas were loaded: saved parameters must carry
+  // the formulas as they are now.
+  bool formula_rows_moved = false;
 };
 
 }  // namespace sheetrun::start

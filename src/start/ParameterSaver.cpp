@@ -59,6 +59,11 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
       section.start + state_stream_offset > section.trailer)
     return Fail(DosError::kNone);
 
+  const int64_t formula_stream_offset = static_cast<int64_t>(stored.Long(so::kFormulaStream)) - 1;
+  if (snap.formulas && (formula_stream_offset < program::SettingsBlock::kSize ||
+                        formula_stream_offset >= state_stream_offset))
+    return Fail(DosError::kNone);
+
   // The new program starts as a copy of the old one, stale bytes and all.
   host::OpenResult created = files_.CreateReplacement(path, DosShare::kDenyWrite);
   if (!created.file) return Fail(created.error);
@@ -74,14 +79,25 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
     }
     DosError error = old_file.Failed() ? old_file.LastError() : ErrorOf(out);
     if (error == DosError::kNone) {
-      out.Seek(section.start + state_stream_offset);
+      program::SettingsBlock block = snap.settings;
+      const auto offset_plus_one = [&] {
+        return static_cast<uint32_t>(out.Tell() - section.start + 1);
+      };
+      if (snap.formulas) {
+        out.Seek(section.start + formula_stream_offset);
+        program::WriteFormulaStream(out, *snap.formulas);
+        block.SetLong(so::kStartScreenStream, offset_plus_one());
+        program::WriteStartScreenStream(out, snap.start_screen);
+        block.SetLong(so::kStateStream, offset_plus_one());
+      } else {
+        out.Seek(section.start + state_stream_offset);
+      }
       program::StateImage state = snap.state;
       std::vector<program::StoredCellHead> heads;
       std::vector<program::StoredCellText> texts;
       program::BuildProgramCells(snap.cells, state, heads, texts);
       program::WriteStateStream(out, state, snap.strings);
       program::WriteCellRecordStream(out, heads);
-      program::SettingsBlock block = snap.settings;
       block.SetLong(so::kCellContentStream, static_cast<uint32_t>(out.Tell() - section.start + 1));
       program::WriteCellContentStream(out, texts);
       uint32_t length = static_cast<uint32_t>(out.Tell() - section.start + 1);
@@ -91,8 +107,11 @@ bool ParameterSaver::SaveParameters(ParameterSource& source) {
         program::WriteTrailer(out, length);
       }
       // The streams this save did not write keep the offsets the file has.
-      for (int off : {so::kStateStream, so::kFormulaStream, so::kStartScreenStream})
-        block.SetLong(off, stored.Long(off));
+      block.SetLong(so::kFormulaStream, stored.Long(so::kFormulaStream));
+      if (!snap.formulas) {
+        for (int off : {so::kStateStream, so::kStartScreenStream})
+          block.SetLong(off, stored.Long(off));
+      }
       block.SetLong(so::kSectionLength, stored_length);
       block.SetWord(so::kSaveParametersOff, snap.loaded_save_switch);
       if (snap.display_flags_were_zero) block.ClearDisplayFlags();

@@ -1,7 +1,10 @@
 #pragma once
 // "Saving parameters": the changeable part of the program section (the state image with the
 // string slots, the cell skeleton and the fixed-label texts, and the settings block) written back,
-// so that the next start finds the settings, labels and formats as they are now.
+// so that the next start finds the settings, labels and formats as they are now. Once rows have
+// been inserted or deleted the formulas are written back too (with the start screen behind
+// them): the records place the formula cells at their new rows, and the formulas as the program
+// was made would no longer belong to them.
 //
 // The outcomes are those of an update in place: the stored section length only grows, the
 // trailer moves only when the new content is longer, shorter content leaves the old bytes and
@@ -10,6 +13,8 @@
 // new program is written beside it, synced, and put in its place by one rename, so a failure or
 // a crash at any point leaves a loadable program, and a running stand-alone executable, which
 // Linux will not open for writing, can save too.
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,10 @@ struct ParameterSnapshot {
   program::StringSlots strings;
   std::vector<program::ProgramCell>
       cells;  // every record of the sequence in order, with inline texts
+  // Set once rows were inserted or deleted: the formulas as they are now, whose cells the new
+  // records place elsewhere, and the start screen that follows them in the file.
+  std::optional<std::vector<program::StoredFormula>> formulas;
+  std::array<std::string, program::kStartScreenLines> start_screen;
 };
 
 class ParameterSource {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace sheetrun::commands {
 namespace {
 
@@ -46,6 +48,27 @@ TEST(StoredReferences, ARegistrationEndsWithItsHolder) {
   references.Adjust(InsertRow5);  // must not touch the range that went out of scope
   EXPECT_EQ(kept, (cells::CellRange{1, 6, 1, 6}));
   EXPECT_EQ(references.Count(), 1);
+}
+
+TEST(StoredReferences, RowsMoveEveryAddressByOneRuleAndTablesAdjustThemselves) {
+  StoredReferences references;
+  cells::CellRange grows{1, 1, 3, 10};
+  cells::CellRange reversed{2, 12, 2, 5};  // kept as the user gave it
+  cells::CellRange unset{};
+  std::vector<cells::RowShift> heard;
+  auto a = references.Add(grows);
+  auto b = references.Add(reversed);
+  auto c = references.Add(unset);
+  auto d = references.AddTable([&](const cells::RowShift& shift) { heard.push_back(shift); });
+  const cells::RowShift insert{cells::RowChange::kInsert, 11, 12, 100};
+  references.AdjustRows(insert);
+  EXPECT_EQ(grows, (cells::CellRange{1, 1, 3, 12})) << "it ended directly above the rows";
+  EXPECT_EQ(reversed, (cells::CellRange{2, 14, 2, 5}));
+  EXPECT_EQ(unset, cells::CellRange{}) << "an address not set stays not set";
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].first, 11);
+  references.Adjust(InsertRow5);
+  EXPECT_EQ(heard.size(), 1u) << "the old walk does not reach the tables";
 }
 
 }  // namespace

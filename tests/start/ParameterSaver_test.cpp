@@ -194,6 +194,34 @@ TEST_F(ParameterSaverTest, MoreCellsGrowTheFileAndMoveTheTrailer) {
   EXPECT_EQ(back.start_screen, original.start_screen);
 }
 
+// After rows were inserted or deleted the formula records lie at new rows, so the formulas are
+// written again with them; a longer formula stream moves the start screen and the rest behind it.
+TEST_F(ParameterSaverTest, MovedFormulasAreWrittenWithTheStartScreenBehindThem) {
+  ASSERT_FALSE(original.formulas.empty());
+  std::vector<program::StoredFormula> moved = original.formulas;
+  for (program::StoredFormula& f : moved) {
+    for (int i = 0; i < 3000; ++i) f.bytes.push_back(static_cast<uint8_t>(i * 7919 >> 3));
+  }
+  Source s = SourceWith(program::testing::SampleCells());
+  s.snap.formulas = moved;
+  s.snap.start_screen = original.start_screen;
+  ASSERT_TRUE(saver.SaveParameters(s));
+  program::ProgramSection back;
+  ASSERT_TRUE(ReadFile(back));
+  EXPECT_EQ(back.formulas, moved);
+  EXPECT_EQ(back.start_screen, original.start_screen);
+  EXPECT_EQ(back.cells, original.cells);
+  EXPECT_EQ(back.texts, original.texts);
+  EXPECT_GT(FileBytes().size(), original_bytes.size());
+
+  // A save without moved rows leaves the formulas the last one wrote.
+  if (!program.IsOpen()) ASSERT_TRUE(program.Open(kPath, 0));
+  Source t = SourceWith(program::testing::SampleCells());
+  ASSERT_TRUE(saver.SaveParameters(t));
+  ASSERT_TRUE(ReadFile(back));
+  EXPECT_EQ(back.formulas, moved);
+}
+
 TEST_F(ParameterSaverTest, DisplayFlagsAndTheSwitchAreSavedAsLoaded) {
   Source s = SourceWith(program::testing::SampleCells());
   s.snap.settings.SetWord(program::settings_offset::kVgaDisplay, -1);  // detected at this start
