@@ -1,12 +1,14 @@
 #pragma once
 // The host of a headless run: no terminal, the screen, keyboard, clock and devices in memory,
-// but the real files and environment, so that a headless run opens the same program and data
-// files as a run in a terminal.
+// but the real files, environment and command interpreter, so that a headless run opens the same
+// program and data files as a run in a terminal and System runs the user's $SHELL (on the
+// standard input and output the run was given).
 #include <map>
 #include <string>
 
 #include "host/linux/LinuxEnvironment.h"
 #include "host/linux/LinuxFileSystem.h"
+#include "host/linux/LinuxShell.h"
 #include "host/memory/MemoryHost.h"
 
 namespace sheetrun::app {
@@ -29,12 +31,13 @@ class HeadlessHost : public host::Host {
   host::MemorySerialPort& Serial() override { return memory_.Serial(); }
   host::EmulatedExpandedMemory& Ems() override { return memory_.Ems(); }
   host::MemoryGraphics& Graph() override { return memory_.Graph(); }
-  host::MemoryShell& Shell() override { return memory_.Shell(); }
+  host::LinuxShell& Shell() override { return shell_; }
 
  private:
   host::MemoryHost memory_;
   host::LinuxFileSystem files_;
   host::LinuxEnvironment environment_;
+  host::LinuxShell shell_{nullptr};
 };
 
 }  // namespace sheetrun::app

@@ -69,6 +69,8 @@ Session::Session(SessionServices services)
                                              loaded_.strings, format_settings_, display_,
                                              entry_.mover, store_},
           loaded_, engine_.Recalc()),
+      settings_(SettingsParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_,
+                              menus_, format_settings_, entry_, files_}),
       program_(ProgramParts{s_, store_, engine_, loaded_, loader_, display_, prompts_, messages_,
                             inputs_, files_, own_executable_,
                             [this] {
@@ -77,7 +79,7 @@ Session::Session(SessionServices services)
                               menus_.history = screen::MenuHistory{};
                               for (RunModule* module : modules_) module->OnProgramReleased();
                             }}),
-      modules_{&entry_, &files_, &worksheet_, &program_} {
+      modules_{&entry_, &files_, &worksheet_, &settings_, &program_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);

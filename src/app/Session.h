@@ -17,6 +17,7 @@
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
 #include "app/SessionServices.h"
+#include "app/SettingsModule.h"
 #include "app/StoreErrorMessages.h"
 #include "app/WorksheetModule.h"
 #include "cells/CellAddress.h"
@@ -65,6 +66,7 @@ class Session {
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
+  SettingsModule& Settings() { return settings_; }
 
  private:
   void WireEngine();
@@ -115,8 +117,9 @@ class Session {
   entry::EntryEvaluation edit_evaluation_;
   FilesModule files_;
   WorksheetModule worksheet_;
+  SettingsModule settings_;
   ProgramModule program_;
-  std::array<RunModule*, 4> modules_;
+  std::array<RunModule*, 5> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

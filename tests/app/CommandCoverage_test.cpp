@@ -163,7 +163,6 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
                            "Data Regression",
                            "Data Matrix",
                            "Video",
-                           "System",
                            "F10",
                            "F7",
                            "F8",

@@ -34,7 +34,7 @@ class LinuxHost : public Host {
         files_(options.drives),
         speaker_(terminal_, options.quiet),
         ems_(options.ems_pages),
-        shell_(terminal_) {}
+        shell_(&terminal_) {}
 
   LinuxTextScreen& Screen() override { return screen_; }
   LinuxKeyboard& Keys() override { return keys_; }
