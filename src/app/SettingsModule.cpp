@@ -1,24 +1,108 @@
 #include "app/SettingsModule.h"
 
+#include "cells/CellTypes.h"
+
 namespace sheetrun::app {
 
 using commands::Command;
 
+namespace {
+
+constexpr int kNotImplementedMsg = 109;  // "Not currently implemented."
+
+}  // namespace
+
 SettingsModule::SettingsModule(const SettingsParts& parts)
     : p_(parts),
       shell_(start::SystemShell::Parts{p_.run.host.Shell(), p_.run.video, p_.run.video_services,
-                                       p_.run.text, p_.run.end, p_.run.build.app_name}) {
+                                       p_.run.text, p_.run.end, p_.run.build.app_name}),
+      widths_(commands::ColumnWidths::Parts{
+          p_.prompts, p_.display.windows, p_.display.columns, p_.loaded.state,
+          [this](int menu_no) { return ShowMenu(menu_no); },
+          [this](int msg_no, int& first, int& last) { return PointColumns(msg_no, first, last); },
+          [this] { p_.display.RedrawWindows(); }}),
+      views_(commands::ViewCommands::Parts{
+          p_.display.windows, p_.display.columns, p_.entry.mover, p_.loaded.state,
+          [this](int menu_no) { return ShowMenu(menu_no); }, [this] { p_.run.bell.ErrorBeep(); },
+          [this](int msg_no) { p_.messages.ShowMessageNo(msg_no); },
+          [this] { p_.display.RedrawScreen(); }}),
+      defaults_(commands::WorksheetDefaults::Parts{
+          p_.loaded.settings, p_.loaded.state, p_.loaded.strings, p_.format_settings,
+          p_.engine.Recalc(), p_.prompts, [this](int menu_no) { return ShowMenu(menu_no); },
+          [this] { p_.run.bell.ErrorBeep(); }, [this] { InternationalChanged(); },
+          [this] { p_.display.RedrawScreen(); },
+          [this](char prefix) { p_.entry.cell_entry.SetDefaultLabelPrefix(prefix); },
+          p_.run.bell.bell_on}),
+      status_(commands::StatusScreen::Parts{
+          p_.run.video, p_.run.text, p_.run.keys, p_.run.video_services, p_.engine.Recalc(),
+          p_.loaded.state, p_.loaded.strings, p_.format_settings, p_.display.windows,
+          [this] { return commands::FiguresOf(p_.store.Memory(), p_.run.host.Files()); },
+          [this] { p_.display.RedrawScreen(); }}),
+      erase_(commands::WorksheetErase::Parts{
+          p_.store,
+          [this](int msg_no) {
+            int16_t word = 0;
+            p_.prompts.PromptYesNo(msg_no, word);
+            p_.display.DrawControlPanel();
+            return word != 0;
+          },
+          [this](int column, int row) { return erase_cell_(column, row); },
+          [this] { p_.engine.Recalc().RecalcIfAutomatic(); },
+          [this] { p_.display.RedrawScreen(); }}) {
   shell_.SetMessages(p_.messages);
   shell_.SetRedraw([this] { p_.display.RedrawScreen(); });
 }
 
 SettingsModule::~SettingsModule() = default;
 
+int16_t SettingsModule::ShowMenu(int menu_no) {
+  p_.menus.current_menu_no = static_cast<int16_t>(menu_no);
+  p_.menus.ShowMenu();
+  return p_.menus.menu_choice;
+}
+
+bool SettingsModule::PointColumns(int msg_no, int& first_column, int& last_column) {
+  if (!p_.entry.PointRange(msg_no)) return false;
+  const cells::CellRange range = cells::NormalizeRange(p_.store.CurrentRange());
+  first_column = range.first_column;
+  last_column = range.last_column;
+  return true;
+}
+
+void SettingsModule::InternationalChanged() {
+  formula::ReaderSettings readers = p_.engine.Readers();
+  readers.decimal_point = p_.format_settings.decimal_point_char;
+  readers.thousands = p_.format_settings.thousands_char;
+  readers.currency = std::string(1, p_.format_settings.currency_symbol);
+  readers.date_order = p_.format_settings.date_order;
+  readers.time_style = p_.format_settings.time_style;
+  p_.engine.SetReaderSettings(readers);
+  p_.entry.cell_entry.settings.currency_symbol = p_.format_settings.currency_symbol;
+}
+
+int16_t SettingsModule::EraseInputCells() {
+  if (!erase_cell_) {
+    p_.messages.ShowMessageNo(kNotImplementedMsg);
+    return 0;
+  }
+  return erase_.Run();
+}
+
 void SettingsModule::Plug(RunPlugs& plugs) {
-  plugs.registry.Register(Command::kSystem, [this](int) {
+  commands::CommandRegistry& r = plugs.registry;
+  r.Register(Command::kSystem, [this](int) {
     shell_.RunInteractive();
     return static_cast<int16_t>(1);
   });
+  r.Register(Command::kColumnWidth, [this](int code) { return widths_.ColumnCommand(code); });
+  r.Register(Command::kGlobalColumnWidth, [this](int) { return widths_.GlobalWidth(); });
+  r.Register(Command::kTitles, [this](int) { return views_.Titles(); });
+  r.Register(Command::kWindows, [this](int) { return views_.Windows(); });
+  r.Register(Command::kIteration, [this](int) { return defaults_.IterationLimit(); });
+  r.Register(Command::kGlobalLabel, [this](int) { return defaults_.GlobalLabelPrefix(); });
+  r.Register(Command::kOtherDefaults, [this](int) { return defaults_.OtherDefaults(); });
+  r.Register(Command::kStatus, [this](int) { return status_.Show(); });
+  r.Register(Command::kClearInputCells, [this](int) { return EraseInputCells(); });
 }
 
 }  // namespace sheetrun::app

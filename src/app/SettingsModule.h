@@ -2,6 +2,7 @@
 // The worksheet's settings and views of one run: the Worksheet menu's column widths, global
 // settings and international defaults, Erase and Status, Titles and Windows, the Video menu, help
 // (the application's help file and F1), and System, the command interpreter.
+#include <functional>
 #include <memory>
 
 #include "app/EntryModule.h"
@@ -9,6 +10,11 @@
 #include "app/RunModule.h"
 #include "app/SessionServices.h"
 #include "cells/CellStore.h"
+#include "commands/ColumnWidths.h"
+#include "commands/StatusScreen.h"
+#include "commands/ViewCommands.h"
+#include "commands/WorksheetDefaults.h"
+#include "commands/WorksheetErase.h"
 #include "formula/FormulaEngine.h"
 #include "screen/FormatSettings.h"
 #include "screen/Menu.h"
@@ -38,6 +44,9 @@ struct SettingsParts {
 
 class SettingsModule : public RunModule {
  public:
+  // The one cell-erase routine of the range commands: false when the entry check kept the cell.
+  using EraseCell = std::function<bool(int column, int row)>;
+
   explicit SettingsModule(const SettingsParts& parts);
   ~SettingsModule() override;
   SettingsModule(const SettingsModule&) = delete;
@@ -47,10 +56,26 @@ class SettingsModule : public RunModule {
 
   // The command interpreter: System, and the macro command that runs one command line.
   start::SystemShell& Shell() { return shell_; }
+  // Worksheet Erase erases each input cell through this; until it is set, the command says it is
+  // not there yet.
+  void SetEraseCell(EraseCell erase) { erase_cell_ = std::move(erase); }
+  // The argument separator of the punctuation setting (macro arguments take it besides ";").
+  char ArgumentSeparator() const { return defaults_.ArgumentSeparator(); }
 
  private:
+  int16_t ShowMenu(int menu_no);
+  bool PointColumns(int msg_no, int& first_column, int& last_column);
+  void InternationalChanged();
+  int16_t EraseInputCells();
+
   SettingsParts p_;
   start::SystemShell shell_;
+  commands::ColumnWidths widths_;
+  commands::ViewCommands views_;
+  commands::WorksheetDefaults defaults_;
+  commands::StatusScreen status_;
+  commands::WorksheetErase erase_;
+  EraseCell erase_cell_;
 };
 
 }  // namespace sheetrun::app

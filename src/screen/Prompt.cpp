@@ -88,7 +88,16 @@ int16_t Prompts::PromptNumberInRange(int msg_no, int32_t lowest, int32_t highest
   builder_.AppendChar(')');
   const std::string prompt(builder_.TopText());
   builder_.Pop();
+  return AskInRange(prompt, lowest, highest, value, nullptr);
+}
 
+int16_t Prompts::PromptStepped(int msg_no, int32_t lowest, int32_t highest, int16_t& value,
+                               const std::function<void(int16_t shown)>& stepped) {
+  return AskInRange(MessageText(msg_no), lowest, highest, value, stepped);
+}
+
+int16_t Prompts::AskInRange(std::string_view prompt, int32_t lowest, int32_t highest,
+                            int16_t& value, const std::function<void(int16_t shown)>& stepped) {
   double shown = value;
   for (;;) {
     std::string answer;
@@ -110,6 +119,7 @@ int16_t Prompts::PromptNumberInRange(int msg_no, int32_t lowest, int32_t highest
     }
     if (editor_.handed_back_key != key::kNone) {
       shown = wanted;
+      if (stepped) stepped(static_cast<int16_t>(shown));
       continue;
     }
     value = static_cast<int16_t>(wanted);

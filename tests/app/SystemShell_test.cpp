@@ -14,7 +14,9 @@ input B2..B3
 
 class SystemRun : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { made_ = new testing::MadeProgram(testing::MadeProgram::Of(kSource)); }
+  static void SetUpTestSuite() {
+    made_ = new testing::MadeProgram(testing::MadeProgram::Of(kSource));
+  }
   static void TearDownTestSuite() { delete made_; }
   void SetUp() override { ASSERT_EQ(made_->error, ""); }
   static testing::MadeProgram* made_;

@@ -60,9 +60,8 @@ class SystemSession : public ::testing::Test {
           !std::freopen((scratch_ / "stdout").c_str(), "w", stdout) ||
           !std::freopen((scratch_ / "stderr").c_str(), "w", stderr))
         _exit(127);
-      execl(SHEETRUN_BINARY, SHEETRUN_BINARY, "--headless", "--keys", keys.c_str(),
-            "--screen-out", "screen.txt", "--cells-out", "cells.csv", "APP",
-            static_cast<char*>(nullptr));
+      execl(SHEETRUN_BINARY, SHEETRUN_BINARY, "--headless", "--keys", keys.c_str(), "--screen-out",
+            "screen.txt", "--cells-out", "cells.csv", "APP", static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;

@@ -1,6 +1,8 @@
 // The command interpreter of the Linux host with a scripted $SHELL: what the shell is given, how a
 // command's own failure differs from an interpreter that cannot start, and the breaks typed while
 // the child runs, which are the child's and never end the program.
+#include "host/linux/LinuxShell.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,8 +13,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-
-#include "host/linux/LinuxShell.h"
 
 namespace sheetrun::host {
 namespace {
@@ -73,7 +73,8 @@ TEST_F(ScriptedShell, ACommandThatFailsIsNotAShellThatCouldNotStart) {
 TEST_F(ScriptedShell, BreaksWhileTheChildRunsAreTheChildsAndTheProgramKeepsItsHandler) {
   // A handler of the program's own, as the break handler is while the worksheet runs.
   static volatile sig_atomic_t seen = 0;
-  struct sigaction mine {}, before {};
+  struct sigaction mine {
+  }, before{};
   mine.sa_handler = [](int) { seen = 1; };
   sigemptyset(&mine.sa_mask);
   sigaction(SIGINT, &mine, &before);
