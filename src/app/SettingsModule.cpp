@@ -48,6 +48,21 @@ SettingsModule::SettingsModule(const SettingsParts& parts)
           },
           [this](int column, int row) { return erase_cell_(column, row); },
           [this] { p_.engine.Recalc().RecalcIfAutomatic(); },
+          [this] { p_.display.RedrawScreen(); }}),
+      colour_list_(p_.run.keys, p_.run.video, p_.run.text, p_.run.bell),
+      video_menu_(commands::VideoMenu::Parts{
+          p_.run.video, p_.loaded.settings, p_.prompts, colour_list_, p_.run.host.Files(),
+          [this](int menu_no) { return ShowMenu(menu_no); }, [this] { p_.run.bell.ErrorBeep(); },
+          [this](int msg_no) { p_.messages.ShowMessageNo(msg_no); },
+          [this](int err_no, const std::string& name) { p_.files.ShowError(err_no, name); },
+          [this](host::DosError error) {
+            p_.run.file_errors.Record(error);
+            p_.run.file_errors.ShowFileErrorText(p_.run.text, p_.messages);
+          },
+          [this](int msg_no, const std::string& extension) {
+            return p_.files.ChooseFile(msg_no, "", extension);
+          },
+          [this](const std::string& path) { return p_.files.ExistingFileCheck(path); },
           [this] { p_.display.RedrawScreen(); }}) {
   shell_.SetMessages(p_.messages);
   shell_.SetRedraw([this] { p_.display.RedrawScreen(); });
@@ -103,6 +118,7 @@ void SettingsModule::Plug(RunPlugs& plugs) {
   r.Register(Command::kOtherDefaults, [this](int) { return defaults_.OtherDefaults(); });
   r.Register(Command::kStatus, [this](int) { return status_.Show(); });
   r.Register(Command::kClearInputCells, [this](int) { return EraseInputCells(); });
+  r.Register(Command::kVideo, [this](int) { return video_menu_.Run(); });
 }
 
 }  // namespace sheetrun::app

@@ -12,10 +12,12 @@
 #include "cells/CellStore.h"
 #include "commands/ColumnWidths.h"
 #include "commands/StatusScreen.h"
+#include "commands/VideoMenu.h"
 #include "commands/ViewCommands.h"
 #include "commands/WorksheetDefaults.h"
 #include "commands/WorksheetErase.h"
 #include "formula/FormulaEngine.h"
+#include "screen/ColourList.h"
 #include "screen/FormatSettings.h"
 #include "screen/Menu.h"
 #include "screen/MessageDisplay.h"
@@ -76,6 +78,8 @@ class SettingsModule : public RunModule {
   commands::StatusScreen status_;
   commands::WorksheetErase erase_;
   EraseCell erase_cell_;
+  screen::ColourList colour_list_;
+  commands::VideoMenu video_menu_;
 };
 
 }  // namespace sheetrun::app

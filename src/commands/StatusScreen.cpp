@@ -19,8 +19,7 @@ constexpr int kConventional = 107, kExpanded = 108, kVirtual = 110;
 constexpr int kRecalculation = 111, kMethod = 112, kOrder = 113, kIterations = 115;
 constexpr int kAutomatic = 116, kManual = 117, kNone = 118;
 constexpr int kOn = 125, kOff = 126, kBytes = 128;
-constexpr int kGlobal = 131, kLabelPrefix = 132, kColumnWidth = 133, kZero = 134,
-              kProtection = 135;
+constexpr int kGlobal = 131, kLabelPrefix = 132, kColumnWidth = 133, kZero = 134, kProtection = 135;
 constexpr int kOf = 137, kYes = 138;
 }  // namespace msg
 
@@ -37,7 +36,8 @@ MemoryFigures FiguresOf(const cells::VirtualMemory& memory, host::DosFileSystem&
   const auto left = static_cast<uint64_t>(std::max<int64_t>(memory.ConventionalFreeBytes(), 0));
   f.conventional = {held + left > 0, left, held + left};
   const auto usable = static_cast<uint64_t>(std::max(memory.UsableEmsPages(), 0));
-  const auto handed = std::min(usable, static_cast<uint64_t>(std::max(memory.EmsPagesHandedOut(), 0)));
+  const auto handed =
+      std::min(usable, static_cast<uint64_t>(std::max(memory.EmsPagesHandedOut(), 0)));
   f.expanded = {usable > 0, (usable - handed) * kPageBytes, usable * kPageBytes};
   if (!memory.DiskUnusable()) {
     int drive = DriveOf(memory.DiskFilePath());
@@ -45,7 +45,8 @@ MemoryFigures FiguresOf(const cells::VirtualMemory& memory, host::DosFileSystem&
     if (drive == 0) drive = files.CurrentDrive();
     host::DiskSpace space;
     if (files.FreeSpace(drive, space) == host::DosError::kNone) {
-      const uint64_t in_use = static_cast<uint64_t>(std::max(memory.DiskSlotsUsed(), 0)) * kPageBytes;
+      const uint64_t in_use =
+          static_cast<uint64_t>(std::max(memory.DiskSlotsUsed(), 0)) * kPageBytes;
       f.disk = {true, space.free_bytes, space.free_bytes + in_use};
     }
   }
@@ -92,7 +93,8 @@ std::vector<std::string> StatusScreen::Lines() {
       labelled(Message(msg::kCircular), p_.recalc.CircularFlag() ? yes : none),
       "",
       Message(msg::kGlobal),
-      Message(msg::kLabelPrefix) + std::string(1, prefix > 0 && prefix < 256 ? static_cast<char>(prefix) : '\''),
+      Message(msg::kLabelPrefix) +
+          std::string(1, prefix > 0 && prefix < 256 ? static_cast<char>(prefix) : '\''),
       Message(msg::kColumnWidth) + std::to_string(p_.windows.Current().default_column_width),
       Message(msg::kZero) + (p_.format_settings.global_zero_suppress != 0 ? on : off),
       Message(msg::kProtection) + (p_.format_settings.global_protection != 0 ? on : off),

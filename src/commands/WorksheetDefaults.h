@@ -26,11 +26,11 @@ struct Punctuation {
 
 class WorksheetDefaults {
  public:
-  static constexpr int kIterationMsg = 62;   // "Iteration limit"
-  static constexpr int kBellMsg = 224;       // "Sound bell when an error occurs"
-  static constexpr int kCurrencyMsg = 240;   // "Edit Currency Indicator"
-  static constexpr int kLabelMenu = 19;      // Left, Right, Center
-  static constexpr int kOtherMenu = 46;      // International, Beep
+  static constexpr int kIterationMsg = 62;  // "Iteration limit"
+  static constexpr int kBellMsg = 224;      // "Sound bell when an error occurs"
+  static constexpr int kCurrencyMsg = 240;  // "Edit Currency Indicator"
+  static constexpr int kLabelMenu = 19;     // Left, Right, Center
+  static constexpr int kOtherMenu = 46;     // International, Beep
   static constexpr int kInternationalMenu = 47;
   static constexpr int kPunctuationMenu = 48;
   static constexpr int kDateMenu = 49;

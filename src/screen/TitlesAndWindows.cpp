@@ -54,7 +54,8 @@ ViewChange TitlesAndWindows::ClearTitles(const MovementArea& area) {
   WorksheetWindow& w = windows_.Current();
   if (w.TitleRowCount() == 0 && !w.HasTitleColumns()) return ViewChange::kUnchanged;
   if (w.TitleRowCount() > 0) {
-    w.first_row = static_cast<int16_t>(std::max<int>(area.first_row, w.first_row - w.TitleRowCount()));
+    w.first_row =
+        static_cast<int16_t>(std::max<int>(area.first_row, w.first_row - w.TitleRowCount()));
   }
   if (w.HasTitleColumns()) {
     // As many columns left of the scrolling ones as fit into the width the titles took.
@@ -76,8 +77,7 @@ ViewChange TitlesAndWindows::ClearTitles(const MovementArea& area) {
 
 void TitlesAndWindows::FitTitles(WorksheetWindow& window) const {
   if (window.TitleRowCount() > window.CellLines() - 1) {
-    window.title_last_row =
-        static_cast<int16_t>(window.title_first_row + window.CellLines() - 2);
+    window.title_last_row = static_cast<int16_t>(window.title_first_row + window.CellLines() - 2);
     if (window.title_last_row < window.title_first_row) {
       window.title_first_row = window.title_last_row = 0;
     } else {

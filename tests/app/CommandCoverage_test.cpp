@@ -151,7 +151,6 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
                            "Data Parse",
                            "Data Regression",
                            "Data Matrix",
-                           "Video",
                            "F10",
                            "F7",
                            "F8",

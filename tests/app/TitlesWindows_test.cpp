@@ -15,8 +15,9 @@ namespace {
 
 // Column headers on row 1, labels down columns A and C.
 std::string Source() {
-  std::string s = "A1: 'Region\nB1: 'Jan\nC1: 'Feb\nD1: 'Mar\nE1: 'Apr\nF1: 'May\nG1: 'Jun\n"
-                  "H1: 'Jul\nI1: 'Aug\nJ1: 'Sep\nhide-column K\n";
+  std::string s =
+      "A1: 'Region\nB1: 'Jan\nC1: 'Feb\nD1: 'Mar\nE1: 'Apr\nF1: 'May\nG1: 'Jun\n"
+      "H1: 'Jul\nI1: 'Aug\nJ1: 'Sep\nhide-column K\n";
   for (int r = 2; r <= 60; ++r) {
     s += "A" + std::to_string(r) + ": 'r" + std::to_string(r) + "\n";
     s += "C" + std::to_string(r) + ": 'c" + std::to_string(r) + "\n";
@@ -24,8 +25,10 @@ std::string Source() {
   return s;
 }
 
-const std::string kLetters = "        A        B        C        D        E        F        G        H";
-const std::string kHeaders = "1   Region   Jan      Feb      Mar      Apr      May      Jun      Jul";
+const std::string kLetters =
+    "        A        B        C        D        E        F        G        H";
+const std::string kHeaders =
+    "1   Region   Jan      Feb      Mar      Apr      May      Jun      Jul";
 
 // The text of a row r of the worksheet as columns A to H show it.
 std::string RowText(int r) {
@@ -153,8 +156,10 @@ TEST_F(TitlesWindows, F6WithOneWindowBeepsAndClearComesBackToWindowOne) {
 TEST_F(TitlesWindows, AVerticalSplitGivesEachWindowItsColumns) {
   auto run = Run("{RIGHT 3}/WWV");
   EXPECT_EQ(run->Row(1), "D1:  (F) 'Mar");
-  ExpectRows(*run, 4, {"        B        C        D            A        B        C        D        E"});
-  ExpectRows(*run, 5, {"1   Jan      Feb      Mar      1   Region   Jan      Feb      Mar      Apr"});
+  ExpectRows(*run, 4,
+             {"        B        C        D            A        B        C        D        E"});
+  ExpectRows(*run, 5,
+             {"1   Jan      Feb      Mar      1   Region   Jan      Feb      Mar      Apr"});
 }
 
 // The windows go into the worksheet state as they are changed, and the next run starts with
