@@ -1,6 +1,7 @@
 #include "app/SettingsModule.h"
 
 #include "cells/CellTypes.h"
+#include "start/PathNames.h"
 
 namespace sheetrun::app {
 
@@ -9,6 +10,8 @@ using commands::Command;
 namespace {
 
 constexpr int kNotImplementedMsg = 109;  // "Not currently implemented."
+constexpr int kHelpNotFoundMsg = 7;      // "Help File Not Found"
+constexpr int kNotValidInputErr = 26;    // "Not a valid input file"
 
 }  // namespace
 
@@ -63,9 +66,20 @@ SettingsModule::SettingsModule(const SettingsParts& parts)
             return p_.files.ChooseFile(msg_no, "", extension);
           },
           [this](const std::string& path) { return p_.files.ExistingFileCheck(path); },
-          [this] { p_.display.RedrawScreen(); }}) {
+          [this] { p_.display.RedrawScreen(); }}),
+      topics_(p_.store, p_.entry.parts_.addresses, p_.run.text),
+      help_(p_.run.keys, p_.run.video, p_.run.text, p_.run.bell, p_.run.video_services) {
   shell_.SetMessages(p_.messages);
   shell_.SetRedraw([this] { p_.display.RedrawScreen(); });
+  screen::HelpViewer::Hooks& h = help_.GetHooks();
+  h.topic = [this](int menu_no) {
+    const screen::CellPosition at = p_.display.windows.pointer;
+    return topics_.Topic(menu_no, at.column, at.row);
+  };
+  h.redraw_cell_line = [this] { p_.display.DrawCellLine(); };
+  h.redraw = [this] { p_.display.RedrawScreen(); };
+  h.damaged = [this] { p_.files.ShowError(kNotValidInputErr, help_path_); };
+  p_.run.keys.SetHelp(help_);
 }
 
 SettingsModule::~SettingsModule() = default;
@@ -103,7 +117,47 @@ int16_t SettingsModule::EraseInputCells() {
   return erase_.Run();
 }
 
+void SettingsModule::OnProgramLoaded(const start::LoadedProgram& loaded) {
+  help_.SetNamed(!loaded.settings.HelpFileName().empty());
+}
+
+void SettingsModule::OnProgramReleased() {
+  help_.Close();
+  help_.SetNamed(false);
+  topics_.help_context = 0;
+  topics_.help_table.reset();
+}
+
+void SettingsModule::OpenHelpFile(const std::string& name) {
+  help_.Close();
+  start::Paths& paths = p_.run.path_services;
+  std::string found;
+  if (paths.FileExists(name)) {
+    found = paths.MakeAbsolute(name);
+  } else {
+    const std::string beside =
+        start::PathNames::Join(start::PathNames::DirectoryPart(p_.run.paths.program_file),
+                               start::PathNames::FileName(name));
+    found = paths.FileExists(beside) ? beside : paths.FindOnPath(name);
+  }
+  if (found.empty()) {
+    p_.messages.ShowMessageNo(kHelpNotFoundMsg);
+    return;
+  }
+  help_path_ = found;
+  std::unique_ptr<host::DosFile> file = p_.run.opener.Open(start::OpenKind::kSharedRead, found);
+  if (!file) {
+    p_.run.file_errors.ShowFileErrorText(p_.run.text, p_.messages);
+    return;
+  }
+  // A device or a pipe is no help file: reading one may never end.
+  if (file->IsDevice() || !help_.Open(std::move(file))) {
+    p_.files.ShowError(kNotValidInputErr, found);
+  }
+}
+
 void SettingsModule::Plug(RunPlugs& plugs) {
+  plugs.load.open_help_file = [this](const std::string& name) { OpenHelpFile(name); };
   commands::CommandRegistry& r = plugs.registry;
   r.Register(Command::kSystem, [this](int) {
     shell_.RunInteractive();

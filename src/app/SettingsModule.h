@@ -11,6 +11,7 @@
 #include "app/SessionServices.h"
 #include "cells/CellStore.h"
 #include "commands/ColumnWidths.h"
+#include "commands/HelpTopics.h"
 #include "commands/StatusScreen.h"
 #include "commands/VideoMenu.h"
 #include "commands/ViewCommands.h"
@@ -19,6 +20,7 @@
 #include "formula/FormulaEngine.h"
 #include "screen/ColourList.h"
 #include "screen/FormatSettings.h"
+#include "screen/HelpViewer.h"
 #include "screen/Menu.h"
 #include "screen/MessageDisplay.h"
 #include "screen/Prompt.h"
@@ -55,6 +57,8 @@ class SettingsModule : public RunModule {
   SettingsModule& operator=(const SettingsModule&) = delete;
 
   void Plug(RunPlugs& plugs) override;
+  void OnProgramLoaded(const start::LoadedProgram& loaded) override;
+  void OnProgramReleased() override;
 
   // The command interpreter: System, and the macro command that runs one command line.
   start::SystemShell& Shell() { return shell_; }
@@ -63,12 +67,18 @@ class SettingsModule : public RunModule {
   void SetEraseCell(EraseCell erase) { erase_cell_ = std::move(erase); }
   // The argument separator of the punctuation setting (macro arguments take it besides ";").
   char ArgumentSeparator() const { return defaults_.ArgumentSeparator(); }
+  // The help context and help table the macro commands set.
+  commands::HelpTopics& HelpTopics() { return topics_; }
+  screen::HelpViewer& Help() { return help_; }
 
  private:
   int16_t ShowMenu(int menu_no);
   bool PointColumns(int msg_no, int& first_column, int& last_column);
   void InternationalChanged();
   int16_t EraseInputCells();
+  // The help file the program names: in the current directory, beside the program file, then
+  // along PATH.
+  void OpenHelpFile(const std::string& name);
 
   SettingsParts p_;
   start::SystemShell shell_;
@@ -80,6 +90,9 @@ class SettingsModule : public RunModule {
   EraseCell erase_cell_;
   screen::ColourList colour_list_;
   commands::VideoMenu video_menu_;
+  commands::HelpTopics topics_;
+  screen::HelpViewer help_;
+  std::string help_path_;
 };
 
 }  // namespace sheetrun::app

@@ -21,11 +21,11 @@ struct ElementItems {
   int count;
 };
 constexpr ElementItems kElements[] = {
-    {69, {0, 1, 2, 3, 14, 15}, 6},      // Window
+    {69, {0, 1, 2, 3, 14, 15}, 6},       // Window
     {70, {12, 10, 4, 13, 6, 5, 18}, 7},  // Panel
-    {71, {7, 8, 17}, 3},                // Bottom/Border
-    {72, {9, 11}, 2},                   // Indicators
-    {85, {19, 20, 21}, 3},              // Help
+    {71, {7, 8, 17}, 3},                 // Bottom/Border
+    {72, {9, 11}, 2},                    // Indicators
+    {85, {19, 20, 21}, 3},               // Help
 };
 constexpr int kBlinkSlots[] = {14, 15, 10, 18, 17, 9, 11};
 
@@ -34,8 +34,9 @@ bool AsksBlink(int slot) {
 }
 
 int TableOffset(int kind) {
-  return kind == 1 ? so::kColourColours : kind == 2 ? so::kBlackAndWhiteColours
-                                                    : so::kMonochromeColours;
+  return kind == 1   ? so::kColourColours
+         : kind == 2 ? so::kBlackAndWhiteColours
+                     : so::kMonochromeColours;
 }
 
 screen::ColourBytes BytesAt(const program::SettingsBlock& settings, int offset) {
@@ -67,9 +68,9 @@ bool VideoMenu::EditSlot(int slot, bool ask_blink) {
         return static_cast<uint8_t>(entry << 4 | (entry == 7 ? 0x00 : 0x0F));
       });
   if (background < 0) return false;
-  const int foreground =
-      p_.colours.Choose(p_.prompts.MessageText(kForegroundMsg), 16, current & 0x0F,
-                        [background](int entry) { return static_cast<uint8_t>(background << 4 | entry); });
+  const int foreground = p_.colours.Choose(
+      p_.prompts.MessageText(kForegroundMsg), 16, current & 0x0F,
+      [background](int entry) { return static_cast<uint8_t>(background << 4 | entry); });
   if (foreground < 0) return false;
   int attribute = background * 16 + foreground;
   if (ask_blink) {
@@ -132,9 +133,8 @@ bool VideoMenu::SetScreenSize(int lines) {
 }
 
 bool VideoMenu::LoadColours(const std::string& path) {
-  host::OpenResult opened =
-      p_.files.Open(path, host::DosAccess::kRead, host::DosShare::kDenyWrite,
-                    host::DosDisposition::kOpenExisting);
+  host::OpenResult opened = p_.files.Open(path, host::DosAccess::kRead, host::DosShare::kDenyWrite,
+                                          host::DosDisposition::kOpenExisting);
   if (!opened.file) {
     p_.show_file_error(opened.error);
     return false;

@@ -27,8 +27,8 @@ class VideoMenu {
   static constexpr int kForegroundMsg = 12;  // "Select foreground (text) color"
   static constexpr int kBlinkMsg = 13;       // "Make it blink"
   static constexpr int kNotAvailableMsg = 14;
-  static constexpr int kLoadMsg = 17;  // "Enter file name to Load"
-  static constexpr int kSaveMsg = 20;  // "Enter file name to Save"
+  static constexpr int kLoadMsg = 17;           // "Enter file name to Load"
+  static constexpr int kSaveMsg = 20;           // "Enter file name to Save"
   static constexpr int kNotColourFileErr = 26;  // "Not a valid input file"
   static constexpr int kCantOpenErr = 33;       // "Can't open file"
 

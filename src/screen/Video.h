@@ -79,6 +79,7 @@ class Video {
 
   void HideCursor();
   void ShowCursor();
+  bool CursorShown() const { return screen_.CursorVisible(); }
   void PlaceCursor();
 
   // Shows what was written on the real output.

@@ -149,7 +149,8 @@ TEST_F(VideoRun, ColourFilesAreWrittenAndReadBack) {
   EXPECT_EQ(expected.colour[0], 0x14);
   EXPECT_EQ(*file, Packed(Bytes(expected)));
 
-  auto loaded = Run(*made_, "/VFLNEW~Q", {{"C:\\NEW.VID", Packed(Bytes(Tables(0x1E, 0x70, 0x07)))}});
+  auto loaded =
+      Run(*made_, "/VFLNEW~Q", {{"C:\\NEW.VID", Packed(Bytes(Tables(0x1E, 0x70, 0x07)))}});
   EXPECT_EQ(loaded->Attributes(10, 10, 1), "1E") << "the colour table, the display being colour";
   EXPECT_EQ(Stored(*loaded, so::kBlackAndWhiteColours, 5), 0x70);
 }
@@ -159,8 +160,9 @@ TEST_F(VideoRun, AColourFileOfAnotherSizeIsRefusedAndChangesNoColour) {
   longer.push_back(0);
   std::vector<uint8_t> shorter = Bytes(Tables(0x1E, 0x70, 0x07));
   shorter.resize(71);
-  for (const auto& bytes : {Packed(longer), Packed(shorter), Packed(Bytes(Tables(0x1E, 0x70, 0x07))) + "x",
-                            std::string("not a colour file")}) {
+  for (const auto& bytes :
+       {Packed(longer), Packed(shorter), Packed(Bytes(Tables(0x1E, 0x70, 0x07))) + "x",
+        std::string("not a colour file")}) {
     auto run = Run(*made_, "/VFLBAD~", {{"C:\\BAD.VID", bytes}});
     EXPECT_EQ(run->Row(1), "Not a valid input file: C:\\BAD.VID");
     EXPECT_NE(Stored(*run, so::kColourColours, 0), 0x1E);

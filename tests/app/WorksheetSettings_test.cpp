@@ -25,19 +25,21 @@ format B4 D4
 A5: 'Fixed
 )";
 
-const char* const kLetters = "        A        B        C        D        E        F        G        H";
+const char* const kLetters =
+    "        A        B        C        D        E        F        G        H";
 
 class WorksheetSettingsRun : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { made_ = new testing::MadeProgram(testing::MadeProgram::Of(kSource)); }
+  static void SetUpTestSuite() {
+    made_ = new testing::MadeProgram(testing::MadeProgram::Of(kSource));
+  }
   static void TearDownTestSuite() { delete made_; }
   void SetUp() override { ASSERT_EQ(made_->error, ""); }
 
   std::unique_ptr<testing::MemoryRun> Run(std::string_view keys,
                                           host::MemoryHostOptions host_options = {}) {
-    auto run = std::make_unique<testing::MemoryRun>(*made_, keys,
-                                                    std::map<std::string, std::string>{},
-                                                    host_options);
+    auto run = std::make_unique<testing::MemoryRun>(
+        *made_, keys, std::map<std::string, std::string>{}, host_options);
     return run;
   }
   static int Bells(const testing::MemoryRun& run) {
@@ -58,7 +60,8 @@ TEST_F(WorksheetSettingsRun, RightAtTheWidthPromptWidensTheColumnAtOnceAndEscPut
   open->Run();
   EXPECT_EQ(open->Row(2), "Enter column width (0-240)");
   EXPECT_EQ(open->Row(3), "12");
-  EXPECT_EQ(open->Row(4), "         A          B        C        D        E        F        G        H");
+  EXPECT_EQ(open->Row(4),
+            "         A          B        C        D        E        F        G        H");
   auto escaped = Run("/WCS{RIGHT 3}{ESC}{ESC}{ESC}{ESC}");
   escaped->Run();
   EXPECT_EQ(escaped->Row(4), kLetters);
@@ -158,8 +161,10 @@ TEST_F(WorksheetSettingsRun, EraseClearsTheInputCellsAndNothingElse) {
     // The erase routine as the range commands have it: an entry of nothing, then blank.
     run->Worksheet().Settings().SetEraseCell([&entry](int column, int row) {
       const bool text = entry.cells.Inspect(column, row).IsText();
-      const entry::EntryValue nothing = text ? entry::EntryValue::Text("") : entry::EntryValue::Number(0);
-      if (entry.entry_store.StoreEntry(column, row, nothing) != entry::StoreOutcome::kStored) return false;
+      const entry::EntryValue nothing =
+          text ? entry::EntryValue::Text("") : entry::EntryValue::Number(0);
+      if (entry.entry_store.StoreEntry(column, row, nothing) != entry::StoreOutcome::kStored)
+        return false;
       return entry.cells.ChangeFlags(column, row, 0x1000, 0x2000);
     });
     run->Run();
