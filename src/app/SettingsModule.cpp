@@ -33,9 +33,7 @@ SettingsModule::SettingsModule(const SettingsParts& parts)
           p_.loaded.settings, p_.loaded.state, p_.loaded.strings, p_.format_settings,
           p_.engine.Recalc(), p_.prompts, [this](int menu_no) { return ShowMenu(menu_no); },
           [this] { p_.run.bell.ErrorBeep(); }, [this] { InternationalChanged(); },
-          [this] { p_.display.RedrawScreen(); },
-          [this](char prefix) { p_.entry.cell_entry.SetDefaultLabelPrefix(prefix); },
-          p_.run.bell.bell_on}),
+          [this] { p_.display.RedrawScreen(); }, p_.run.bell.bell_on}),
       status_(commands::StatusScreen::Parts{
           p_.run.video, p_.run.text, p_.run.keys, p_.run.video_services, p_.engine.Recalc(),
           p_.loaded.state, p_.loaded.strings, p_.format_settings, p_.display.windows,
@@ -67,14 +65,13 @@ SettingsModule::SettingsModule(const SettingsParts& parts)
           },
           [this](const std::string& path) { return p_.files.ExistingFileCheck(path); },
           [this] { p_.display.RedrawScreen(); }}),
-      topics_(p_.store, p_.entry.parts_.addresses, p_.run.text),
       help_(p_.run.keys, p_.run.video, p_.run.text, p_.run.bell, p_.run.video_services) {
   shell_.SetMessages(p_.messages);
   shell_.SetRedraw([this] { p_.display.RedrawScreen(); });
   screen::HelpViewer::Hooks& h = help_.GetHooks();
   h.topic = [this](int menu_no) {
-    const screen::CellPosition at = p_.display.windows.pointer;
-    return topics_.Topic(menu_no, at.column, at.row);
+    const int page = application_topic_ ? application_topic_() : 0;
+    return page != 0 ? page : menu_no;
   };
   h.redraw_cell_line = [this] { p_.display.DrawCellLine(); };
   h.redraw = [this] { p_.display.RedrawScreen(); };
@@ -124,8 +121,6 @@ void SettingsModule::OnProgramLoaded(const start::LoadedProgram& loaded) {
 void SettingsModule::OnProgramReleased() {
   help_.Close();
   help_.SetNamed(false);
-  topics_.help_context = 0;
-  topics_.help_table.reset();
 }
 
 void SettingsModule::OpenHelpFile(const std::string& name) {
@@ -168,7 +163,6 @@ void SettingsModule::Plug(RunPlugs& plugs) {
   r.Register(Command::kTitles, [this](int) { return views_.Titles(); });
   r.Register(Command::kWindows, [this](int) { return views_.Windows(); });
   r.Register(Command::kIteration, [this](int) { return defaults_.IterationLimit(); });
-  r.Register(Command::kGlobalLabel, [this](int) { return defaults_.GlobalLabelPrefix(); });
   r.Register(Command::kOtherDefaults, [this](int) { return defaults_.OtherDefaults(); });
   r.Register(Command::kStatus, [this](int) { return status_.Show(); });
   r.Register(Command::kClearInputCells, [this](int) { return EraseInputCells(); });

@@ -11,7 +11,6 @@
 #include "app/SessionServices.h"
 #include "cells/CellStore.h"
 #include "commands/ColumnWidths.h"
-#include "commands/HelpTopics.h"
 #include "commands/StatusScreen.h"
 #include "commands/VideoMenu.h"
 #include "commands/ViewCommands.h"
@@ -67,8 +66,11 @@ class SettingsModule : public RunModule {
   void SetEraseCell(EraseCell erase) { erase_cell_ = std::move(erase); }
   // The argument separator of the punctuation setting (macro arguments take it besides ";").
   char ArgumentSeparator() const { return defaults_.ArgumentSeparator(); }
-  // The help context and help table the macro commands set.
-  commands::HelpTopics& HelpTopics() { return topics_; }
+  // The page the application's help context or help table gives for the pointer's cell (the
+  // macro commands {CONTEXT} and {HELPTABLE}), 0 for none: F1 opens it before the menu's page.
+  void SetApplicationHelpTopic(std::function<int()> topic) {
+    application_topic_ = std::move(topic);
+  }
   screen::HelpViewer& Help() { return help_; }
 
  private:
@@ -90,7 +92,7 @@ class SettingsModule : public RunModule {
   EraseCell erase_cell_;
   screen::ColourList colour_list_;
   commands::VideoMenu video_menu_;
-  commands::HelpTopics topics_;
+  std::function<int()> application_topic_;
   screen::HelpViewer help_;
   std::string help_path_;
 };

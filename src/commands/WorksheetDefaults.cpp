@@ -74,11 +74,6 @@ void WorksheetDefaults::SetBell(bool on) {
   p_.state.SetWord(st::kBellOff, static_cast<int16_t>(on ? 0 : -1));
 }
 
-void WorksheetDefaults::SetLabelPrefix(char prefix) {
-  p_.state.SetWord(st::kDefaultLabelPrefix, static_cast<uint8_t>(prefix));
-  if (p_.label_prefix_changed) p_.label_prefix_changed(prefix);
-}
-
 int16_t WorksheetDefaults::IterationLimit() {
   int16_t count = static_cast<int16_t>(p_.recalc.IterationCount());
   if (p_.prompts.PromptNumberInRange(kIterationMsg, 1, kMaxIterations, count) ==
@@ -87,15 +82,6 @@ int16_t WorksheetDefaults::IterationLimit() {
   }
   p_.recalc.SetIterationCount(count);
   p_.state.SetWord(st::kIterationCount, count);
-  return kDone;
-}
-
-int16_t WorksheetDefaults::GlobalLabelPrefix() {
-  static constexpr char kPrefixes[] = {'\'', '"', '^'};
-  const int code = p_.menu(kLabelMenu);
-  if (code < 0) return kBroken;
-  if (code < 1 || code > 3) return kEscaped;
-  SetLabelPrefix(kPrefixes[code - 1]);
   return kDone;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The worksheet-wide defaults of the Worksheet Global menu that have no display of their own:
-// the iteration limit, the default label prefix, and Default Other with its International
-// settings (punctuation, currency, date and time forms, negative numbers) and the bell. Each
-// setting is written where the stored program keeps it (the settings block, the worksheet state,
-// the string slots), so that saved parameters carry it, and handed to the parts that read it.
+// the iteration limit and Default Other with its International settings (punctuation, currency,
+// date and time forms, negative numbers) and the bell. Each setting is written where the stored
+// program keeps it (the settings block, the worksheet state, the string slots), so that saved
+// parameters carry it, and handed to the parts that read it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,7 +55,6 @@ class WorksheetDefaults {
     std::function<void()> international_changed;
     // The worksheet is drawn again in the settings now in force.
     std::function<void()> redraw;
-    std::function<void(char prefix)> label_prefix_changed;
     // The bell word of the error beep (-1 on, 0 off).
     int16_t& bell_on;
   };
@@ -63,7 +62,6 @@ class WorksheetDefaults {
 
   // The commands, each leaving 0 when escaped, 1 when done, -1 for Ctrl+Break.
   int16_t IterationLimit();
-  int16_t GlobalLabelPrefix();
   int16_t OtherDefaults();
 
   // The argument separator macros and formulas take besides ";".
@@ -76,7 +74,6 @@ class WorksheetDefaults {
   void SetTimeStyle(int style);
   void SetNegativeParentheses(bool parentheses);
   void SetBell(bool on);
-  void SetLabelPrefix(char prefix);
 
  private:
   int16_t International();

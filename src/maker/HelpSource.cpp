@@ -94,8 +94,8 @@ bool ReadHelpSource(std::string_view text, HelpPages& help, SourceError& error) 
       line.text = std::string(raw.substr(1));
     } else if (trimmed.starts_with("link ")) {
       const size_t colon = trimmed.find(':');
-      if (colon == std::string_view::npos || !Number(Trim(trimmed.substr(5, colon - 5)), line.link) ||
-          line.link < 1) {
+      if (colon == std::string_view::npos ||
+          !Number(Trim(trimmed.substr(5, colon - 5)), line.link) || line.link < 1) {
         return fail("\"link PAGE: text\" is expected");
       }
       std::string_view shown = trimmed.substr(colon + 1);

@@ -62,7 +62,8 @@ HelpViewer::Turn HelpViewer::GoTo(int page) {
 uint8_t HelpViewer::LineAttribute(int index) const {
   const std::vector<HelpLine>& lines = *Held(page_);
   if (index == selected_) return video_.colours[kHelpPointer];
-  const bool link = index < static_cast<int>(lines.size()) && lines[static_cast<size_t>(index)].link;
+  const bool link =
+      index < static_cast<int>(lines.size()) && lines[static_cast<size_t>(index)].link;
   return video_.colours[link ? kHelpBright : kHelpNormal];
 }
 

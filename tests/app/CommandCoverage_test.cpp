@@ -127,6 +127,7 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
   EXPECT_EQ(unhandled, (std::vector<std::string>{
                            "Worksheet Global Format",
                            "Worksheet Global Default Printer",
+                           "Worksheet Global Label",
                            "Worksheet Insert",
                            "Worksheet Delete",
                            "Range Erase",

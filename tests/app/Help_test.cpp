@@ -1,7 +1,7 @@
 // Help in whole runs over the memory host, with help files made from their text as sheetmk makes
 // them: the box over the worksheet and the screen put back, links, pages, the contexts of READY,
-// menus and prompts, the help table, where the file is looked for, and a file that is missing or
-// damaged.
+// menus and prompts and the application's own, where the file is looked for, and a file that is
+// missing or damaged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,12 +34,11 @@ std::string Pages() {
   return text;
 }
 
-const std::string kBoxTop =
-    "    \xE2\x95\x94" + [] {
-      std::string s;
-      for (int i = 0; i < 64; ++i) s += "\xE2\x95\x90";
-      return s;
-    }() + "\xE2\x95\x97";
+const std::string kBoxTop = "    \xE2\x95\x94" + [] {
+  std::string s;
+  for (int i = 0; i < 64; ++i) s += "\xE2\x95\x90";
+  return s;
+}() + "\xE2\x95\x97";
 
 std::string BoxLine(const std::string& text) {
   std::string inner = text;
@@ -92,7 +91,9 @@ TEST_F(HelpRun, F1ShowsTheFirstPageInItsBoxAndEscPutsTheScreenBack) {
   const program::SettingsBlock& s = shown->Worksheet().Loaded().settings;
   auto slot = [&](int n) {
     char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", s.ColourTableBytes(program::settings_offset::kColourColours)[static_cast<size_t>(n)]);
+    std::snprintf(
+        hex, sizeof hex, "%02X",
+        s.ColourTableBytes(program::settings_offset::kColourColours)[static_cast<size_t>(n)]);
     return std::string(hex);
   };
   EXPECT_EQ(shown->Attributes(4, 6, 1), slot(19));
@@ -112,14 +113,14 @@ TEST_F(HelpRun, LinksAndPages) {
     std::string first_line;
     int bells;
   } cases[] = {
-      {"{F1}~", "Type your income.", 0},           // the selected link
+      {"{F1}~", "Type your income.", 0},             // the selected link
       {"{F1}{DOWN}~", "Printing has no links.", 0},  // the next link line
       {"{F1}{END}~~", "Printing has no links.", 0},  // page 4 has no link: Enter does nothing
       {"{F1}{DOWN}~{UP}{DOWN}", "Printing has no links.", 2},
-      {"{F1}{DOWN}{DOWN}", "Index", 1},  // no link below the last
-      {"{F1}{PGUP}", "Index", 1},        // before page 1
+      {"{F1}{DOWN}{DOWN}", "Index", 1},              // no link below the last
+      {"{F1}{PGUP}", "Index", 1},                    // before page 1
       {"{F1}{PGDN}{PGDN}", "Type your income.", 1},  // page 3 is empty
-      {"{F1}~~", "Index", 0},                       // page 2's link back
+      {"{F1}~~", "Index", 0},                        // page 2's link back
       {"{F1}x", "Index", 1},
   };
   for (const Case& c : cases) {
@@ -147,31 +148,29 @@ TEST_F(HelpRun, F1AtAPromptAndTheAnswerGoesOn) {
   EXPECT_EQ(Bells(*run), 0);
 }
 
-TEST_F(HelpRun, TheHelpTableAndTheHelpContextChooseThePage) {
-  // A table in D10..E11: rows give page 2 for B2..B3 and page 4 for the whole sheet's A1..B3.
-  testing::MadeProgram made = testing::MadeProgram::Of(
-      std::string(kSource) + "D10: 2\nE10: 'B2..B3\nD11: 4\nE11: 'A1..B3\n");
-  ASSERT_EQ(made.error, "");
-  for (const auto& [keys, line] : std::vector<std::pair<std::string, std::string>>{
-           {"{DOWN}{RIGHT}{F1}", "Type your income."},
-           {"{F1}", "Printing has no links."},
-           {"{RIGHT 3}{F1}", "Index"}}) {
-    testing::MemoryRun run(made, keys, {{"C:\\BUDGET.HLP", HelpBytes(Pages())}});
-    run.Worksheet().Settings().HelpTopics().help_table = cells::CellRange{4, 10, 5, 11};
+TEST_F(HelpRun, TheApplicationsTopicComesBeforeTheMenusPage) {
+  struct Case {
+    std::string keys;
+    int topic;  // what the application's help context or table gives
+    std::string line;
+  } cases[] = {
+      {"{F1}", 4, "Printing has no links."},
+      {"/W{F1}", 2, "Type your income."},
+      {"/W{F1}", 0, "The Worksheet menu"},
+      {"{F1}", 0, "Index"},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryRun run(*made_, c.keys, {{"C:\\BUDGET.HLP", HelpBytes(Pages())}});
+    run.Worksheet().Settings().SetApplicationHelpTopic([&c] { return c.topic; });
     run.Run();
-    EXPECT_EQ(run.Row(4).substr(0, 70), BoxLine(line).substr(0, 70)) << keys;
+    EXPECT_EQ(run.Row(4).substr(0, 70), BoxLine(c.line).substr(0, 70)) << c.keys << c.topic;
   }
-  testing::MemoryRun context(made, "{F1}", {{"C:\\BUDGET.HLP", HelpBytes(Pages())}});
-  context.Worksheet().Settings().HelpTopics().help_context = 4;
-  context.Run();
-  EXPECT_EQ(context.Row(4), BoxLine("Printing has no links.") + " H");
 }
 
 TEST_F(HelpRun, TheFileIsFoundBesideTheProgramAndAlongPath) {
-  auto beside = Run("{F1}",
-                    {{"C:\\APPS\\APP.OVR", made_->program},
-                     {"C:\\APPS\\BUDGET.HLP", HelpBytes(Pages())}},
-                    nullptr, "C:\\APPS\\APP");
+  auto beside = Run(
+      "{F1}", {{"C:\\APPS\\APP.OVR", made_->program}, {"C:\\APPS\\BUDGET.HLP", HelpBytes(Pages())}},
+      nullptr, "C:\\APPS\\APP");
   EXPECT_EQ(beside->Row(4), BoxLine("Index") + " H");
 
   testing::MemoryRun along(*made_, "{F1}", {{"C:\\TOOLS\\BUDGET.HLP", HelpBytes(Pages())}});

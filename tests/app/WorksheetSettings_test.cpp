@@ -1,6 +1,6 @@
 // The Worksheet menu's settings in whole runs over the memory host: column widths with their
-// stepping prompt, the global width, the iteration limit, the international defaults, the label
-// prefix and the bell, Worksheet Erase, and the Status screen against the cell store.
+// stepping prompt, the global width, the iteration limit, the international defaults and the
+// bell, Worksheet Erase, and the Status screen against the cell store.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -138,14 +138,15 @@ TEST_F(WorksheetSettingsRun, InternationalSettingsShowInTheCellsAndTheTypedNumbe
   EXPECT_EQ(run->Worksheet().Loaded().strings.Slot(program::StringSlots::kPunctuation), ",;.");
 }
 
-TEST_F(WorksheetSettingsRun, TheLabelPrefixAndTheBell) {
-  auto run = Run("/WGLR{DOWN}{RIGHT}abc~/WGDOBN{ESC 3}{LEFT 2}");
+TEST_F(WorksheetSettingsRun, TheBellCanBeSwitchedOff) {
+  auto run = Run("/WGDOBN{ESC 3}{LEFT 2}");
   run->Run();
-  EXPECT_EQ(run->Row(6), "2   Amount        abc");
   EXPECT_EQ(run->Worksheet().Loaded().state.Word(st::kBellOff), -1);
   // The Left at column A after the bell went off made no sound.
   EXPECT_EQ(Bells(*run), 0);
-  EXPECT_EQ(run->Worksheet().Loaded().state.Word(st::kDefaultLabelPrefix), '"');
+  auto on = Run("{LEFT}");
+  on->Run();
+  EXPECT_EQ(Bells(*on), 1);
 }
 
 TEST_F(WorksheetSettingsRun, EraseWithoutTheEraseRoutineSaysSo) {

@@ -26,8 +26,8 @@ class HelpSession : public ::testing::Test {
   void SetUp() override {
     { std::ofstream(scratch_ / "help.txt") << kHelpText; }
     { std::ofstream(scratch_ / "app.src") << "set help-file = \"BUDGET.HLP\"\nA1: 'Budget\n"; }
-    ProgramRun help =
-        RunProgram(SHEETMK_BINARY, {"--help-file", "help.txt", "-o", "BUDGET.HLP"}, scratch_.Path());
+    ProgramRun help = RunProgram(SHEETMK_BINARY, {"--help-file", "help.txt", "-o", "BUDGET.HLP"},
+                                 scratch_.Path());
     ASSERT_EQ(help.exit_code, 0) << help.error_output;
     ProgramRun made = RunProgram(SHEETMK_BINARY, {"app.src", "-o", "APP.OVR"}, scratch_.Path());
     ASSERT_EQ(made.exit_code, 0) << made.error_output;

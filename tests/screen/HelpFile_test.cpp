@@ -22,7 +22,8 @@ void U32(std::vector<uint8_t>& b, uint64_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i) & 0xFF));
 }
 void SetU32(std::vector<uint8_t>& b, size_t at, uint64_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i) & 0xFF);
 }
 
 // A file of pages, each a list of raw line texts ("text\0digits" for a link), laid out as the
@@ -56,7 +57,14 @@ HelpFile::Result OpenBytes(HelpFile& file, const std::vector<uint8_t>& bytes) {
 
 TEST(HelpFile, PagesAndLinksAsWritten) {
   using namespace std::string_literals;
-  const Built b = Build({{"Index", "Income\0"s "2", "Nowhere\0"s "9", "Odd\0"s "x2", "Plain"},
+  const Built b = Build({{"Index",
+                          "Income\0"s
+                          "2",
+                          "Nowhere\0"s
+                          "9",
+                          "Odd\0"s
+                          "x2",
+                          "Plain"},
                          {},
                          {"Last page"}});
   HelpFile file;
