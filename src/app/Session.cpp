@@ -235,6 +235,8 @@ void Session::RefreshScreen() {
   if (changed) {
     display_.RedrawScreen();
     NoteWindowState();
+    // Saved parameters carry the windows as a command left them (titles follow inserted rows).
+    screen::StoreWindowState(display_.windows, loaded_.state);
   }
   display_.DrawControlPanel();
   // The indicators a command may have changed (File Mode, Combine, CALC).
