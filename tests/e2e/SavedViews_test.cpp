@@ -19,9 +19,9 @@ TEST(SavedViews, TheNextRunStartsWithTheTitlesWindowsAndWidths) {
   }
   ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"app.src", "-o", "APP.OVR"}, scratch.Path()).exit_code, 0);
   auto run = [&](const std::string& keys) {
-    ProgramRun r = RunProgram(
-        SHEETRUN_BINARY, {"--headless", "--keys", keys, "--screen-out", "screen.txt", "APP"},
-        scratch.Path());
+    ProgramRun r = RunProgram(SHEETRUN_BINARY,
+                              {"--headless", "--keys", keys, "--screen-out", "screen.txt", "APP"},
+                              scratch.Path());
     EXPECT_EQ(r.exit_code, 0) << r.error_output;
     return ReadLines(scratch / "screen.txt");
   };
