@@ -122,7 +122,12 @@ TEST_F(SystemSession, InATerminalTheShellHasTheTerminalAndTheWorksheetComesBack)
   EXPECT_TRUE(wait_for("got hello")) << screen();
   keys("C-c");
   EXPECT_TRUE(wait_for("interrupted")) << screen();
+  // The terminal made smaller while the shell has it: the worksheet comes back at that size.
+  std::system((tmux + " resize-window -x 80 -y 20 2>/dev/null").c_str());
   keys("exit Enter");
+  EXPECT_TRUE(wait_for("The screen needs 25 rows and 80 columns; the terminal has 20 rows"))
+      << screen();
+  std::system((tmux + " resize-window -x 80 -y 25 2>/dev/null").c_str());
   EXPECT_TRUE(wait_for("READY")) << screen();
   EXPECT_NE(screen().find("Shell test"), std::string::npos) << screen();
   EXPECT_EQ(screen().find("exit="), std::string::npos) << "the application still runs";

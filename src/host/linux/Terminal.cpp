@@ -171,12 +171,6 @@ void Terminal::Suspend() {
 void Terminal::Resume() {
   if (session_ == nullptr) return;
   reset_prog_mode();
-  // A resize while the other program had the terminal reached no one here.
-  int row_count = 0, column_count = 0;
-  if (WindowSize(ports_.output_fd, row_count, column_count) &&
-      (row_count != LINES || column_count != COLS)) {
-    resizeterm(row_count, column_count);
-  }
   clearok(stdscr, TRUE);
   refresh();
   ++generation_;

@@ -30,8 +30,8 @@ class Terminal {
   bool Started() const { return session_ != nullptr; }
   // Leaves curses for good (the terminal as it was before).
   void Stop();
-  // Hands the terminal to another program and takes it back (the system shell); the size is
-  // read again on the way back, since the terminal may have been resized meanwhile.
+  // Hands the terminal to another program and takes it back (the system shell); a resize
+  // meanwhile is followed as any other.
   void Suspend();
   void Resume();
 
