@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/ColourFile.h"
 #include "files/DifWriter.h"
 #include "files/WorksheetFormat.h"
 #include "files/WorksheetRecordWriter.h"
@@ -21,6 +22,7 @@
 #include "formula/Compiler.h"
 #include "formula/MapCells.h"
 #include "maker/AppSource.h"
+#include "maker/HelpSource.h"
 #include "maker/Lister.h"
 #include "maker/ProgramBuilder.h"
 #include "program/CodecEncoder.h"
@@ -495,6 +497,42 @@ void WorksheetSeeds(Corpus& c) {
   c.Add("wksfile", "records-read-only", Prefixed(0, others));
 }
 
+// Help files as sheetmk makes them, their texts, and damaged files.
+void HelpSeeds(Corpus& c) {
+  const std::string text =
+      "page 1\nIndex\nlink 2: Income\nlink 4: Printing\n\\page 9 is text\n"
+      "page 2\nType your income.\nlink 1: Back\n"
+      "page 4\nLast page\n";
+  maker::HelpPages pages;
+  maker::SourceError error;
+  if (!maker::ReadHelpSource(text, pages, error)) return;
+  const Bytes file = maker::WriteHelpFile(pages);
+  c.Add("help", "pages", file);
+  c.Add("help", "text", Text(text));
+  c.Add("help", "bad-cut-index", Cut(file, file.size() - 2));
+  c.Add("help", "bad-line-past-page", Poke16(file, 6, 0x7000));
+  c.Add("help", "bad-index-past-end", Poke16(file, 2, 0x7FFF));
+}
+
+// A colour file as the Video menu writes it, and others that are not one.
+void ColourFileSeeds(Corpus& c) {
+  commands::ColourFileTables tables;
+  for (size_t i = 0; i < tables.colour.size(); ++i) {
+    tables.colour[i] = static_cast<uint8_t>(0x10 + i);
+    tables.black_and_white[i] = static_cast<uint8_t>(0x70 - i);
+    tables.monochrome[i] = 0x07;
+  }
+  program::CodecMemoryFile file;
+  host::DosError ignored = host::DosError::kNone;
+  commands::WriteColourFile(file, tables, ignored);
+  const Bytes bytes = *file.Bytes();
+  c.Add("colourfile", "tables", bytes);
+  c.Add("colourfile", "bad-cut", Cut(bytes, bytes.size() - 8));
+  Bytes longer = bytes;
+  longer.push_back(0x55);
+  c.Add("colourfile", "bad-longer", longer);
+}
+
 int Main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: " << argv[0] << " CORPUS-DIR\n";
@@ -509,6 +547,8 @@ int Main(int argc, char** argv) {
   OvrSeeds(c);
   WorksheetSeeds(c);
   SourceSeeds(c);
+  HelpSeeds(c);
+  ColourFileSeeds(c);
   std::cout << "seeds written: " << c.Total() << " bytes\n";
   return c.Failed() ? 1 : 0;
 }

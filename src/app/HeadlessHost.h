@@ -1,7 +1,8 @@
 #pragma once
 // The host of a headless run: no terminal, the screen, keyboard and clock in memory, but the
-// real files, environment, printers and serial ports, so that a headless run opens the same
-// program and data files, and prints to the same spooler and lines, as a run in a terminal.
+// real files, environment, printers, serial ports and command interpreter, so that a headless run
+// opens the same program and data files, prints to the same spooler and lines, and System runs
+// the user's $SHELL (on the standard input and output the run was given), as a run in a terminal.
 #include <map>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "host/linux/LinuxFileSystem.h"
 #include "host/linux/LinuxPrinter.h"
 #include "host/linux/LinuxSerialPort.h"
+#include "host/linux/LinuxShell.h"
 #include "host/linux/PrinterRoutes.h"
 #include "host/memory/MemoryHost.h"
 
@@ -34,7 +36,7 @@ class HeadlessHost : public host::Host {
   host::LinuxSerialPort& Serial() override { return serial_; }
   host::EmulatedExpandedMemory& Ems() override { return memory_.Ems(); }
   host::MemoryGraphics& Graph() override { return memory_.Graph(); }
-  host::MemoryShell& Shell() override { return memory_.Shell(); }
+  host::LinuxShell& Shell() override { return shell_; }
 
  private:
   host::MemoryHost memory_;
@@ -43,6 +45,7 @@ class HeadlessHost : public host::Host {
   host::LinuxPrinter printer_;
   host::LinuxSerialPort serial_;
   host::DosDevices devices_;
+  host::LinuxShell shell_{nullptr};
 };
 
 }  // namespace sheetrun::app

@@ -73,6 +73,8 @@ Session::Session(SessionServices services)
           loaded_, engine_.Recalc()),
       print_(PrintParts{s_, store_, loaded_, display_, display_cells_, prompts_, area_, messages_,
                         menus_, entry_, files_, inputs_}),
+      settings_(SettingsParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_,
+                              menus_, format_settings_, entry_, files_}),
       program_(ProgramParts{s_, store_, engine_, loaded_, loader_, display_, prompts_, messages_,
                             inputs_, files_, own_executable_,
                             [this] {
@@ -83,7 +85,7 @@ Session::Session(SessionServices services)
                             }}),
       graph_(GraphParts{s_, store_, loaded_, display_, display_cells_, prompts_, messages_, menus_,
                         entry_, files_, commands_}),
-      modules_{&entry_, &files_, &edit_, &worksheet_, &print_, &program_, &graph_} {
+      modules_{&entry_, &files_, &edit_, &worksheet_, &settings_, &print_, &program_, &graph_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
@@ -99,6 +101,10 @@ Session::Session(SessionServices services)
 
 // What one module offers another: the routines of the editing commands that other parts use.
 void Session::ConnectModules() {
+  // Worksheet Erase empties the worksheet with the one cell-erase routine.
+  settings_.SetEraseCell([this](int column, int row) {
+    return edit_.Eraser().EraseCell(column, row) == entry::StoreOutcome::kStored;
+  });
   // The graph's scale format is chosen with the one format menu and applied as a cell's format
   // words are.
   graph_.SetFormatChooser([this](graph::ScaleFormat& format) {
@@ -278,6 +284,8 @@ void Session::RefreshScreen() {
   if (changed) {
     display_.RedrawScreen();
     NoteWindowState();
+    // Saved parameters carry the windows as a command left them (titles follow inserted rows).
+    screen::StoreWindowState(display_.windows, loaded_.state);
   }
   display_.DrawControlPanel();
   // The indicators a command may have changed (File Mode, Combine, CALC).

@@ -22,6 +22,7 @@
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
 #include "app/SessionServices.h"
+#include "app/SettingsModule.h"
 #include "app/StoreErrorMessages.h"
 #include "app/WorksheetModule.h"
 #include "cells/CellAddress.h"
@@ -79,6 +80,7 @@ class Session {
   PrintModule& Print() { return print_; }
   GraphModule& Graph() { return graph_; }
   EditModule& Edit() { return edit_; }
+  SettingsModule& Settings() { return settings_; }
 
  private:
   void ConnectModules();
@@ -134,10 +136,11 @@ class Session {
   FilesModule files_;
   EditModule edit_;
   WorksheetModule worksheet_;
+  SettingsModule settings_;
   PrintModule print_;
   ProgramModule program_;
   GraphModule graph_;
-  std::array<RunModule*, 7> modules_;
+  std::array<RunModule*, 8> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

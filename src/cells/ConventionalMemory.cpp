@@ -46,6 +46,12 @@ int64_t ConventionalMemory::BytesInUse() const {
   return total;
 }
 
+int64_t ConventionalMemory::BytesHeld() const {
+  int64_t total = 0;
+  for (const Block& b : blocks_) total += static_cast<int64_t>(b.paragraphs) * 16;
+  return total;
+}
+
 void ConventionalMemory::Release(int block) {
   Block& b = blocks_[block];
   madvise(b.address, b.mapped_bytes, MADV_DONTNEED);

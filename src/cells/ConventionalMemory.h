@@ -29,6 +29,9 @@ class ConventionalMemory {
   int Paragraphs(int block) const { return blocks_[block].paragraphs; }
   int BlockCount() const { return static_cast<int>(blocks_.size()); }
   int64_t BytesInUse() const;
+  // The budget as DOS would count it: what the blocks hold, and what is left to hand out.
+  int64_t BytesHeld() const;
+  int64_t FreeBytes() const { return free_paragraphs_ * 16; }
 
   // The block's memory goes back to the system; its bytes read as zero until written again.
   void Release(int block);

@@ -103,6 +103,14 @@ class VirtualMemory {
   int FreeDataPageCount() const { return static_cast<int>(free_data_pages_.size()); }
   int64_t ResidentBytes() const;
   int ConventionalBlocks() const { return conventional_.BlockCount(); }
+  // The tiers as the status screen counts them: conventional memory held and left, the expanded
+  // pages handed out (of UsableEmsPages), the disk file's slots in use, and where the disk file
+  // goes (the VMPATH directory, empty for the current one).
+  int64_t ConventionalHeldBytes() const { return conventional_.BytesHeld(); }
+  int64_t ConventionalFreeBytes() const { return conventional_.FreeBytes(); }
+  int EmsPagesHandedOut() const { return ems_handed_out_; }
+  int DiskSlotsUsed() const { return disk_slots_used_; }
+  const std::string& VmPath() const { return vm_path_; }
 
  private:
   struct EmsHandle {

@@ -31,12 +31,8 @@ std::string WorksheetSettings::ZeroLabel() const {
 }
 
 void WorksheetSettings::SetColumnsHidden(int first_column, int last_column, bool hidden) {
-  for (int c = first_column; c <= last_column; ++c) {
-    p_.display.columns.SetHidden(c, hidden);
-    const int at = st::kColumnWidths + c - 1;
-    const uint8_t b = p_.state.Byte(at);
-    p_.state.SetByte(at, static_cast<uint8_t>(hidden ? b | 0x80 : b & 0x7F));
-  }
+  for (int c = first_column; c <= last_column; ++c) p_.display.columns.SetHidden(c, hidden);
+  screen::StoreColumnState(p_.display.columns, p_.state);
   // The pointer steps right past the hidden columns, or left when none is left on that side.
   screen::CellPosition& pointer = p_.display.windows.pointer;
   if (!p_.mover.Hidden(pointer.column)) return;

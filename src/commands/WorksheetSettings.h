@@ -20,7 +20,7 @@ class WorksheetSettings {
  public:
   struct Parts {
     formula::Recalculation& recalc;
-    const program::SettingsBlock& settings;
+    program::SettingsBlock& settings;
     program::StateImage& state;
     program::StringSlots& strings;
     screen::FormatSettings& format_settings;

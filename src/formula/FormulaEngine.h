@@ -63,6 +63,7 @@ class FormulaEngine {
     settings_ = s;
     evaluator_.Environment().readers = s;
   }
+  const ReaderSettings& Readers() const { return settings_; }
 
  private:
   cells::CellStore& store_;

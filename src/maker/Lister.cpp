@@ -141,6 +141,10 @@ class Listing {
 
   std::string Text() {
     out_ << "# Application source listed by sheetmk\n";
+    // Where the help pages come from is not in the program: only the name the run looks for.
+    if (const std::string help = p_.settings.HelpFileName(); !help.empty()) {
+      out_ << "# help file: " << help << " (sheetmk --help-file TEXT -o " << help << ")\n";
+    }
     Settings();
     Screen();
     Widths();

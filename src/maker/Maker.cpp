@@ -13,6 +13,7 @@
 #include "host/linux/NewFileBeside.h"
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
+#include "maker/HelpSource.h"
 #include "maker/Lister.h"
 #include "maker/ProgramBuilder.h"
 #include "program/BuildSettings.h"
@@ -160,11 +161,48 @@ int AppendMenus(const std::string& path, std::ostream& err) {
   return 0;
 }
 
+int MakeHelp(const std::string& text_path, const std::string& output, std::ostream& err) {
+  Bytes text;
+  if (!ReadWhole(text_path, text)) {
+    err << text_path << ": cannot read the help text\n";
+    return 1;
+  }
+  HelpPages help;
+  SourceError error;
+  if (!ReadHelpSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                      help, error)) {
+    err << text_path << ":" << error.line << ": " << error.message << "\n";
+    return 1;
+  }
+  if (!WriteWhole(output, WriteHelpFile(help), false)) {
+    err << output << ": cannot write the help file\n";
+    return 1;
+  }
+  return 0;
+}
+
+int ListHelp(const std::string& path, std::ostream& out, std::ostream& err) {
+  Bytes bytes;
+  std::string text;
+  if (!ReadWhole(path, bytes)) {
+    err << path << ": cannot read the help file\n";
+    return 1;
+  }
+  if (!ListHelpFile(bytes, text)) {
+    err << path << ": not a help file (its index or a page does not hold together)\n";
+    return 1;
+  }
+  out << text;
+  return 0;
+}
+
 void Usage(std::ostream& err) {
   err << "usage: sheetmk SOURCE -o PROGRAM.OVR\n"
          "       sheetmk SOURCE --standalone -o NAME [--runner RUNNER]\n"
          "       sheetmk --list PROGRAM\n"
          "       sheetmk --append-menus EXECUTABLE\n"
+         "       sheetmk --help-file TEXT -o NAME.HLP\n"
+         "       sheetmk --list-help NAME.HLP\n"
          "       sheetmk --help | --version\n";
 }
 
@@ -181,7 +219,7 @@ void Help(std::ostream& out) {
 
 int MakerMain(const std::vector<std::string>& args, const std::string& own_path, std::ostream& out,
               std::ostream& err) {
-  std::string source, output, runner, list, append;
+  std::string source, output, runner, list, append, help_text, list_help;
   bool standalone = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -208,6 +246,10 @@ int MakerMain(const std::vector<std::string>& args, const std::string& own_path,
       if (!value(list)) return Usage(err), 2;
     } else if (a == "--append-menus") {
       if (!value(append)) return Usage(err), 2;
+    } else if (a == "--help-file") {
+      if (!value(help_text)) return Usage(err), 2;
+    } else if (a == "--list-help") {
+      if (!value(list_help)) return Usage(err), 2;
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage(err), 2;
     } else if (source.empty()) {
@@ -218,6 +260,11 @@ int MakerMain(const std::vector<std::string>& args, const std::string& own_path,
   }
   if (!list.empty()) return List(list, out, err);
   if (!append.empty()) return AppendMenus(append, err);
+  if (!list_help.empty()) return ListHelp(list_help, out, err);
+  if (!help_text.empty()) {
+    if (output.empty() || !source.empty()) return Usage(err), 2;
+    return MakeHelp(help_text, output, err);
+  }
   if (source.empty() || output.empty()) return Usage(err), 2;
   if (runner.empty())
     runner = (std::filesystem::path(own_path).parent_path() / "sheetrun").string();

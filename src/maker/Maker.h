@@ -6,6 +6,8 @@
 //                                               sections and its build settings)
 //   sheetmk --list PROGRAM                      the program back as a source, on standard output
 //   sheetmk --append-menus EXECUTABLE           gives a runner the delivered menu section
+//   sheetmk --help-file TEXT -o NAME.HLP        a help file from its readable text
+//   sheetmk --list-help NAME.HLP                a help file back as its text, on standard output
 #include <iosfwd>
 #include <string>
 #include <vector>

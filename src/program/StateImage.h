@@ -33,8 +33,25 @@ inline constexpr int kFileLinkCount = 3230;
 inline constexpr int kCombineMode = 3232;
 inline constexpr int kLastRow = 3234;
 inline constexpr int kLastColumn = 3236;
-inline constexpr int kWindows = 3238;  // two windows of 32 bytes
+// Two windows of 32 bytes, all zero when none is stored (the delivered state): word 0 is 1 for a
+// stored window; then its title rows (first, last; last 0: none), title columns (the same), first
+// scrolling row and column, default column width, and the cell its pointer last stood on (column,
+// row). The first window's record also holds, at kWindowSetWords, the window count, the split
+// direction (0 horizontal, -1 vertical), the synchronized-scrolling word, the screen line or
+// column where window 2 begins, and the current window.
+inline constexpr int kWindows = 3238;
 inline constexpr int kWindowSize = 32;
+inline constexpr int kWindowStored = 0;
+inline constexpr int kWindowTitleFirstRow = 2;
+inline constexpr int kWindowTitleLastRow = 4;
+inline constexpr int kWindowTitleFirstColumn = 6;
+inline constexpr int kWindowTitleLastColumn = 8;
+inline constexpr int kWindowFirstRow = 10;
+inline constexpr int kWindowFirstColumn = 12;
+inline constexpr int kWindowDefaultWidth = 14;
+inline constexpr int kWindowPointerColumn = 16;
+inline constexpr int kWindowPointerRow = 18;
+inline constexpr int kWindowSetWords = 20;     // count, direction, sync, split at, current
 inline constexpr int kColumnWidths = 3302;     // two windows of 256 bytes: 0 = global width,
 inline constexpr int kColumnWidthsSize = 256;  // bit 7 = hidden, bits 0-6 = width
 inline constexpr int kAttributeTable = 3814;   // 256 entries of three words
@@ -51,8 +68,11 @@ inline constexpr int kAlwaysComputeColumn = 5358;  // key column 1..256
 inline constexpr int kAlwaysComputeRow = 5360;
 // Rows 1 to this row can be neither inserted nor deleted; 0 allows every row.
 inline constexpr int kInsertBoundaryRow = 5362;
-inline constexpr int kFreeForOtherParts = 5364;  // up to the print settings
-inline constexpr int kPrintSettings = 5884;      // 23 words, up to 5929
+inline constexpr int kFreeForOtherParts = 5364;  // up to kColumnWidthHighBits
+// Widths above 127 do not fit the 7 bits of a column's width byte: bit (c - 1) mod 8 of byte
+// (c - 1) div 8 adds 128 to column c's width (32 bytes, up to the print settings).
+inline constexpr int kColumnWidthHighBits = 5852;
+inline constexpr int kPrintSettings = 5884;  // 23 words, up to 5929
 inline constexpr int kFreeAfterPrint = 5930;
 // The current graph's settings block (184 bytes); its texts are string slots 1 to 10. An all-zero
 // block (a skip factor of 0) is one that was never written: the graph's defaults apply.

@@ -166,7 +166,7 @@ KeyCode KeyInput::GetKey() {
     } else if (BreakPending()) {
       if (!TakeBreak()) continue;
       code = key::kBreak;
-    } else if (macro_->MacroLevel() == 0 || macro_->ReadsKeyboard()) {
+    } else if (macro_->MacroLevel() == 0 || macro_->ReadsKeyboard() || keyboard_only != 0) {
       if (typeahead_text.Empty()) {
         WaitForKeyboard();
         continue;

@@ -47,7 +47,9 @@ class KeyInput {
   int16_t break_allowed = -1;  // the setting that allows Ctrl+Break at all
   uint8_t bios_service = 0;    // 0 standard keyboard, 10h enhanced keyboard
   int16_t help_menu_no = 0;    // the menu on screen, the help context of F1 in MENU mode
-  bool ins_wanted = false;     // a caller takes Ins itself ({GET}): it is not consumed here
+  // Help is shown: keys come from the keyboard, as in a macro's pause, even while a macro runs.
+  int16_t keyboard_only = 0;
+  bool ins_wanted = false;  // a caller takes Ins itself ({GET}): it is not consumed here
 
   void DetectEnhancedKeyboard();
   bool KeyWaiting();

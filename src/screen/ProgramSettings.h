@@ -22,7 +22,15 @@ FormatSettings FormatSettingsOf(const program::SettingsBlock& settings,
 AttributeWords GlobalFormatWords(uint16_t format);
 
 // The columns and windows as stored: the column widths and hidden columns of the first window,
-// the global width and format, the pointer at the first cell.
+// the global width and format, the titles and the split of the stored windows (one window without
+// titles when none is stored, or a stored one does not hold together), the pointer at the first
+// cell below and right of the titles.
 void ApplyWindowState(const program::StateImage& state, int last_column, WorksheetDisplay& display);
+
+// What the worksheet state keeps of the windows (their titles, scrolling, widths and split) and
+// of the columns (widths and hidden bits, the same for both windows), so that saved parameters
+// carry them into the next run.
+void StoreWindowState(const WindowSet& windows, program::StateImage& state);
+void StoreColumnState(const WorksheetColumns& columns, program::StateImage& state);
 
 }  // namespace sheetrun::screen

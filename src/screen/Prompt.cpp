@@ -93,7 +93,17 @@ int16_t Prompts::PromptNumberInRangeWith(std::string_view text, int32_t lowest, 
   builder_.AppendChar(')');
   const std::string prompt(builder_.TopText());
   builder_.Pop();
+  return AskInRange(prompt, lowest, highest, value, nullptr, empty_cancels);
+}
 
+int16_t Prompts::PromptStepped(int msg_no, int32_t lowest, int32_t highest, int16_t& value,
+                               const std::function<void(int16_t shown)>& stepped) {
+  return AskInRange(MessageText(msg_no), lowest, highest, value, stepped, false);
+}
+
+int16_t Prompts::AskInRange(std::string_view prompt, int32_t lowest, int32_t highest,
+                            int16_t& value, const std::function<void(int16_t shown)>& stepped,
+                            bool empty_cancels) {
   double shown = value;
   for (;;) {
     std::string answer;
@@ -118,6 +128,7 @@ int16_t Prompts::PromptNumberInRangeWith(std::string_view text, int32_t lowest, 
     }
     if (editor_.handed_back_key != key::kNone) {
       shown = wanted;
+      if (stepped) stepped(static_cast<int16_t>(shown));
       continue;
     }
     value = static_cast<int16_t>(wanted);

@@ -2,6 +2,7 @@
 // Prompts: a message-table text asks, the line editor takes the answer. Texts, numbers, numbers
 // in a range (stepped with Left and Right) and yes/no questions.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ class Prompts {
   // counts as no answer (-1).
   int16_t PromptNumberInRangeWith(std::string_view text, int32_t lowest, int32_t highest,
                                   int16_t& value, bool empty_cancels);
+  // The same without the range after the prompt, and each step of Left and Right handed to
+  // `stepped` at once (so that the user sees its effect while the prompt stays): column widths.
+  int16_t PromptStepped(int msg_no, int32_t lowest, int32_t highest, int16_t& value,
+                        const std::function<void(int16_t shown)>& stepped);
 
   // The word on entry: 1 default Yes, -1 default No, 0 no default. On return -1 for Yes, 0 for No;
   // keys.current_key holds the key that ended the question.
@@ -57,6 +62,9 @@ class Prompts {
  private:
   int16_t EditAnswer(std::string_view prompt, int16_t start, std::string_view default_text,
                      bool integer_only, std::string& answer);
+  // With `empty_cancels` an answer left empty counts as no answer.
+  int16_t AskInRange(std::string_view prompt, int32_t lowest, int32_t highest, int16_t& value,
+                     const std::function<void(int16_t shown)>& stepped, bool empty_cancels);
 
   LineEditor& editor_;
   PromptArea& area_;

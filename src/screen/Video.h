@@ -39,6 +39,8 @@ class Video {
   // Switches the screen to last_screen_row + 1 lines; when the terminal cannot show them, to 25
   // lines with last_screen_row = 24.
   void SetScreenLines();
+  // The most lines the output can show now (25, 43 or 50).
+  int MaxScreenRows() const { return screen_.MaxRows(); }
   // True when writes would wait for the retrace on a PC. Here writes are always direct; the
   // flag is kept because the settings and Ctrl+F10 carry it.
   bool WaitsForRetrace() const;
@@ -77,6 +79,7 @@ class Video {
 
   void HideCursor();
   void ShowCursor();
+  bool CursorShown() const { return screen_.CursorVisible(); }
   void PlaceCursor();
 
   // Shows what was written on the real output.

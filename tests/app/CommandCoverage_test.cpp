@@ -125,16 +125,6 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
     if (!registry.Handles(command)) unhandled.push_back(key);
   }
   EXPECT_EQ(unhandled, (std::vector<std::string>{
-                           "Worksheet Global ColWidth",
-                           "Worksheet Global Recalc Iteration",
-                           "Worksheet Global Default Other",
-                           "Worksheet Column Set-Width",
-                           "Worksheet Column Reset-Width",
-                           "Worksheet Column Column-Range",
-                           "Worksheet Erase",
-                           "Worksheet Titles",
-                           "Worksheet Windows",
-                           "Worksheet Status",
                            "Data Fill",
                            "Data Sort",
                            "Data Table",
@@ -143,8 +133,6 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
                            "Data Parse",
                            "Data Regression",
                            "Data Matrix",
-                           "Video",
-                           "System",
                            "F7",
                            "F8",
                            "Alt+F3",

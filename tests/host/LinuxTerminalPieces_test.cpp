@@ -89,9 +89,9 @@ TEST(LinuxBreakSignal, SigintRaisesOneBreakWhileInstalled) {
 
 TEST(LinuxShell, RunsACommandAndGivesItsStatus) {
   Terminal terminal;
-  LinuxShell shell(terminal);
-  EXPECT_EQ(shell.Run("exit 3"), 3);
-  EXPECT_EQ(shell.Run("true"), 0);
+  LinuxShell shell(&terminal);
+  EXPECT_EQ(shell.Run("exit 3", ""), 3);
+  EXPECT_EQ(shell.Run("true", ""), 0);
 }
 
 TEST(LinuxBreakSignal, CtrlBackslashIsASecondBreakKey) {

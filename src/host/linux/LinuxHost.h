@@ -40,7 +40,7 @@ class LinuxHost : public Host {
         serial_(options.printers.serial_device),
         ems_(options.ems_pages),
         graphics_(terminal_, options.graph_display),
-        shell_(terminal_),
+        shell_(&terminal_),
         devices_(printer_, serial_, clock_) {
     files_.SetDevices(&devices_);
   }

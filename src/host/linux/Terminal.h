@@ -30,7 +30,8 @@ class Terminal {
   bool Started() const { return session_ != nullptr; }
   // Leaves curses for good (the terminal as it was before).
   void Stop();
-  // Hands the terminal to another program and takes it back (the system shell).
+  // Hands the terminal to another program and takes it back (the system shell); a resize
+  // meanwhile is followed as any other.
   void Suspend();
   void Resume();
 
@@ -38,6 +39,7 @@ class Terminal {
   int Lines() const;
   int Columns() const;
   int InputFd() const { return ports_.input_fd; }
+  int OutputFd() const { return ports_.output_fd; }
 
   // The colour pair of a PC foreground (0-15) and background (0-15); 0 when the terminal has no
   // colours or no pairs left. A bright colour needs 16 colours; with 8, the caller shows a bright
