@@ -69,6 +69,7 @@ Session::Session(SessionServices services)
                                              loaded_.strings, format_settings_, display_,
                                              entry_.mover, store_},
           loaded_, engine_.Recalc()),
+      data_(DataParts{s_, store_, engine_, loaded_, display_, prompts_, messages_, entry_}),
       program_(ProgramParts{s_, store_, engine_, loaded_, loader_, display_, prompts_, messages_,
                             inputs_, files_, own_executable_,
                             [this] {
@@ -77,7 +78,7 @@ Session::Session(SessionServices services)
                               menus_.history = screen::MenuHistory{};
                               for (RunModule* module : modules_) module->OnProgramReleased();
                             }}),
-      modules_{&entry_, &files_, &worksheet_, &program_} {
+      modules_{&entry_, &files_, &worksheet_, &data_, &program_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);

@@ -51,8 +51,12 @@ inline constexpr int kAlwaysComputeColumn = 5358;  // key column 1..256
 inline constexpr int kAlwaysComputeRow = 5360;
 inline constexpr int kFreeForOtherParts = 5362;  // up to the print settings
 inline constexpr int kPrintSettings = 5884;      // 23 words, up to 5929
-inline constexpr int kFreeAfterPrint = 5930;
-inline constexpr int kAvailability = 6314;  // one byte per menu item 1..540
+// The remembered settings of the data commands (their ranges, sort keys, the data table list),
+// laid out by data/DataState.h.
+inline constexpr int kDataSettings = 5930;
+inline constexpr int kDataSettingsSize = 282;
+inline constexpr int kFreeAfterData = 6212;  // up to the availability flags
+inline constexpr int kAvailability = 6314;   // one byte per menu item 1..540
 inline constexpr int kAvailabilityItems = 540;
 }  // namespace state_offset
 
