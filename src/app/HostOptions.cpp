@@ -1,5 +1,6 @@
 #include "app/HostOptions.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace sheetrun::app {
@@ -26,7 +27,44 @@ bool ParseDrive(std::string_view text, DriveMapping& mapping) {
   return true;
 }
 
+bool ParseCell(std::string_view text, int16_t& column, int16_t& row) {
+  size_t letters = 0;
+  int key = 0;
+  while (letters < text.size() && letters < 2 &&
+         std::isalpha(static_cast<unsigned char>(text[letters]))) {
+    key = key * 26 + (std::toupper(static_cast<unsigned char>(text[letters])) - 'A' + 1);
+    ++letters;
+  }
+  int number = 0;
+  const std::string_view digits = text.substr(letters);
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (letters == 0 || key > 256 || error != std::errc() || end != digits.data() + digits.size() ||
+      number < 1 || number > cells::kMaxWorksheetRow) {
+    return false;
+  }
+  column = static_cast<int16_t>(key);
+  row = static_cast<int16_t>(number);
+  return true;
+}
+
 }  // namespace
+
+bool ParseCellsRange(std::string_view text, cells::CellRange& range) {
+  std::string_view first = text, last = text;
+  if (size_t dots = text.find(".."); dots != std::string_view::npos) {
+    first = text.substr(0, dots);
+    last = text.substr(dots + 2);
+  } else if (size_t colon = text.find(':'); colon != std::string_view::npos) {
+    first = text.substr(0, colon);
+    last = text.substr(colon + 1);
+  }
+  if (!ParseCell(first, range.first_column, range.first_row) ||
+      !ParseCell(last, range.last_column, range.last_row)) {
+    return false;
+  }
+  range = cells::NormalizeRange(range);
+  return true;
+}
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
   ParsedArguments parsed;
@@ -49,16 +87,20 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    if (name == "--headless") {
+    if (name == "--headless" || name == "--help" || name == "--version") {
       if (value) {
-        parsed.error = "--headless takes no value";
+        parsed.error = name + " takes no value";
         return parsed;
       }
-      options.headless = true;
+      bool& flag = name == "--headless" ? options.headless
+                   : name == "--help"   ? options.help
+                                        : options.version;
+      flag = true;
       continue;
     }
     const bool takes_value = name == "--keys" || name == "--screen-out" || name == "--cells-out" ||
-                             name == "--drive" || name == "--conventional-kb" || name == "--ems-kb";
+                             name == "--drive" || name == "--conventional-kb" ||
+                             name == "--ems-kb" || name == "--set" || name == "--cells-range";
     if (!takes_value) {
       parsed.error = "unknown option " + name;
       return parsed;
@@ -88,6 +130,20 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         return parsed;
       }
       (name == "--screen-out" ? options.screen_out : options.cells_out) = *value;
+    } else if (name == "--set") {
+      const size_t equals = value->find('=');
+      if (equals == std::string::npos || equals == 0) {
+        parsed.error = "--set needs a cell, '=' and the entry, as in B4=2500";
+        return parsed;
+      }
+      options.sets.push_back(*value);
+    } else if (name == "--cells-range") {
+      cells::CellRange range;
+      if (!ParseCellsRange(*value, range)) {
+        parsed.error = "--cells-range needs a cell or a range, as in A1..C9";
+        return parsed;
+      }
+      options.cells_range = range;
     } else if (name == "--drive") {
       DriveMapping mapping;
       if (!ParseDrive(*value, mapping)) {
@@ -119,9 +175,37 @@ std::string UsageLine(std::string_view program, bool runner_mode) {
   std::string line = "usage: ";
   line += program;
   line +=
-      " [--headless] [--keys TEXT|@FILE] [--screen-out FILE] [--cells-out FILE] [--drive D=DIR]"
-      " [--conventional-kb N] [--ems-kb N] ";
+      " [--headless] [--keys TEXT|@FILE] [--set ADDRESS=ENTRY] [--screen-out FILE]"
+      " [--cells-out FILE|-] [--cells-range RANGE] [--drive D=DIR] [--conventional-kb N]"
+      " [--ems-kb N] ";
   line += runner_mode ? "PROGRAM[.OVR] [DATAFILE]" : "[DATAFILE]";
+  return line;
+}
+
+std::string HelpText(std::string_view program, bool runner_mode) {
+  std::string text = UsageLine(program, runner_mode);
+  text += runner_mode ? "\nRuns a worksheet application: its program file, with a data file.\n"
+                      : "\nRuns this worksheet application, with a data file.\n";
+  text +=
+      "Host options come before the application's own arguments and never reach it:\n"
+      "  --headless             no terminal: an in-memory screen and keyboard\n"
+      "  --keys TEXT|@FILE      the keys typed, in macro key syntax (with --headless)\n"
+      "  --screen-out FILE      the screen at the end, as text and attribute lines\n"
+      "  --cells-out FILE|-     every worksheet cell at the end, as CSV (- standard output)\n"
+      "  --cells-range RANGE    only the cells of RANGE (A1..C9) in --cells-out\n"
+      "  --set ADDRESS=ENTRY    typed into the cell once the program has loaded (repeatable)\n"
+      "  --drive D=DIR          DOS drive D: is the host directory DIR\n"
+      "  --conventional-kb N    conventional memory for the cells (up to 640)\n"
+      "  --ems-kb N             expanded memory for the cells (up to 32768)\n"
+      "  --help, --version      this text, or the version\n"
+      "Exit status: 0 when the application ended, 1 when it could not run, 2 for a bad option.\n";
+  return text;
+}
+
+std::string VersionLine(std::string_view program) {
+  std::string line(program);
+  line += " ";
+  line += SHEETRUN_VERSION;
   return line;
 }
 

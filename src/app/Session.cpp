@@ -211,10 +211,34 @@ void Session::FinishLoading() {
   store_errors_.OfferSave(
       [this] { return commands_.RunCommand(commands::Command::kFileSave) > 0; });
   if (s_.use_panel_messages) s_.use_panel_messages(messages_);
+  EnterBatchEntries();
 }
 
-void Session::WriteCells(std::ostream& out) {
-  WriteCellsCsv(store_, display_cells_, display_, out);
+void Session::EnterBatchEntries() {
+  for (const std::string& set : batch_entries_) {
+    const size_t equals = set.find('=');
+    const std::string address = set.substr(0, equals), text = set.substr(equals + 1);
+    s_.text.PushText(address);
+    const bool parsed = addresses_.ParseLocation(false);
+    s_.text.Pop();
+    const cells::CellRange range = store_.CurrentRange();
+    std::string why;
+    if (!parsed || range.first_column != range.last_column || range.first_row != range.last_row) {
+      why = "names no single cell of the worksheet";
+    } else {
+      const entry::TypedEntry typed =
+          entry_.cell_entry.EnterText(range.first_column, range.first_row, text);
+      if (typed.stored) continue;
+      why = typed.refused_msg > 0 ? prompts_.MessageText(typed.refused_msg)
+                                  : "is not an entry that cell takes";
+    }
+    batch_failure_ = "--set " + set + ": " + why;
+    s_.end.End(start::kFailed);
+  }
+}
+
+void Session::WriteCells(std::ostream& out, const std::optional<cells::CellRange>& range) {
+  WriteCellsCsv(store_, display_cells_, display_, out, range);
 }
 
 // ---- The screen between keys ----

@@ -8,7 +8,9 @@
 // this object.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DataModule.h"
 #include "app/EntryModule.h"
@@ -54,8 +56,12 @@ class Session {
   [[noreturn]] void Run() { main_loop_.Run(); }
   void SetOwnExecutable(std::string path) { own_executable_ = std::move(path); }
 
-  // Every worksheet cell as CSV, for --cells-out.
-  void WriteCells(std::ostream& out);
+  // Every worksheet cell as CSV, for --cells-out; with a range only those in it.
+  void WriteCells(std::ostream& out, const std::optional<cells::CellRange>& range = std::nullopt);
+  // Entries of a batch run ("B4=2500"), typed into their cells once the program has loaded, in
+  // order; a refused one ends the run as failed, and BatchFailure says which and why.
+  void SetBatchEntries(std::vector<std::string> entries) { batch_entries_ = std::move(entries); }
+  const std::string& BatchFailure() const { return batch_failure_; }
 
   cells::CellStore& Store() { return store_; }
   screen::WorksheetDisplay& Display() { return display_; }
@@ -67,6 +73,8 @@ class Session {
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
   DataModule& Data() { return data_; }
+  // The last message the worksheet screen showed; empty before the screen exists.
+  const std::string& LastMessage() const { return messages_.LastText(); }
 
  private:
   void WireEngine();
@@ -76,6 +84,7 @@ class Session {
   // The shared services' words from the loaded settings and state, then every module's.
   void ResetRunState();
   void FinishLoading();
+  void EnterBatchEntries();
   // Redraws when the windows were changed since they were last drawn.
   void RefreshScreen();
   void NoteWindowState();
@@ -83,6 +92,8 @@ class Session {
 
   SessionServices s_;
   std::string own_executable_;
+  std::vector<std::string> batch_entries_;
+  std::string batch_failure_;
 
   StoreErrorMessages store_errors_;
   cells::CellStore store_;

@@ -82,12 +82,14 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
     host = sheetrun::app::MakeTerminalHost(drives, ems_pages);
   }
   int exit_code = 0;
+  std::string failure;
   std::string screen_text;
   std::string cells_text;
   {
     sheetrun::app::Runtime runtime(std::move(host), memory, options, settings, keys);
     runtime.SetOwnExecutable(OwnExecutable());
     exit_code = runtime.Run(tail);
+    if (exit_code != 0) failure = runtime.FailureText();
     if (!options.screen_out.empty()) screen_text = runtime.FinalScreen().Text();
     if (!options.cells_out.empty()) {
       std::ostringstream cells;
@@ -95,12 +97,20 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
       cells_text = cells.str();
     }
   }  // the terminal is left here, and prints what the screen still shows
+  // A script tells a failed start by the exit code, and its user by one line.
+  if (exit_code != 0) {
+    std::cerr << program << ": " << (failure.empty() ? "the program could not run" : failure)
+              << "\n";
+  }
   if (!options.screen_out.empty() && !WriteFile(options.screen_out, screen_text)) {
     std::cerr << program << ": cannot write " << options.screen_out << ": " << std::strerror(errno)
               << "\n";
     return 1;
   }
-  if (!options.cells_out.empty() && !WriteFile(options.cells_out, cells_text)) {
+  // "-" is standard output, for a batch run in a pipe.
+  if (options.cells_out == "-") {
+    std::cout << cells_text << std::flush;
+  } else if (!options.cells_out.empty() && !WriteFile(options.cells_out, cells_text)) {
     std::cerr << program << ": cannot write " << options.cells_out << ": " << std::strerror(errno)
               << "\n";
     return 1;
@@ -126,6 +136,14 @@ int main(int argc, char** argv) {
     return sheetrun::app::kUsageExitCode;
   };
   if (!parsed.error.empty()) return usage(parsed.error);
+  if (options.help) {
+    std::cout << sheetrun::app::HelpText(program, settings.runner_mode);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << sheetrun::app::VersionLine(program) << "\n";
+    return 0;
+  }
 
   std::vector<sheetrun::app::ScriptedKey> keys;
   if (options.keys_text || options.keys_file) {

@@ -22,6 +22,15 @@ namespace st = program::state_offset;
 
 namespace {
 
+// "B7" or "B7..C9", as a source writes it.
+std::string RangeText(const SourceRange& r) {
+  std::string text = ColumnLetters(r.first_column) + std::to_string(r.first_row);
+  if (r.last_column != r.first_column || r.last_row != r.first_row) {
+    text += ".." + ColumnLetters(r.last_column) + std::to_string(r.last_row);
+  }
+  return text;
+}
+
 using Key = std::pair<int, int>;  // key column, row
 using cells::PrefixCode;
 
@@ -280,6 +289,15 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
                                     "\" (F2, S2, C2, ,2, P2, G, D1 to D9, +/-, logical, hidden, "
                                     "global, plus, parentheses, point, zero-suppress, blank)");
         }
+        {
+          // A format is kept by the cells it formats: one over no cell at all would be lost.
+          bool any = false;
+          each([&](Cell&) { any = true; });
+          if (!any) {
+            return fail(r.line, "format over " + RangeText(r.range) +
+                                    ", where no cell is: write the cells before their format");
+          }
+        }
         each([&](Cell& c) {
           if (c.Label()) return;
           for (const std::string& w : r.words)
@@ -475,6 +493,18 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   list.reserve(records.size());
   for (auto& [k, r] : records) list.push_back(std::move(r));
   program::BuildProgramCells(list, state, p.cells, p.texts);
+  // The run time keeps the sequence in at most kMaxCellPages pages: a program with more records
+  // would be made here and refused at every start.
+  constexpr size_t kMostRecords =
+      static_cast<size_t>(program::kMaxCellPages) * program::kRecordsPerPage;
+  if (p.cells.size() > kMostRecords) {
+    const int last_line = source.cells.empty() ? 0 : source.cells.back().line;
+    return fail(last_line, "the program would hold " + std::to_string(p.cells.size()) +
+                               " cell and formula records, and the run time holds at most " +
+                               std::to_string(kMostRecords) + " (" +
+                               std::to_string(program::kMaxCellPages) + " pages of " +
+                               std::to_string(program::kRecordsPerPage) + ")");
+  }
 
   // The calculation order, with a cycle's part at the end named for the run time to iterate.
   std::vector<formula::OrderedFormula> formulas;
@@ -483,6 +513,12 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   const formula::CalculationOrder order = formula::OrderFormulas(formulas);
   for (size_t i : order.order) {
     const formula::OrderedFormula& f = formulas[i];
+    if (f.code.size() > program::kMaxFormulaBytes) {
+      return fail(cells.at({f.column, f.row}).line,
+                  "the formula's code takes " + std::to_string(f.code.size()) +
+                      " bytes, more than the " + std::to_string(program::kMaxFormulaBytes) +
+                      " the run time loads");
+    }
     p.formulas.push_back({static_cast<int16_t>(f.column + 536), static_cast<int16_t>(f.row),
                           std::vector<uint8_t>(f.code.begin(), f.code.end())});
   }

@@ -180,6 +180,10 @@ TEST(Maker, ErrorsNameTheLine) {
            {"menu rename 1.6 \"Exit\"\n", 1, "--standalone"},
            {"screen 26: x\n", 1, "1 to 25"},
            {"hello\n", 1, "unknown line"},
+           {"A1: 'x\nIW1: 'y\n", 2, "IW1 is outside the worksheet"},
+           {"A32001: 5\n", 1, "A32001 is outside the worksheet"},
+           {"A1 5\n", 1, "A1 has no \": \" before its entry"},
+           {"A1: 5\nformat B7..B9 F2\n", 2, "format over B7..B9, where no cell is"},
            {"set printer = \"a very long printer device name here\"\n", 1, "at most 30"},
            {"A1:\n", 1, "no entry"},
            {"A1: 'x\nB1: +<<PRICES>>A1*2\n", 2, "not a formula of its own"},
@@ -482,6 +486,17 @@ TEST(Maker, TheOutputIsWrittenBesideItWithoutFollowingPlantedLinks) {
     files += entry.is_regular_file() && !entry.is_symlink();
   EXPECT_EQ(files, 3u) << "source, victim and the program; nothing left beside them";
   std::filesystem::remove_all(dir);
+}
+
+TEST(Maker, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(MakerMain({option}, "", out, err), 0) << option;
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(
+        out.str().starts_with(option == std::string("--help") ? "usage: sheetmk" : "sheetmk "))
+        << out.str();
+  }
 }
 
 TEST(Maker, RunnerCarriesTheDeliveredMenus) {

@@ -91,7 +91,16 @@ void Terminal::Start() {
   if (setupterm(type.c_str(), ports_.output_fd, &error) != OK) {
     throw TerminalUnavailable("sheetrun: unknown terminal type \"" + type + "\"");
   }
+  // A screen of cells needs a cursor that can be put anywhere; a terminal that only prints lines
+  // (TERM=dumb, a hard-copy type) would show nothing at all.
+  const char* place_cursor = tigetstr(const_cast<char*>("cup"));
+  const bool addressable = place_cursor != nullptr && place_cursor != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
+  if (!addressable) {
+    throw TerminalUnavailable("sheetrun: the terminal \"" + type +
+                              "\" cannot place the cursor (set TERM to the terminal's type, or use "
+                              "--headless)");
+  }
   ChooseUtf8Locale();
   // The size comes from the terminal, so that a resize is followed; LINES and COLUMNS of the
   // environment count only when it cannot say.
