@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "cells/LabelPrefix.h"
+#include "data/DataState.h"
 #include "formula/Decompiler.h"
 #include "formula/LinkEntry.h"
 #include "maker/AppSource.h"
+#include "maker/DataStatements.h"
 #include "maker/DefaultMenus.h"
 #include "maker/ProgramBuilder.h"
 #include "program/ByteIo.h"
@@ -133,6 +135,7 @@ class Listing {
   std::string Text() {
     out_ << "# Application source listed by sheetmk\n";
     Settings();
+    out_ << ListDataStatements(data::ReadDataSettings(p_.state));
     Screen();
     Widths();
     Attributes();
