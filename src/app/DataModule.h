@@ -54,7 +54,9 @@ class DataModule : public RunModule {
   // The range commands' erase and copy, which Fill, Query and Matrix Invert work with.
   void ConnectCellEditing(data::CellEditing editing) { editing_ = std::move(editing); }
 
-  const data::DataSettings& Settings() const { return settings_; }
+  // The remembered settings; the worksheet state follows them after each command and each
+  // insert or delete.
+  data::DataSettings& Settings() { return settings_; }
 
  private:
   class Screens;

@@ -83,6 +83,17 @@ entry::EntryVerdict DataCells::CheckRange(const cells::CellRange& given) {
   return entry::EntryVerdict::kAllowed;
 }
 
+bool DataCells::AnyCellIn(const cells::CellRange& given) {
+  const cells::CellRange r = cells::NormalizeRange(given);
+  for (int c = r.first_column; c <= r.last_column; ++c) {
+    store_.PositionCursor(c, r.first_row);
+    if (store_.NextRecord() && store_.FoundRecord().row <= r.last_row &&
+        store_.FoundRecord().LastRow() >= r.first_row)
+      return true;
+  }
+  return false;
+}
+
 std::string AddressText(int column, int row) {
   std::string s;
   const int c = column - 1;

@@ -60,6 +60,9 @@ class DataCells {
   // The first refusal of the entry check over every cell of a range, existing or not.
   entry::EntryVerdict CheckRange(const cells::CellRange& range);
 
+  // Whether any cell of the range exists (only those have anything to erase).
+  bool AnyCellIn(const cells::CellRange& range);
+
   // The range commands' erase and copy; false when the run has not connected them.
   bool CanErase() const { return static_cast<bool>(editing_.erase_cell); }
   bool CanEraseRange() const { return static_cast<bool>(editing_.erase_range); }

@@ -62,29 +62,29 @@ void DataFill::Fill(const cells::CellRange& given) {
     // The rest of the range is erased: the rest of this row, then the rows below; only cells
     // that exist have anything to erase.
     --row;
-    if (!cells_.CanErase()) {
-      screen_.ShowWait(false);
-      screen_.ShowMessageNo(kMsgNotImplemented);
-      return;
-    }
     cells::CellStore& store = cells_.Store();
+    std::vector<cells::CellRef> erased;
     for (int c = r.first_column; c <= r.last_column; ++c) {
-      std::vector<int> rows;
       const int from = c >= column ? row : row + 1;
       if (from > r.last_row) continue;
       store.PositionCursor(c, from);
       while (store.NextRecord() && store.CursorRow() <= r.last_row) {
         if (cells::IsRun(store.Found().flags)) continue;  // a run is blank already
-        rows.push_back(store.CursorRow());
+        erased.push_back({static_cast<int16_t>(c), static_cast<int16_t>(store.CursorRow())});
       }
-      for (int rr : rows) {
-        const entry::StoreOutcome out = cells_.EraseCell(c, rr);
-        if (out == entry::StoreOutcome::kNoRoom) {
-          screen_.ShowWait(false);
-          return;
-        }
-        if (out != entry::StoreOutcome::kStored) refused = out;
+    }
+    if (!erased.empty() && !cells_.CanErase()) {
+      screen_.ShowWait(false);
+      screen_.ShowMessageNo(kMsgNotImplemented);
+      return;
+    }
+    for (const cells::CellRef& at : erased) {
+      const entry::StoreOutcome out = cells_.EraseCell(at.column, at.row);
+      if (out == entry::StoreOutcome::kNoRoom) {
+        screen_.ShowWait(false);
+        return;
       }
+      if (out != entry::StoreOutcome::kStored) refused = out;
     }
   }
   screen_.ShowWait(false);

@@ -129,12 +129,14 @@ DataQuery::Result DataQuery::Extract(bool unique) {
     screen_.ShowMessageNo(kMsgInvalidOutput);
     return Result::kStopped;
   }
-  if (!cells_.CanEraseRange()) {
+  const bool clear = cells_.AnyCellIn(area);
+  if ((clear || unique) && !cells_.CanEraseRange()) {
     screen_.ShowMessageNo(kMsgNotImplemented);
     return Result::kStopped;
   }
   screen_.ShowWait(true);
-  const entry::StoreOutcome cleared = cells_.EraseRange(area);
+  const entry::StoreOutcome cleared =
+      clear ? cells_.EraseRange(area) : entry::StoreOutcome::kStored;
   if (cleared != entry::StoreOutcome::kStored) {
     screen_.ShowWait(false);
     screen_.Redraw();
@@ -144,7 +146,6 @@ DataQuery::Result DataQuery::Extract(bool unique) {
   const QueryRecords::FieldMap fields = records_.MapFields(out);
   std::unordered_set<std::string> written;
   int k = 0;
-  Result result = Result::kDone;
   for (int row = in.first_row + 1; row <= in.last_row; ++row) {
     if (!records_.Matches(row)) continue;
     const int target = out.first_row + k + 1;
@@ -177,7 +178,7 @@ DataQuery::Result DataQuery::Extract(bool unique) {
   }
   screen_.ShowWait(false);
   screen_.Redraw();
-  return result;
+  return Result::kDone;
 }
 
 DataQuery::Result DataQuery::Delete() {
@@ -224,7 +225,7 @@ DataQuery::Result DataQuery::Delete() {
         return Result::kStopped;
       }
     }
-  if (!cells_.CanEraseRange()) {
+  if (cells_.AnyCellIn(freed) && !cells_.CanEraseRange()) {
     screen_.ShowMessageNo(kMsgNotImplemented);
     return Result::kStopped;
   }
@@ -242,7 +243,8 @@ DataQuery::Result DataQuery::Delete() {
         return Result::kStopped;
       }
     }
-  const entry::StoreOutcome erased = cells_.EraseRange(freed);
+  const entry::StoreOutcome erased =
+      cells_.AnyCellIn(freed) ? cells_.EraseRange(freed) : entry::StoreOutcome::kStored;
   screen_.ShowWait(false);
   screen_.Redraw();
   ShowOutcome(erased);
