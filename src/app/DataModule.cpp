@@ -1,5 +1,7 @@
 #include "app/DataModule.h"
 
+#include <utility>
+
 #include "data/DataState.h"
 #include "screen/StatusLine.h"
 
@@ -21,7 +23,13 @@ class DataModule::Screens : public data::DataScreen, public data::FindScreen {
  public:
   explicit Screens(DataModule& m) : m_(m) {}
 
-  int Menu(int menu_no) override { return m_.p_.entry.command_screen.menu(menu_no); }
+  int Menu(int menu_no) override {
+    const int code = m_.p_.entry.command_screen.menu(menu_no);
+    if (code < 0) broken_ = true;
+    return code;
+  }
+  // Ctrl+Break in a menu of the command: back to READY rather than to the Data menu.
+  bool TakeBroken() { return std::exchange(broken_, false); }
   bool PointRange(int msg_no, const cells::CellRange* offered, cells::CellRange& range) override {
     if (!m_.p_.entry.PointRange(msg_no, offered)) return false;
     range = m_.p_.store.CurrentRange();
@@ -84,6 +92,7 @@ class DataModule::Screens : public data::DataScreen, public data::FindScreen {
 
  private:
   DataModule& m_;
+  bool broken_ = false;
   int wait_depth_ = 0;
   int saved_mode_ = 0;
 };
@@ -146,9 +155,11 @@ void DataModule::OnProgramLoaded(const start::LoadedProgram& loaded) {
 }
 
 int16_t DataModule::RunData(const std::function<bool()>& run) {
+  screens_->TakeBroken();
   const bool ran = run();
   KeepSettings();
   p_.display.DrawControlPanel();
+  if (screens_->TakeBroken()) return -1;
   return static_cast<int16_t>(ran ? 1 : 0);
 }
 
