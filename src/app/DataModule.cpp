@@ -197,20 +197,6 @@ void DataModule::Register(commands::StoredReferences& references) {
         &s.regression.output, &s.parse.input, &s.parse.output, &s.distribution.values,
         &s.distribution.bins})
     range(*kept);
-  // The sort keys are columns: they follow column insertion and deletion.
-  auto key = [&](int16_t& column) {
-    registrations_.push_back(references.Add(
-        commands::StoredReferences::Access{[&column] {
-                                             return cells::CellRange{column, 1, column, 1};
-                                           },
-                                           [this, &column](const cells::CellRange& changed) {
-                                             if (column == 0) return;
-                                             column = Gone(changed) ? 0 : changed.first_column;
-                                             KeepSettings();
-                                           }}));
-  };
-  key(s.sort.primary_column);
-  key(s.sort.secondary_column);
   auto cell = [&](cells::CellRef& kept) {
     registrations_.push_back(references.Add(commands::StoredReferences::Access{
         [&kept] {

@@ -260,9 +260,7 @@ entry::EntryValue DataTables::FormulaResult(int column, int row) {
     return v;
   }
   if (!c.exists) return entry::EntryValue::Number(0);
-  entry::EntryValue v = c.AsEntry();
-  if (v.IsText() && !v.text.empty() && c.IsText()) v.text[0] = '\'';
-  return v;
+  return c.AsEntry();
 }
 
 bool DataTables::Fill(int index) {

@@ -52,20 +52,14 @@ TEST(DataModule, TheKeptRangesFollowInsertAndDeleteAndTheStateKeepsThem) {
   EXPECT_EQ(s.tables.input1, (cells::CellRef{1, 8}));
   EXPECT_EQ(data::ReadDataSettings(run.Loaded().state).sort.range, s.sort.range);
 
-  // Columns: the sort key moves with its column.
-  run.References().Adjust([](CellRange& r) {
-    if (r.first_column >= 2) ++r.first_column;
-    if (r.last_column >= 2) ++r.last_column;
-  });
-  EXPECT_EQ(s.sort.primary_column, 3);
-  EXPECT_EQ(s.sort.secondary_column, 0) << "a key not set stays not set";
-
-  // Deleting every row of the first stored table drops it; the one below moves up.
+  // Deleting every row of the first stored table drops it; the one below moves up. The sort key
+  // is a column, which row changes leave alone.
   run.References().Adjust(Rows(12, -3));
+  EXPECT_EQ(s.sort.primary_column, 2);
   EXPECT_EQ(s.tables.entries[1].kind, data::TableKind::kNone);
   const data::DataSettings kept = data::ReadDataSettings(run.Loaded().state);
   ASSERT_EQ(kept.tables.count, 2);
-  EXPECT_EQ(kept.tables.entries[1].range, (CellRange{4, 19, 6, 23}));
+  EXPECT_EQ(kept.tables.entries[1].range, (CellRange{3, 19, 5, 23}));
   EXPECT_EQ(s.tables.input1, (cells::CellRef{1, 8}));
 }
 
