@@ -70,6 +70,13 @@ TEST_F(DataQueryTest, AnOutputAreaThatIsFullOrOverlapsTheQueryStops) {
   }
   EXPECT_EQ(Shown(2, 3), "'Rome");
   EXPECT_EQ(Shown(5, 2), "'Paris");
+  // An output range of one row fills down to the worksheet's last row.
+  store().SetLastRow(3);
+  screen.messages.clear();
+  settings.output = R(7, 1, 8, 1);
+  EXPECT_EQ(query.Extract(false), DataQuery::Result::kStopped);
+  EXPECT_EQ(screen.messages, (std::vector<int>{DataQuery::kMsgInvalidOutput}));
+  store().SetLastRow(cells::kMaxWorksheetRow);
   // Without an output range, or criteria: a beep.
   settings.output = {};
   EXPECT_EQ(query.Extract(false), DataQuery::Result::kBeeped);
