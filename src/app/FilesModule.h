@@ -71,6 +71,10 @@ class FilesModule : public RunModule {
     worksheet_files_.GetHooks().save_parameters = std::move(save);
   }
   void ShowError(int err_no, std::string_view name) { file_messages_.ShowError(err_no, name); }
+  // The existing-file check for writers of other files (print files): true when it may be made.
+  bool ExistingFileCheck(std::string_view full_path) {
+    return worksheet_files_.ExistingFileCheck(full_path);
+  }
 
  private:
   static constexpr int kDataFileMsg = 124;  // "Enter Data File Name"

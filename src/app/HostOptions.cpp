@@ -47,6 +47,41 @@ bool ParseCell(std::string_view text, int16_t& column, int16_t& row) {
   return true;
 }
 
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// "[PORT=]VALUE" for a parallel port, "PORT=VALUE" for a serial one.
+bool ParsePrinterOption(std::string_view text, bool serial, PrinterOption& option) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    if (serial || text.empty()) return false;
+    option = {0, std::string(text)};
+    return true;
+  }
+  const std::string port = UpperAscii(text.substr(0, equals));
+  const std::string_view value = text.substr(equals + 1);
+  if (value.empty()) return false;
+  if (serial) {
+    if (port != "COM1" && port != "COM2") return false;
+    option = {port[3] - '1', std::string(value)};
+    return true;
+  }
+  if (port == "PRN") {
+    option = {0, std::string(value)};
+    return true;
+  }
+  if (port.size() != 4 || port.compare(0, 3, "LPT") != 0 || port[3] < '1' || port[3] > '4') {
+    return false;
+  }
+  option = {port[3] - '1', std::string(value)};
+  return true;
+}
+
 }  // namespace
 
 bool ParseCellsRange(std::string_view text, cells::CellRange& range) {
@@ -100,7 +135,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     }
     const bool takes_value = name == "--keys" || name == "--screen-out" || name == "--cells-out" ||
                              name == "--drive" || name == "--conventional-kb" ||
-                             name == "--ems-kb" || name == "--set" || name == "--cells-range";
+                             name == "--ems-kb" || name == "--set" || name == "--cells-range" ||
+                             name == "--printer" || name == "--printer-file" || name == "--serial";
     if (!takes_value) {
       parsed.error = "unknown option " + name;
       return parsed;
@@ -144,6 +180,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         return parsed;
       }
       options.cells_range = range;
+    } else if (name == "--printer" || name == "--printer-file" || name == "--serial") {
+      const bool serial = name == "--serial";
+      PrinterOption option;
+      if (!ParsePrinterOption(*value, serial, option)) {
+        parsed.error = serial
+                           ? "--serial needs COM1= or COM2= and a device, as in COM1=/dev/ttyUSB0"
+                           : name + " needs a name, or LPT1= to LPT4= and a name";
+        return parsed;
+      }
+      (serial                ? options.serial_devices
+       : name == "--printer" ? options.printer_queues
+                             : options.printer_files)
+          .push_back(std::move(option));
     } else if (name == "--drive") {
       DriveMapping mapping;
       if (!ParseDrive(*value, mapping)) {
@@ -176,8 +225,9 @@ std::string UsageLine(std::string_view program, bool runner_mode) {
   line += program;
   line +=
       " [--headless] [--keys TEXT|@FILE] [--set ADDRESS=ENTRY] [--screen-out FILE]"
-      " [--cells-out FILE|-] [--cells-range RANGE] [--drive D=DIR] [--conventional-kb N]"
-      " [--ems-kb N] ";
+      " [--cells-out FILE|-] [--cells-range RANGE] [--drive D=DIR]"
+      " [--printer [LPTn=]QUEUE] [--printer-file [LPTn=]FILE] [--serial COMn=DEVICE]"
+      " [--conventional-kb N] [--ems-kb N] ";
   line += runner_mode ? "PROGRAM[.OVR] [DATAFILE]" : "[DATAFILE]";
   return line;
 }
@@ -195,6 +245,9 @@ std::string HelpText(std::string_view program, bool runner_mode) {
       "  --cells-range RANGE    only the cells of RANGE (A1..C9) in --cells-out\n"
       "  --set ADDRESS=ENTRY    typed into the cell once the program has loaded (repeatable)\n"
       "  --drive D=DIR          DOS drive D: is the host directory DIR\n"
+      "  --printer [LPTn=]QUEUE the print spooler's queue for a parallel port (else the default)\n"
+      "  --printer-file [LPTn=]FILE  a file a parallel port's output is added to\n"
+      "  --serial COMn=DEVICE   the serial device of COM1 or COM2 (/dev/ttyS0, /dev/ttyS1)\n"
       "  --conventional-kb N    conventional memory for the cells (up to 640)\n"
       "  --ems-kb N             expanded memory for the cells (up to 32768)\n"
       "  --help, --version      this text, or the version\n"

@@ -17,6 +17,13 @@ struct DriveMapping {
   std::string directory;  // a host directory
 };
 
+// --printer [PORT=]QUEUE, --printer-file [PORT=]FILE, --serial PORT=DEVICE: PORT is LPT1 to
+// LPT4 (PRN is LPT1) or COM1 and COM2; without one, a queue or file is LPT1's.
+struct PrinterOption {
+  int port = 0;  // 0..3 LPT1..LPT4, or 0..1 COM1..COM2
+  std::string value;
+};
+
 struct HostOptions {
   // --help and --version: the text is printed and nothing runs.
   bool help = false;
@@ -34,6 +41,9 @@ struct HostOptions {
   std::vector<std::string> sets;
   // --cells-range: the cells --cells-out writes (all when unset).
   std::optional<cells::CellRange> cells_range;
+  std::vector<PrinterOption> printer_queues;
+  std::vector<PrinterOption> printer_files;
+  std::vector<PrinterOption> serial_devices;
 };
 
 struct ParsedArguments {

@@ -70,6 +70,8 @@ Session::Session(SessionServices services)
                                              entry_.mover, store_},
           loaded_, engine_.Recalc()),
       data_(DataParts{s_, store_, engine_, loaded_, display_, prompts_, messages_, entry_}),
+      print_(PrintParts{s_, store_, loaded_, display_, display_cells_, prompts_, area_, messages_,
+                        menus_, entry_, files_, inputs_}),
       program_(ProgramParts{s_, store_, engine_, loaded_, loader_, display_, prompts_, messages_,
                             inputs_, files_, own_executable_,
                             [this] {
@@ -78,7 +80,7 @@ Session::Session(SessionServices services)
                               menus_.history = screen::MenuHistory{};
                               for (RunModule* module : modules_) module->OnProgramReleased();
                             }}),
-      modules_{&entry_, &files_, &worksheet_, &data_, &program_} {
+      modules_{&entry_, &files_, &worksheet_, &data_, &print_, &program_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);

@@ -16,6 +16,7 @@
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
+#include "app/PrintModule.h"
 #include "app/ProgramModule.h"
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
@@ -75,6 +76,7 @@ class Session {
   DataModule& Data() { return data_; }
   // The last message the worksheet screen showed; empty before the screen exists.
   const std::string& LastMessage() const { return messages_.LastText(); }
+  PrintModule& Print() { return print_; }
 
  private:
   void WireEngine();
@@ -129,8 +131,9 @@ class Session {
   FilesModule files_;
   WorksheetModule worksheet_;
   DataModule data_;
+  PrintModule print_;
   ProgramModule program_;
-  std::array<RunModule*, 5> modules_;
+  std::array<RunModule*, 6> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "host/Host.h"
+#include "host/linux/PrinterRoutes.h"
 
 namespace sheetrun::app {
 
 // drives: drive number (4 = D:) -> host directory.
-std::unique_ptr<host::Host> MakeTerminalHost(std::map<int, std::string> drives, int ems_pages);
+std::unique_ptr<host::Host> MakeTerminalHost(std::map<int, std::string> drives, int ems_pages,
+                                             const host::PrinterRoutes& printers = {});
 
 }  // namespace sheetrun::app

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -63,6 +64,23 @@ std::string OwnExecutable() {
   return dos;
 }
 
+// Where the printer ports lead: the options, else SHEETRUN_PRINTER (LPT1's spooler queue) and
+// SHEETRUN_PRINTER_FILE (LPT1's file) from the environment.
+sheetrun::host::PrinterRoutes PrinterRoutesOf(const HostOptions& options) {
+  sheetrun::host::PrinterRoutes routes;
+  if (const char* queue = std::getenv("SHEETRUN_PRINTER"); queue != nullptr && *queue != '\0')
+    routes.queue[0] = queue;
+  if (const char* file = std::getenv("SHEETRUN_PRINTER_FILE"); file != nullptr && *file != '\0')
+    routes.file[0] = file;
+  for (const sheetrun::app::PrinterOption& o : options.printer_queues)
+    routes.queue[static_cast<size_t>(o.port)] = o.value;
+  for (const sheetrun::app::PrinterOption& o : options.printer_files)
+    routes.file[static_cast<size_t>(o.port)] = o.value;
+  for (const sheetrun::app::PrinterOption& o : options.serial_devices)
+    routes.serial_device[static_cast<size_t>(o.port)] = o.value;
+  return routes;
+}
+
 int Run(const std::string& program, const HostOptions& options, const std::string& tail,
         const sheetrun::program::BuildSettings& settings,
         const std::vector<sheetrun::app::ScriptedKey>& keys) {
@@ -75,11 +93,11 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
   sheetrun::host::MemoryHost* memory = nullptr;
   if (options.headless) {
     auto headless = std::make_unique<sheetrun::app::HeadlessHost>(
-        sheetrun::host::MemoryHostOptions{50, ems_pages}, drives);
+        sheetrun::host::MemoryHostOptions{50, ems_pages}, drives, PrinterRoutesOf(options));
     memory = &headless->Memory();
     host = std::move(headless);
   } else {
-    host = sheetrun::app::MakeTerminalHost(drives, ems_pages);
+    host = sheetrun::app::MakeTerminalHost(drives, ems_pages, PrinterRoutesOf(options));
   }
   int exit_code = 0;
   std::string failure;

@@ -82,6 +82,12 @@ std::string SettingValue(const SettingName& n, const program::ProgramSection& p)
       return std::to_string(word);
     case SettingForm::kString:
       return QuoteText(p.strings.Slot(n.offset));
+    case SettingForm::kRange: {
+      const int16_t first_column = p.state.Word(n.offset), first_row = p.state.Word(n.offset + 2);
+      if (first_column < 1 || first_row < 1) return "none";
+      return Address(first_column, first_row) + ".." +
+             Address(p.state.Word(n.offset + 4), p.state.Word(n.offset + 6));
+    }
   }
   return {};
 }

@@ -74,8 +74,11 @@ bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::strin
   int v = 0;
   switch (n.form) {
     case SettingForm::kWord:
-      if (!ParseNumber(s.value, v) || v < -32768 || v > 65535)
-        return problem = "a number expected", false;
+      if (!ParseNumber(s.value, v) || v < n.lowest || v > n.highest)
+        return problem = n.lowest == -32768 ? std::string("a number expected")
+                                            : "a number from " + std::to_string(n.lowest) + " to " +
+                                                  std::to_string(n.highest) + " expected",
+               false;
       put_word(static_cast<int16_t>(v));
       return true;
     case SettingForm::kFlag:
@@ -130,6 +133,18 @@ bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::strin
     case SettingForm::kString:
       p.strings.SetSlot(n.offset, s.value);
       return true;
+    case SettingForm::kRange: {
+      SourceRange r;
+      if (s.value == "none") {
+      } else if (!ParseRange(s.value, r) || r.first_column < 1 || r.first_row < 1) {
+        return problem = "a range (A1..F20) or none expected", false;
+      }
+      p.state.SetWord(n.offset, r.first_column);
+      p.state.SetWord(n.offset + 2, r.first_row);
+      p.state.SetWord(n.offset + 4, r.last_column);
+      p.state.SetWord(n.offset + 6, r.last_row);
+      return true;
+    }
   }
   return false;
 }

@@ -188,6 +188,9 @@ TEST(Maker, ErrorsNameTheLine) {
            {"A1:\n", 1, "no entry"},
            {"A1: 'x\nB1: +<<PRICES>>A1*2\n", 2, "not a formula of its own"},
            {"B1: +<<PR?CES>>A1\n", 1, "cannot hold"},
+           {"set print-page-length = 0\n", 1, "from 1 to 100"},
+           {"set print-left-margin = 241\n", 1, "from 0 to 240"},
+           {"set print-range = A0..B2\n", 1, "a range"},
        }) {
     AppSource source;
     SourceError error;
@@ -218,6 +221,33 @@ TEST(Maker, ListingMakesTheSameProgramSection) {
   Bytes again;
   MakeAndRead(listing, false, &again);
   EXPECT_EQ(again, original) << listing;
+}
+
+TEST(Maker, PrintSettingsGoToTheStateAndListBack) {
+  const std::string source =
+      "A1: 'x\nset print-range = B2..F20\nset print-borders = A1..A3\n"
+      "set print-left-margin = 0\nset print-right-margin = 132\nset print-top-margin = 3\n"
+      "set print-bottom-margin = 4\nset print-page-length = 72\nset print-extra-spaces = 1\n"
+      "set print-double-space = yes\nset print-line-feed = yes\nset print-wait = yes\n"
+      "set print-unformatted = yes\nset print-default-page-length = 60\n"
+      "set print-header = \"Page #|x|@\"\nset printer = \"COM1: 9600,N,8,1,ASC,LF\"\n";
+  program::ProgramSection p = MakeAndRead(source);
+  EXPECT_EQ(p.state.Word(5914), 2);   // print range: first column B
+  EXPECT_EQ(p.state.Word(5920), 20);  // last row
+  EXPECT_EQ(p.state.Word(5890), 3);   // last border row
+  EXPECT_EQ(p.state.Word(5900), 132);
+  EXPECT_EQ(p.state.Word(5896), 72);
+  EXPECT_EQ(p.state.Word(5928), -1);
+  const std::string listing = ListProgram(p, nullptr);
+  for (const char* line :
+       {"set print-range = B2..F20", "set print-borders = A1..A3", "set print-right-margin = 132",
+        "set print-wait = yes", "set print-default-page-length = 60"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  }
+  Bytes first, again;
+  MakeAndRead(source, false, &first);
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, first) << listing;
 }
 
 // Compatible files are the plain ones, as {QSFCOMPATIBLEON} makes them: the setting's yes is the
