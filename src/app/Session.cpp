@@ -71,6 +71,7 @@ Session::Session(SessionServices services)
                                              loaded_.strings, format_settings_, display_,
                                              entry_.mover, store_},
           loaded_, engine_.Recalc()),
+      data_(DataParts{s_, store_, engine_, loaded_, display_, prompts_, messages_, entry_}),
       print_(PrintParts{s_, store_, loaded_, display_, display_cells_, prompts_, area_, messages_,
                         menus_, entry_, files_, inputs_}),
       settings_(SettingsParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_,
@@ -85,7 +86,8 @@ Session::Session(SessionServices services)
                             }}),
       graph_(GraphParts{s_, store_, loaded_, display_, display_cells_, prompts_, messages_, menus_,
                         entry_, files_, commands_}),
-      modules_{&entry_, &files_, &edit_, &worksheet_, &settings_, &print_, &program_, &graph_} {
+      modules_{&entry_, &files_, &edit_,    &worksheet_, &settings_,
+               &data_,  &print_, &program_, &graph_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
@@ -101,6 +103,19 @@ Session::Session(SessionServices services)
 
 // What one module offers another: the routines of the editing commands that other parts use.
 void Session::ConnectModules() {
+  // The data commands erase and copy as the range commands do.
+  data_.ConnectCellEditing(data::CellEditing{
+      [this](int column, int row) { return edit_.Eraser().EraseCell(column, row); },
+      [this](const cells::CellRange& range) {
+        const commands::EraseResult erased = edit_.Eraser().EraseRange(range);
+        if (erased.no_room) return entry::StoreOutcome::kNoRoom;
+        if (erased.refusal_msg == entry::kMsgSecuredCell) return entry::StoreOutcome::kSecured;
+        if (erased.refusal_msg == entry::kMsgProtectedCell) return entry::StoreOutcome::kProtected;
+        return entry::StoreOutcome::kStored;
+      },
+      [this](cells::CellRef from, cells::CellRef to) {
+        return edit_.Copier().CopyCell(from, to);
+      }});
   // Worksheet Erase empties the worksheet with the one cell-erase routine.
   settings_.SetEraseCell([this](int column, int row) {
     return edit_.Eraser().EraseCell(column, row) == entry::StoreOutcome::kStored;

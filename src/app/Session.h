@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataModule.h"
 #include "app/EditModule.h"
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
@@ -75,6 +76,7 @@ class Session {
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
+  DataModule& Data() { return data_; }
   // The last message the worksheet screen showed; empty before the screen exists.
   const std::string& LastMessage() const { return messages_.LastText(); }
   PrintModule& Print() { return print_; }
@@ -137,10 +139,11 @@ class Session {
   EditModule edit_;
   WorksheetModule worksheet_;
   SettingsModule settings_;
+  DataModule data_;
   PrintModule print_;
   ProgramModule program_;
   GraphModule graph_;
-  std::array<RunModule*, 8> modules_;
+  std::array<RunModule*, 9> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

@@ -58,6 +58,15 @@ class Evaluator {
     code_.SetBound(false);
   }
 
+  // The criteria of the data-base functions, for the records of an input range taken one by
+  // one (Data Query): the criteria range compiled for the input range's records into `code`;
+  // false when they cannot be prepared. Ranges as four words: first column, first row, last
+  // column, last row; the input range's first row holds the field names.
+  bool CompileRecordCriteria(const int16_t input[4], const int16_t criteria[4],
+                             std::vector<uint8_t>& code);
+  // Whether the record `offset` rows below the input range's first record meets the criteria.
+  bool RecordMatches(std::span<const uint8_t> code, int offset);
+
   // Stores the top value into the current formula cell and drops it.
   void StoreResult();
   // Stores the top value into a cell, creating it when missing, and drops it.

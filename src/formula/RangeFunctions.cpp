@@ -824,6 +824,34 @@ bool Evaluator::CompileCriteria() {
   return true;
 }
 
+bool Evaluator::CompileRecordCriteria(const int16_t input[4], const int16_t criteria[4],
+                                      std::vector<uint8_t>& code) {
+  int16_t saved_input[4], saved_criteria[4];
+  std::memcpy(saved_input, input_range_, sizeof saved_input);
+  std::memcpy(saved_criteria, criteria_range_, sizeof saved_criteria);
+  std::memcpy(input_range_, input, sizeof input_range_);
+  std::memcpy(criteria_range_, criteria, sizeof criteria_range_);
+  // A query outside any formula: its compiling gets the work of a formula of its own.
+  if (!running_ && !in_expression_) range_work_ = 0;
+  const bool ok = RangeValid(input_range_) && RangeValid(criteria_range_) && CompileCriteria();
+  if (ok) code = criteria_code_;
+  std::memcpy(input_range_, saved_input, sizeof input_range_);
+  std::memcpy(criteria_range_, saved_criteria, sizeof criteria_range_);
+  return ok;
+}
+
+bool Evaluator::RecordMatches(std::span<const uint8_t> code, int offset) {
+  const int saved_offset = row_offset_;
+  row_offset_ = offset;
+  EvaluateExpression(code);
+  row_offset_ = saved_offset;
+  ValueLevel& t = stack_.TopLevel();
+  ToTruth(t);
+  const bool selected = t.type == ValueType::kInteger && t.word != 0;
+  stack_.Pop();
+  return selected;
+}
+
 Evaluator::Fault Evaluator::CallDatabase(uint16_t f) {
   int first = stack_.Top();
   ValueLevel& off = stack_.Level(first);

@@ -51,7 +51,7 @@ void Recalculation::NoteChangedCell(int column, int row) {
 }
 
 void Recalculation::Recalculate() {
-  if (hooks_.show_wait) hooks_.show_wait(true);
+  if (hooks_.show_wait && !redraw_held_) hooks_.show_wait(true);
   if (startup_finished_) recalculated_since_saved_ = true;
   last_computed_ = 0;
   last_passes_ = 0;
@@ -86,10 +86,10 @@ void Recalculation::Recalculate() {
     if (!(circular_ && IterationsOn())) break;
     if (++pass >= iteration_count_) break;
   }
-  if (hooks_.show_wait) hooks_.show_wait(false);
+  if (hooks_.show_wait && !redraw_held_) hooks_.show_wait(false);
   calc_pending_ = false;
   recalc_request_ = 0;
-  if (hooks_.redraw_windows) hooks_.redraw_windows();
+  if (hooks_.redraw_windows && !redraw_held_) hooks_.redraw_windows();
 }
 
 bool Recalculation::CalculateFormulaOf(int column, int row) {

@@ -66,6 +66,9 @@ class Recalculation {
   bool RecalculatedSinceSaved() const { return recalculated_since_saved_; }
   void SetRecalculatedSinceSaved(bool on) { recalculated_since_saved_ = on; }
   void SetStartupFinished(bool on) { startup_finished_ = on; }
+  // A command that recalculates many times in a row (a data table) shows WAIT and draws the
+  // worksheet once for all of them: while held, Recalculate leaves the screen alone.
+  void HoldRedraw(bool held) { redraw_held_ = held; }
 
   // Formulas computed by the last Recalculate, over all its passes.
   uint64_t LastComputed() const { return last_computed_; }
@@ -100,6 +103,7 @@ class Recalculation {
   int16_t recalc_request_ = 0;
   bool recalculated_since_saved_ = false;
   bool startup_finished_ = false;
+  bool redraw_held_ = false;
   int trap_depth_ = 0;
   uint64_t last_computed_ = 0;
   int last_passes_ = 0;

@@ -45,6 +45,13 @@ struct SourceRaw {
   int line = 0;
 };
 
+// A data command's remembered setting: `data NAME VALUE` (maker/DataStatements.h).
+struct SourceDataSetting {
+  std::string name;
+  std::string value;
+  int line = 0;
+};
+
 enum class MenuChange { kRemove, kRename, kDescribe };
 
 struct SourceMenuChange {
@@ -90,6 +97,7 @@ struct AppSource {
   std::vector<SourceCell> cells;
   std::vector<SourceRangeCommand> ranges;
   std::vector<SourceSetting> settings;
+  std::vector<SourceDataSetting> data_settings;
   std::vector<SourceRaw> raws;
   std::vector<SourceMenuChange> menus;
   std::vector<SourceExact> exacts;

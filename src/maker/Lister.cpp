@@ -7,10 +7,12 @@
 #include <sstream>
 
 #include "cells/LabelPrefix.h"
+#include "data/DataState.h"
 #include "formula/Decompiler.h"
 #include "formula/LinkEntry.h"
 #include "graph/NamedGraphs.h"
 #include "maker/AppSource.h"
+#include "maker/DataStatements.h"
 #include "maker/DefaultMenus.h"
 #include "maker/ProgramBuilder.h"
 #include "program/ByteIo.h"
@@ -146,6 +148,7 @@ class Listing {
       out_ << "# help file: " << help << " (sheetmk --help-file TEXT -o " << help << ")\n";
     }
     Settings();
+    out_ << ListDataStatements(data::ReadDataSettings(p_.state));
     Screen();
     Widths();
     Attributes();

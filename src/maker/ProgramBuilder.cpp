@@ -6,12 +6,14 @@
 #include <map>
 
 #include "cells/LabelPrefix.h"
+#include "data/DataState.h"
 #include "formula/CalculationOrder.h"
 #include "formula/Compiler.h"
 #include "formula/LinkEntry.h"
 #include "formula/MapCells.h"
 #include "formula/TextEvaluator.h"
 #include "graph/NamedGraphs.h"
+#include "maker/DataStatements.h"
 #include "maker/DefaultMenus.h"
 #include "program/ByteIo.h"
 #include "program/ProgramCells.h"
@@ -258,6 +260,15 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     std::string problem;
     if (!ApplySetting(s, p, problem))
       return fail(s.line, std::string(s.name->name) + ": " + problem);
+  }
+  if (!source.data_settings.empty()) {
+    data::DataSettings d = data::ReadDataSettings(p.state);
+    for (const SourceDataSetting& s : source.data_settings) {
+      std::string problem;
+      if (!ApplyDataStatement(s.name, s.value, d, problem))
+        return fail(s.line, "data " + s.name + ": " + problem);
+    }
+    data::WriteDataSettings(d, p.state);
   }
   for (size_t i = 0; i < source.screen.size(); ++i)
     if (source.screen[i]) p.start_screen[i] = *source.screen[i];

@@ -183,6 +183,7 @@ class LineReader {
       }
     }
     if (key == "set") return Set(rest);
+    if (key == "data") return Data(rest);
     if (key == "screen") return Screen(raw);
     if (key == "format") return Range(RangeCommand::kFormat, rest, true);
     if (key == "unprotect") return Range(RangeCommand::kUnprotect, rest, false);
@@ -254,6 +255,14 @@ class LineReader {
         return Fail(std::string(name) + " is too long");
     }
     source_.settings.push_back({n, v, line_});
+    return true;
+  }
+
+  // data NAME VALUE: the value is read when the program is built, which names its problems.
+  bool Data(std::string_view rest) {
+    std::string_view name = Word(rest);
+    if (name.empty() || rest.empty()) return Fail("\"data NAME VALUE\" expected");
+    source_.data_settings.push_back({std::string(name), std::string(rest), line_});
     return true;
   }
 

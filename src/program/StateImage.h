@@ -68,17 +68,21 @@ inline constexpr int kAlwaysComputeColumn = 5358;  // key column 1..256
 inline constexpr int kAlwaysComputeRow = 5360;
 // Rows 1 to this row can be neither inserted nor deleted; 0 allows every row.
 inline constexpr int kInsertBoundaryRow = 5362;
-inline constexpr int kFreeForOtherParts = 5364;  // up to kColumnWidthHighBits
+// The remembered settings of the data commands (their ranges, sort keys, the data table list),
+// laid out by data/DataState.h.
+inline constexpr int kDataSettings = 5364;
+inline constexpr int kDataSettingsSize = 282;
+inline constexpr int kFreeForOtherParts = 5646;  // up to kColumnWidthHighBits
 // Widths above 127 do not fit the 7 bits of a column's width byte: bit (c - 1) mod 8 of byte
 // (c - 1) div 8 adds 128 to column c's width (32 bytes, up to the print settings).
 inline constexpr int kColumnWidthHighBits = 5852;
 inline constexpr int kPrintSettings = 5884;  // 23 words, up to 5929
-inline constexpr int kFreeAfterPrint = 5930;
 // The current graph's settings block (184 bytes); its texts are string slots 1 to 10. An all-zero
 // block (a skip factor of 0) is one that was never written: the graph's defaults apply.
 inline constexpr int kGraphSettings = 5930;
 inline constexpr int kGraphSettingsSize = 184;
-inline constexpr int kAvailability = 6314;  // one byte per menu item 1..540
+inline constexpr int kFreeAfterGraph = 6114;  // up to the availability flags
+inline constexpr int kAvailability = 6314;    // one byte per menu item 1..540
 inline constexpr int kAvailabilityItems = 540;
 }  // namespace state_offset
 

@@ -125,16 +125,6 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
     if (!registry.Handles(command)) unhandled.push_back(key);
   }
   EXPECT_EQ(unhandled, (std::vector<std::string>{
-                           "Data Fill",
-                           "Data Sort",
-                           "Data Table",
-                           "Data Query",
-                           "Data Distribution",
-                           "Data Parse",
-                           "Data Regression",
-                           "Data Matrix",
-                           "F7",
-                           "F8",
                            "Alt+F3",
                        }));
   // Every command is reached from the tree or a key, so none can be forgotten by this list.

@@ -399,11 +399,9 @@ TEST_F(ReadyLoopRun, AnApplicationThatSecuresHiddenColumnsAndKindChanges) {
   }
 }
 
-TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
-  Session s = Run("/DF");
+TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSo) {
+  Session s = Run("{ALT+F3}");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
-  s = Run("/DF~{ESC}");
-  EXPECT_EQ(s.screen[1].substr(0, 14), "/: Worksheet R") << s.screen[1];
 }
 
 }  // namespace
