@@ -77,7 +77,10 @@ Session::Session(SessionServices services)
                               menus_.history = screen::MenuHistory{};
                               for (RunModule* module : modules_) module->OnProgramReleased();
                             }}),
-      modules_{&entry_, &files_, &worksheet_, &program_} {
+      macro_(MacroModuleParts{s_, store_, addresses_, engine_, loaded_, display_, display_cells_,
+                              prompts_, editor_, menus_, menu_source_, messages_, entry_, files_,
+                              registry_, commands_}),
+      modules_{&entry_, &files_, &worksheet_, &program_, &macro_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);

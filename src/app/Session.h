@@ -13,6 +13,7 @@
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
+#include "app/MacroModule.h"
 #include "app/ProgramModule.h"
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
@@ -65,6 +66,7 @@ class Session {
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
+  MacroModule& Macro() { return macro_; }
 
  private:
   void WireEngine();
@@ -116,7 +118,8 @@ class Session {
   FilesModule files_;
   WorksheetModule worksheet_;
   ProgramModule program_;
-  std::array<RunModule*, 4> modules_;
+  MacroModule macro_;
+  std::array<RunModule*, 5> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

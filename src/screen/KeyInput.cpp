@@ -174,6 +174,7 @@ KeyCode KeyInput::GetKey() {
       code = typeahead_text.Take();
       typed = true;
       if (code > key::kNamedBase && ConsumeTypedKey(code)) continue;
+      if (macro_->MacroLevel() > 0 && macro_->TypedKeyInPause(code)) continue;
     } else {
       code = macro_->NextMacroKey();
       if (code == key::kNone) continue;

@@ -57,6 +57,9 @@ class MacroKeySide {
   virtual bool StartAltMacro(char letter) { return false; }
   // The function-key table: a key typed at the keyboard (typed) or read from macro text.
   virtual FunctionKeyUse FunctionKey(KeyCode code, bool typed) { return FunctionKeyUse::kDeliver; }
+  // A key typed while the running macro waits for the keyboard: true when the pause took it (Enter
+  // ends a {?} pause and goes no further).
+  virtual bool TypedKeyInPause(KeyCode code) { return false; }
   // A break is taken: a running macro is stopped, and "Break" is offered to it.
   virtual void StopForBreak() {}
   // A message while a macro runs: true when the macro's error branch took it (it is then not

@@ -167,7 +167,6 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
                            "F10",
                            "F7",
                            "F8",
-                           "Alt+F3",
                        }));
   // Every command is reached from the tree or a key, so none can be forgotten by this list.
   std::vector<Command> never;
