@@ -42,8 +42,7 @@ macro::MacroParts PartsOf(const MacroModuleParts& p) {
 
 }  // namespace
 
-MacroModule::MacroModule(const MacroModuleParts& parts)
-    : p_(parts), interpreter_(PartsOf(parts)) {
+MacroModule::MacroModule(const MacroModuleParts& parts) : p_(parts), interpreter_(PartsOf(parts)) {
   macro::MacroHooks& h = interpreter_.Hooks();
   h.choose_file = [this](int msg_no, std::string_view directory, std::string_view extension) {
     return p_.files.ChooseFileIn(msg_no, directory, extension);
@@ -66,8 +65,7 @@ void MacroModule::Plug(RunPlugs& plugs) {
                           [this](int) { return interpreter_.RunMacroCommand(); });
   plugs.ready.start_macro = [this](std::string_view name) { interpreter_.StartNamedMacro(name); };
   plugs.load.start_macros = [this] { StartStartupMacros(); };
-  p_.entry.drill.SetMacroStart(
-      [this](int column, int row) { interpreter_.StartAt(column, row); });
+  p_.entry.drill.SetMacroStart([this](int column, int row) { interpreter_.StartAt(column, row); });
   p_.entry.goto_input.SetPauseForUser(
       [this] { interpreter_.pause_flags |= macro::pause::kUserAnswers; });
   KeepReferences(plugs.references);

@@ -133,7 +133,8 @@ CommandResult Contents(CommandContext& c) {
     width = w > 0 ? (w < kMaxWidth ? static_cast<int>(w) : kMaxWidth) : 0;
   }
   if (width == 0) {
-    width = p.display.columns.Width(source.column, p.display.windows.Current().default_column_width);
+    width =
+        p.display.columns.Width(source.column, p.display.windows.Current().default_column_width);
   }
   if (width < 1) width = 1;
   if (width > kMaxWidth) width = kMaxWidth;

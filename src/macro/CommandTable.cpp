@@ -156,7 +156,8 @@ void RunTableCommand(MacroInterpreter& run, MacroCommand command, const BraceIte
     }
   }
   for (int i = count - 1; i >= 0; --i) {
-    const char kind = static_cast<size_t>(i) < spec.kinds.size() ? spec.kinds[static_cast<size_t>(i)] : 'W';
+    const char kind =
+        static_cast<size_t>(i) < spec.kinds.size() ? spec.kinds[static_cast<size_t>(i)] : 'W';
     const CommandResult read = c.Read(i, kind);
     if (read != CommandResult::kGoOn) {
       Finish(run, read);

@@ -99,7 +99,8 @@ CommandResult For(CommandContext& c) {
   loop.step = step;
   loop.step_positive = step > 0;
   loop.body = c.Cell(4);
-  if (!c.run.StoreValue(loop.counter, entry::EntryValue::Number(start))) return CommandResult::kDone;
+  if (!c.run.StoreValue(loop.counter, entry::EntryValue::Number(start)))
+    return CommandResult::kDone;
   stack.PushLoop(loop);
   return CommandResult::kGoOn;
 }

@@ -53,7 +53,8 @@ bool MacroFile::Read(int count, std::string& out) {
   if (!file_) return false;
   if (count < 0 || count > kMaxRead) count = kMaxRead;
   std::array<uint8_t, kMaxRead> buffer{};
-  const host::IoResult r = file_->Read(std::span<uint8_t>(buffer.data(), static_cast<size_t>(count)));
+  const host::IoResult r =
+      file_->Read(std::span<uint8_t>(buffer.data(), static_cast<size_t>(count)));
   if (r.error != host::DosError::kNone) return false;
   out.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(r.count));
   return true;

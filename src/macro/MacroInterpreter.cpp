@@ -139,7 +139,8 @@ std::optional<char> MacroInterpreter::ReadChar() {
 
 bool MacroInterpreter::LoopStep(ForFrame& loop) {
   const cells::CellRef counter = loop.counter;
-  if (!p_.store.FindCell(counter.column, counter.row) || cells::IsTextKind(p_.store.Found().flags) ||
+  if (!p_.store.FindCell(counter.column, counter.row) ||
+      cells::IsTextKind(p_.store.Found().flags) ||
       cells::StateOf(p_.store.Found().flags) != cells::ValueState::kPlain) {
     // The body turned the counter into something that is no number.
     const cells::CellRef cell = counter;
@@ -194,6 +195,9 @@ void MacroInterpreter::FlushRequests() {
 
 screen::KeyCode MacroInterpreter::NextMacroKey() {
   if (!cmd_shown_ && stack_.Level() > 0) DrawStatus();
+  // An error the error branch took marked the break word as handled; the branch has it in hand
+  // now, and a message it meets waits for its key again.
+  if (p_.services.break_flag == 2) p_.services.break_flag = 0;
   const std::optional<char> c = ReadChar();
   if (!c) return key::kNone;
   const auto ch = static_cast<unsigned char>(*c);
@@ -344,8 +348,8 @@ void MacroInterpreter::ShowMessageNo(int msg_no) {
 
 void MacroInterpreter::ShowCommandError(int msg_no) {
   std::string text = p_.prompts.MessageText(msg_no);
-  text += AddressText({command_cell_.column, command_cell_.row, command_cell_.column,
-                       command_cell_.row});
+  text += AddressText(
+      {command_cell_.column, command_cell_.row, command_cell_.column, command_cell_.row});
   text += ' ';
   text += command_text_;
   ShowMessageText(text);
@@ -405,7 +409,8 @@ bool MacroInterpreter::StartAltMacro(char letter) {
   return true;
 }
 
-screen::MacroKeySide::FunctionKeyUse MacroInterpreter::FunctionKey(screen::KeyCode code, bool typed) {
+screen::MacroKeySide::FunctionKeyUse MacroInterpreter::FunctionKey(screen::KeyCode code,
+                                                                   bool typed) {
   const int n = FunctionKeyTable::EntryOf(code);
   if (n == 0 || !typed) return FunctionKeyUse::kDeliver;
   FunctionKeyTable::Entry& entry = function_keys.At(n);

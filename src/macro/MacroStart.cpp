@@ -87,8 +87,8 @@ int MacroInterpreter::HelpTopic() {
         pointer.row < r.first_row || pointer.row > r.last_row) {
       continue;
     }
-    const int64_t size = static_cast<int64_t>(r.last_column - r.first_column + 1) *
-                         (r.last_row - r.first_row + 1);
+    const int64_t size =
+        static_cast<int64_t>(r.last_column - r.first_column + 1) * (r.last_row - r.first_row + 1);
     if (best_row == 0 || size < best_size) {
       best_row = row;
       best_size = size;
@@ -97,7 +97,8 @@ int MacroInterpreter::HelpTopic() {
   if (best_row == 0) return 0;
   if (!p_.store.FindCell(table.first_column, best_row)) return 0;
   const cells::CellRecord record = p_.store.FoundRecord();
-  if (cells::IsTextKind(record.flags) || cells::StateOf(record.flags) != cells::ValueState::kPlain) {
+  if (cells::IsTextKind(record.flags) ||
+      cells::StateOf(record.flags) != cells::ValueState::kPlain) {
     return 0;
   }
   const double topic =

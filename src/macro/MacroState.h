@@ -12,7 +12,7 @@ namespace sheetrun::macro {
 
 // Pause flags: while any is set and a macro runs, the key reader reads the keyboard.
 namespace pause {
-inline constexpr uint16_t kForEnter = 1;    // {?}: until Enter, which is consumed
+inline constexpr uint16_t kForEnter = 1;     // {?}: until Enter, which is consumed
 inline constexpr uint16_t kUserAnswers = 2;  // {GET}, a macro menu, a prompt, Range Input
 inline constexpr uint16_t kUserReads = 4;    // help or a print pause
 }  // namespace pause

@@ -75,8 +75,8 @@ bool MacroInterpreter::StoreLabel(cells::CellRef cell, std::string_view text) {
 
 std::string MacroInterpreter::AddressText(const cells::CellRange& range) {
   const cells::CellRange r = cells::NormalizeRange(range);
-  std::string text = commands::RangeNames::ColumnLetters(r.first_column) +
-                     std::to_string(r.first_row);
+  std::string text =
+      commands::RangeNames::ColumnLetters(r.first_column) + std::to_string(r.first_row);
   if (r.first_column != r.last_column || r.first_row != r.last_row) {
     text += "..";
     text += commands::RangeNames::ColumnLetters(r.last_column) + std::to_string(r.last_row);

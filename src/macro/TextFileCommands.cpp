@@ -76,8 +76,9 @@ CommandResult SetPos(CommandContext& c) {
   if (std::isnan(n)) return CommandResult::kFail;
   // Beyond what a DOS file can hold the position goes no further than its largest offset.
   constexpr double kLargest = 4294967295.0;
-  const int64_t offset = n <= 0 ? 0 : n >= kLargest ? static_cast<int64_t>(kLargest)
-                                                    : static_cast<int64_t>(n);
+  const int64_t offset = n <= 0          ? 0
+                         : n >= kLargest ? static_cast<int64_t>(kLargest)
+                                         : static_cast<int64_t>(n);
   return c.run.file.SetPosition(offset) ? CommandResult::kNextCell : CommandResult::kGoOn;
 }
 

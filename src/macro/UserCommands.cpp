@@ -25,7 +25,9 @@ class UserAnswers {
     run_.FlushRequests();
     run_.pause_flags |= pause::kUserAnswers;
   }
-  ~UserAnswers() { run_.pause_flags = static_cast<uint16_t>(run_.pause_flags & ~pause::kUserAnswers); }
+  ~UserAnswers() {
+    run_.pause_flags = static_cast<uint16_t>(run_.pause_flags & ~pause::kUserAnswers);
+  }
   UserAnswers(const UserAnswers&) = delete;
   UserAnswers& operator=(const UserAnswers&) = delete;
   // An error or a break came while the user answered: the macro has moved on or ended.
@@ -66,7 +68,8 @@ CommandResult Ask(CommandContext& c, bool number) {
   {
     UserAnswers answers(c.run);
     if (c.run.Hooks().remove_graph) c.run.Hooks().remove_graph();
-    result = c.run.Parts().prompts.PromptTextWith(prompt, screen::edit_start::kNewEntry, "", answer);
+    result =
+        c.run.Parts().prompts.PromptTextWith(prompt, screen::edit_start::kNewEntry, "", answer);
     c.run.Parts().display.DrawControlPanel();
     if (answers.Interrupted()) return CommandResult::kDone;
   }
@@ -125,7 +128,8 @@ CommandResult ShowMacroMenu(CommandContext& c, bool call) {
 double NowSerial(host::Clock& clock) {
   const host::DateTime now = clock.Now();
   const std::optional<int32_t> day = formula::DateSerial(now.year - 1900, now.month, now.day);
-  const double seconds = now.hour * 3600.0 + now.minute * 60.0 + now.second + now.hundredths / 100.0;
+  const double seconds =
+      now.hour * 3600.0 + now.minute * 60.0 + now.second + now.hundredths / 100.0;
   return (day ? *day : 0) + seconds / 86400.0;
 }
 
