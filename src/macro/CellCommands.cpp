@@ -66,7 +66,6 @@ CommandResult RecalcRange(CommandContext& c, bool by_columns) {
       iterations = n > kMaxIterations ? kMaxIterations : static_cast<int>(n);
     }
   }
-  c.run.FlushRequests();
   const int previous = p.display.ModeNo();
   p.display.DrawModeIndicator(screen::kWaitMode);
   const int last_column = std::min<int>(range.last_column, cells::kLastWorksheetKey);

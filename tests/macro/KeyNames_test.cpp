@@ -38,13 +38,16 @@ TEST(KeyNames, NamesAreFoundExactlyAndLengthSensitively) {
     bool count;
   };
   const Case cases[] = {
-      {"ABS", 462, false},         {"BS", 8, true},          {"BACKSPACE", 8, true},
-      {"D", 480, true},            {"DOWN", 480, true},      {"DO", 0, false},
-      {"DOWNS", 0, false},         {"BEEP", 7, true},        {"BREAK", 3, false},
-      {"MENU", 47, false},         {"RET", 13, true},        {"WINDOW", 464, false},
-      {"WINDOWSON", 958, false},   {"QSFCOMPATIBLEOFF", 959, false},
-      {"FRAMEON", 902, false},     {"BORDERSON", 902, false}, {"down", 0, false},
-      {"", 0, false},              {"ZZZ", 0, false},        {"A", 0, false},
+      {"ABS", 462, false},       {"BS", 8, true},
+      {"BACKSPACE", 8, true},    {"D", 480, true},
+      {"DOWN", 480, true},       {"DO", 0, false},
+      {"DOWNS", 0, false},       {"BEEP", 7, true},
+      {"BREAK", 3, false},       {"MENU", 47, false},
+      {"RET", 13, true},         {"WINDOW", 464, false},
+      {"WINDOWSON", 958, false}, {"QSFCOMPATIBLEOFF", 959, false},
+      {"FRAMEON", 902, false},   {"BORDERSON", 902, false},
+      {"down", 0, false},        {"", 0, false},
+      {"ZZZ", 0, false},         {"A", 0, false},
   };
   for (const Case& c : cases) {
     const KeyNameEntry* e = FindKeyName(c.name);
@@ -68,9 +71,21 @@ TEST(KeyNames, GetWritesTheFirstNameOfAKeyThatIsNotOneLetter) {
     const char* name;
   };
   const Case cases[] = {
-      {480, "DOWN"},     {472, "UP"},    {475, "LEFT"},  {477, "RIGHT"}, {8, "BACKSPACE"},
-      {415, "BIGLEFT"},  {9, "BIGRIGHT"}, {27, "ESC"},   {483, "DEL"},   {482, "INS"},
-      {47, "MENU"},      {13, "RET"},    {459, "HELP"},  {'a', ""},      {3, "BREAK"},
+      {480, "DOWN"},
+      {472, "UP"},
+      {475, "LEFT"},
+      {477, "RIGHT"},
+      {8, "BACKSPACE"},
+      {415, "BIGLEFT"},
+      {9, "BIGRIGHT"},
+      {27, "ESC"},
+      {483, "DEL"},
+      {482, "INS"},
+      {47, "MENU"},
+      {13, "RET"},
+      {459, "HELP"},
+      {'a', ""},
+      {3, "BREAK"},
       {506, ""},  // Alt+F3 has no name
       // Command codes look like no key.
       {900, ""},

@@ -52,10 +52,8 @@ TEST_F(MacroFlow, ForLoopsCountAsTheirStepsSay) {
     const char* trace;    // B2: the counter of each pass, one digit each
   };
   const Case cases[] = {
-      {"{FOR B1,1,3,1,body}", "4", "123"},
-      {"{FOR B1,3,1,-1,body}", "0", "321"},
-      {"{FOR B1,5,1,1,body}", "5", "0"},
-      {"{FOR B1,1,2,0.5,body}", "2.5", "<frac>"},
+      {"{FOR B1,1,3,1,body}", "4", "123"}, {"{FOR B1,3,1,-1,body}", "0", "321"},
+      {"{FOR B1,5,1,1,body}", "5", "0"},   {"{FOR B1,1,2,0.5,body}", "2.5", "<frac>"},
       {"{FOR B1,2,2,1,body}", "3", "2"},
   };
   for (const Case& c : cases) {
@@ -70,7 +68,8 @@ TEST_F(MacroFlow, ForLoopsCountAsTheirStepsSay) {
 }
 
 TEST_F(MacroFlow, ForRefusesAZeroStepAndAFullStackOfLoopsOnlyBeeps) {
-  MacroRunResult zero = Run("name \\0 A50\nA50: '{FOR B1,1,1,0,A60}{LET B3,1}\nA60: '{LET B2,1}\n", "");
+  MacroRunResult zero =
+      Run("name \\0 A50\nA50: '{FOR B1,1,1,0,A60}{LET B3,1}\nA60: '{LET B2,1}\n", "");
   EXPECT_EQ(zero.Row(1), "Error in macro command: A50 {FOR B1,1,1,0,A60}{LET B3,1}");
   EXPECT_EQ(zero.Stored("B2"), "<none>");
   // Eleven loops, each in the body of the one before: the eleventh beeps and the body goes on.
@@ -80,8 +79,8 @@ TEST_F(MacroFlow, ForRefusesAZeroStepAndAFullStackOfLoopsOnlyBeeps) {
     const std::string here = "A" + std::to_string(50 + 2 * n);
     const std::string next = "A" + std::to_string(52 + 2 * n);
     const std::string column(1, static_cast<char>('C' + n));
-    nested += here + ": '{LET B" + std::to_string(n) + ",1}{FOR " + column + "1,1,1,1," + next +
-              "}\n";
+    nested +=
+        here + ": '{LET B" + std::to_string(n) + ",1}{FOR " + column + "1,1,1,1," + next + "}\n";
   }
   nested += "A72: '{LET B20,1}\n";
   MacroRunResult r = Run(nested, "");
@@ -111,9 +110,8 @@ TEST_F(MacroFlow, IfGoesOnInTheCellOrAtTheNext) {
     const char* b1;
   };
   const Case cases[] = {
-      {"1", "yes"}, {"0", "no"},        {"2>1", "yes"},         {"\"x\"", "no"},
-      {"@ERR", "no"}, {"@NA", "no"},    {"((", "no"},           {"\"a\"=\"a\"", "yes"},
-      {"@IF(1,2,0)", "yes"},
+      {"1", "yes"},  {"0", "no"},  {"2>1", "yes"},         {"\"x\"", "no"},       {"@ERR", "no"},
+      {"@NA", "no"}, {"((", "no"}, {"\"a\"=\"a\"", "yes"}, {"@IF(1,2,0)", "yes"},
   };
   for (const Case& c : cases) {
     const std::string source = std::string("name \\0 A50\nA50: '{IF ") + c.condition +
@@ -123,22 +121,21 @@ TEST_F(MacroFlow, IfGoesOnInTheCellOrAtTheNext) {
 }
 
 TEST_F(MacroFlow, BranchDispatchRestartAndReturn) {
-  MacroRunResult branch = Run(
-      "name \\0 A50\nA50: '{BRANCH A60}{LET B1,1}\nA60: '{LET B2,1}\n", "");
+  MacroRunResult branch = Run("name \\0 A50\nA50: '{BRANCH A60}{LET B1,1}\nA60: '{LET B2,1}\n", "");
   EXPECT_EQ(branch.Stored("B1"), "<none>");
   EXPECT_EQ(branch.Stored("B2"), "1");
-  MacroRunResult dispatch = Run(
-      "name \\0 A50\nA50: '{DISPATCH C1}\nC1: 'A60\nA60: '{LET B2,1}\n", "");
+  MacroRunResult dispatch =
+      Run("name \\0 A50\nA50: '{DISPATCH C1}\nC1: 'A60\nA60: '{LET B2,1}\n", "");
   EXPECT_EQ(dispatch.Stored("B2"), "1");
   MacroRunResult wrong = Run("name \\0 A50\nA50: '{DISPATCH C1}\nC1: 5\n", "");
   EXPECT_EQ(wrong.Row(1).substr(0, 30), "Target cell is of wrong type: ");
   // A return goes back after the call; {RESTART} forgets the caller.
-  MacroRunResult ret = Run(
-      "name \\0 A50\nA50: '{A60}{LET B1,1}\nA60: '{LET B2,1}{RETURN}{LET B3,1}\n", "");
+  MacroRunResult ret =
+      Run("name \\0 A50\nA50: '{A60}{LET B1,1}\nA60: '{LET B2,1}{RETURN}{LET B3,1}\n", "");
   EXPECT_EQ(ret.Stored("B1"), "1");
   EXPECT_EQ(ret.Stored("B3"), "<none>");
-  MacroRunResult restart = Run(
-      "name \\0 A50\nA50: '{A60}{LET B1,1}\nA60: '{RESTART}{LET B2,1}\n", "");
+  MacroRunResult restart =
+      Run("name \\0 A50\nA50: '{A60}{LET B1,1}\nA60: '{RESTART}{LET B2,1}\n", "");
   EXPECT_EQ(restart.Stored("B2"), "1");
   EXPECT_EQ(restart.Stored("B1"), "<none>");
 }
@@ -153,8 +150,8 @@ TEST_F(MacroFlow, DefineBindsOnlyTheArgumentsOfItsOwnCall) {
   MacroRunResult fewer = Run("name \\0 A50\nA50: '{sub 1}\n" + sub, "");
   EXPECT_EQ(fewer.Row(1), "Error in macro command: A60 {DEFINE B1,B2:v}");
   // A level started otherwise has no arguments, even when its caller had some.
-  MacroRunResult nested = Run(
-      "name \\0 A50\nA50: '{outer x,y}\nname outer A55\nA55: '{MACSUB sub}\n" + sub, "");
+  MacroRunResult nested =
+      Run("name \\0 A50\nA50: '{outer x,y}\nname outer A55\nA55: '{MACSUB sub}\n" + sub, "");
   EXPECT_EQ(nested.Row(1), "Error in macro command: A60 {DEFINE B1,B2:v}");
   EXPECT_EQ(nested.Stored("B1"), "<none>");
   // A text that does not parse for :VALUE is a wrong target.

@@ -20,9 +20,10 @@ TEST_F(MacroReading, KeyNamesWithCountsMoveThePointer) {
     const char* cell;  // where "x" landed
   };
   const Case cases[] = {
-      {"{DOWN 0}", "A1"},    {"{DOWN -3}", "A1"},  {"{DOWN 40000}", "A2"}, {"{DOWN}", "A2"},
-      {"{down}", "A2"},      {"{D 2}", "A3"},      {"{DOWN 1+2}", "A4"},   {"{DOWN 2.9}", "A3"},
-      {"{DOWN @NA}", "A2"},  {"{DOWN \"x\"}", "A2"}, {"{R 2}{L}", "B1"},     {"{RIGHT}{LEFT 2}", "A1"},
+      {"{DOWN 0}", "A1"},     {"{DOWN -3}", "A1"},  {"{DOWN 40000}", "A2"},
+      {"{DOWN}", "A2"},       {"{down}", "A2"},     {"{D 2}", "A3"},
+      {"{DOWN 1+2}", "A4"},   {"{DOWN 2.9}", "A3"}, {"{DOWN @NA}", "A2"},
+      {"{DOWN \"x\"}", "A2"}, {"{R 2}{L}", "B1"},   {"{RIGHT}{LEFT 2}", "A1"},
   };
   for (const Case& c : cases) {
     MacroRunResult r = Run(TypingMacro(std::string(c.keys) + "x~"), "");

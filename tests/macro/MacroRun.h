@@ -89,7 +89,8 @@ class MacroRunTest : public ::testing::Test {
     result.tones = host->Sound().Tones();
     result.shell_commands = host->Shell().Commands();
     for (const std::string& name : files_after) {
-      if (std::optional<std::string> text = host->Files().FileText(name)) result.files[name] = *text;
+      if (std::optional<std::string> text = host->Files().FileText(name))
+        result.files[name] = *text;
     }
     return result;
   }
@@ -115,9 +116,9 @@ class MacroRunTest : public ::testing::Test {
     if (!std::filesystem::exists(runner)) {
       { std::ofstream(runner) << ""; }
       std::ostringstream ignored;
-      EXPECT_EQ(maker::MakerMain({"--append-menus", runner.string()}, SHEETMK_BINARY, ignored,
-                                 ignored),
-                0);
+      EXPECT_EQ(
+          maker::MakerMain({"--append-menus", runner.string()}, SHEETMK_BINARY, ignored, ignored),
+          0);
     }
     return e2e::ReadText(runner);
   }
