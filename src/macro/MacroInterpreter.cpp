@@ -20,14 +20,17 @@ bool MacroInterpreter::RoomFor(size_t length) const {
          static_cast<size_t>(stack.FreeStart()) + length <= cells::ValueStack::kTextAreaSize;
 }
 
-std::optional<std::string> MacroInterpreter::LabelOf(cells::CellRef cell) {
+std::optional<std::string> MacroInterpreter::LabelOf(cells::CellRef cell, bool* too_long) {
   if (!p_.store.FindCell(cell.column, cell.row)) return std::nullopt;
   const uint16_t flags = p_.store.Found().flags;
   if (!cells::IsTextKind(flags) || cells::StateOf(flags) != cells::ValueState::kPlain) {
     return std::nullopt;
   }
   const cells::CellRecord record = p_.store.FoundRecord();
-  if (!RoomFor(record.Word(0))) return std::nullopt;
+  if (!RoomFor(record.Word(0))) {
+    if (too_long != nullptr) *too_long = true;
+    return std::nullopt;
+  }
   p_.builder.PushEmptyText();
   p_.store.ReadCellText();
   std::string text(p_.builder.TopText());
@@ -35,25 +38,33 @@ std::optional<std::string> MacroInterpreter::LabelOf(cells::CellRef cell) {
   return text;
 }
 
-bool MacroInterpreter::LoadFrameText() {
+MacroInterpreter::Load MacroInterpreter::LoadFrameText() {
   MacroFrame& f = stack_.Current();
-  if (text_valid_ && text_cell_ == f.cell) return true;
+  if (text_valid_ && text_cell_ == f.cell) return Load::kLoaded;
   for (;;) {
-    std::optional<std::string> label = LabelOf(f.cell);
+    bool too_long = false;
+    std::optional<std::string> label = LabelOf(f.cell, &too_long);
     if (!label) {
       text_valid_ = false;
-      return false;
+      if (too_long) {
+        // A macro cell that cannot be read whole is an error of the macro, not its end.
+        command_cell_ = f.cell;
+        command_text_.clear();
+        ShowCommandError(kMsgCommandError);
+        return Load::kFailed;
+      }
+      return Load::kNoLabel;
     }
     if (!label->empty()) {
       text_ = std::move(*label);
       text_cell_ = f.cell;
       text_valid_ = true;
-      return true;
+      return Load::kLoaded;
     }
     // An empty label is stepped over.
     if (f.cell.row >= cells::kMaxWorksheetRow) {
       text_valid_ = false;
-      return false;
+      return Load::kNoLabel;
     }
     ++f.cell.row;
     f.position = 0;
@@ -115,23 +126,22 @@ std::optional<char> MacroInterpreter::ReadChar() {
       continue;
     }
     MacroFrame& f = stack_.Current();
-    if (!LoadFrameText()) {
-      EndLevel();
-      continue;
-    }
+    Load load = LoadFrameText();
     // A position past the end (the cell was read last before a subroutine changed it) and the
     // end of the text both go on at the next cell.
-    if (f.position >= text_.size()) {
+    if (load == Load::kLoaded && f.position >= text_.size()) {
       if (f.cell.row >= cells::kMaxWorksheetRow) {
-        EndLevel();
-        continue;
+        load = Load::kNoLabel;
+      } else {
+        ++f.cell.row;
+        f.position = 0;
+        load = LoadFrameText();
       }
-      ++f.cell.row;
-      f.position = 0;
-      if (!LoadFrameText()) {
-        EndLevel();
-        continue;
-      }
+    }
+    if (load == Load::kFailed) return std::nullopt;
+    if (load == Load::kNoLabel) {
+      EndLevel();
+      continue;
     }
     return text_[f.position++];
   }
@@ -376,7 +386,11 @@ void MacroInterpreter::SettleError() {
 void MacroInterpreter::StopForBreak() {
   if (stack_.Level() == 0) return;
   pause_flags = 0;
-  if (TakeErrorMessage("Break")) return;
+  if (TakeErrorMessage("Break")) {
+    // The branch has the break in hand: it is not taken again on the next pass.
+    p_.services.break_flag = 0;
+    return;
+  }
   EndMacro();
   // "Break" waits on the panel as any message does; the break itself stays for the callers that
   // leave on it.

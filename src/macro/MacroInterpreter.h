@@ -116,8 +116,9 @@ class MacroInterpreter : public screen::MacroKeySide {
   // Stores a value into a cell under the entry rules; false after the rule's message (shown).
   bool StoreValue(cells::CellRef cell, const entry::EntryValue& value);
   bool StoreLabel(cells::CellRef cell, std::string_view text);
-  // The text of a label cell (a text of value state 0); nothing for any other cell.
-  std::optional<std::string> LabelOf(cells::CellRef cell);
+  // The text of a label cell (a text of value state 0); nothing for any other cell, and for a
+  // label too long for the room left on the value stack (too_long is then set).
+  std::optional<std::string> LabelOf(cells::CellRef cell, bool* too_long = nullptr);
   // A cell address as the worksheet writes it; a range as two of them joined by "..".
   static std::string AddressText(const cells::CellRange& range);
 
@@ -125,8 +126,9 @@ class MacroInterpreter : public screen::MacroKeySide {
   // The next character of the running macro; nothing when this pass is over (the macro ended,
   // a loop step called its body, or an error came).
   std::optional<char> ReadChar();
-  // Makes the current frame's cell text the cached one; false when the cell is no label.
-  bool LoadFrameText();
+  // Makes the current frame's cell text the cached one.
+  enum class Load { kLoaded, kNoLabel, kFailed };
+  Load LoadFrameText();
   // A level ended by reading: down one, and the end's clean-up at level 0.
   void EndLevel();
   void Ended();

@@ -17,7 +17,7 @@ std::optional<std::string> MacroInterpreter::ReadToTilde() {
   std::string text;
   for (;;) {
     MacroFrame& f = stack_.Current();
-    if (!LoadFrameText()) return std::nullopt;
+    if (LoadFrameText() != Load::kLoaded) return std::nullopt;
     while (f.position < text_.size()) {
       const char c = text_[f.position++];
       if (c == '~') return text;
@@ -59,9 +59,10 @@ void MacroInterpreter::SlashCommand(char letter) {
     EndMacro();
     return;
   }
+  const uint64_t before = interruptions_;
   std::optional<std::string> first = ReadToTilde();
   if (!first) {
-    ShowCommandError(kMsgCommandError);
+    if (interruptions_ == before) ShowCommandError(kMsgCommandError);
     return;
   }
   cells::CellRef cell;
@@ -93,7 +94,7 @@ void MacroInterpreter::SlashCommand(char letter) {
   // /XL and /XN: a prompt, then the location (empty: the cell pointer's cell).
   std::optional<std::string> second = ReadToTilde();
   if (!second) {
-    ShowCommandError(kMsgCommandError);
+    if (interruptions_ == before) ShowCommandError(kMsgCommandError);
     return;
   }
   std::string target = *second;

@@ -49,9 +49,9 @@ TEST_F(MacroCommands, PutStaysInsideItsRange) {
     const char* cell;  // where 5 went, or "" when the command failed
   };
   const Case cases[] = {
-      {"{PUT B1..D3,0,0,5}", "B1"},   {"{PUT B1..D3,2,2,5}", "D3"},  {"{PUT B1..D3,1.9,0,5}", "C1"},
-      {"{PUT B1..D3,3,0,5}", ""},     {"{PUT B1..D3,0,3,5}", ""},    {"{PUT B1..D3,-1,0,5}", ""},
-      {"{PUT B1..D3,@NA,0,5}", ""},   {"{PUT B1..D3,1e300,0,5}", ""}, {"{PUT B1..D3,0,-1e300,5}", ""},
+      {"{PUT B1..D3,0,0,5}", "B1"}, {"{PUT B1..D3,2,2,5}", "D3"},   {"{PUT B1..D3,1.9,0,5}", "C1"},
+      {"{PUT B1..D3,3,0,5}", ""},   {"{PUT B1..D3,0,3,5}", ""},     {"{PUT B1..D3,-1,0,5}", ""},
+      {"{PUT B1..D3,@NA,0,5}", ""}, {"{PUT B1..D3,1e300,0,5}", ""}, {"{PUT B1..D3,0,-1e300,5}", ""},
       {"{PUT B1..D3,0,0}", ""},
   };
   for (const Case& c : cases) {
@@ -108,9 +108,9 @@ TEST_F(MacroCommands, ContentsGivesTheTextAsTheWorksheetShowsIt) {
   };
   const Case cases[] = {
       // The column's width, 9, with the number's margin on the right.
-      {"{CONTENTS B2,B1}", "    12.5 "},       {"{CONTENTS B2,B1,5}", "12.5 "},
-      {"{CONTENTS B2,B1,-4}", "    12.5 "},    {"{CONTENTS B2,C1,4}", "long"},
-      {"{CONTENTS B2,B1,1e300}", ""},          {"{CONTENTS B2,B1,6,F2}", ""},
+      {"{CONTENTS B2,B1}", "    12.5 "},    {"{CONTENTS B2,B1,5}", "12.5 "},
+      {"{CONTENTS B2,B1,-4}", "    12.5 "}, {"{CONTENTS B2,C1,4}", "long"},
+      {"{CONTENTS B2,B1,1e300}", ""},       {"{CONTENTS B2,B1,6,F2}", ""},
   };
   for (const Case& c : cases) {
     MacroRunResult r = Run(Macro(std::string("{LET B1,12.5}{LET C1,longer text}") + c.command), "");
@@ -126,25 +126,24 @@ TEST_F(MacroCommands, ContentsGivesTheTextAsTheWorksheetShowsIt) {
 }
 
 TEST_F(MacroCommands, TextFilesAreWrittenAndReadBack) {
-  const std::string source =
-      Macro("{OPEN \"OUT.TXT\",w}{BRANCH fail}") +
-      "A51: '{WRITELN \"first line\"}{BRANCH fail}\n"
-      "A52: '{WRITE \"sec\"}\n"
-      "A53: '{WRITELN +\"ond\"&\"!\"}\n"
-      "A54: '{FILESIZE B5}\n"
-      "A55: '{CLOSE}\n"
-      "A56: '{OPEN \"out.txt\",R}{BRANCH fail}\n"
-      "A57: '{READLN B1}\n"
-      "A58: '{READ 3,B2}\n"
-      "A59: '{GETPOS B3}\n"
-      "A60: '{READ 4,B4}\n"
-      "A61: '{READLN B6}\n"
-      "A62: '{READLN B13}{LET B7,eof}\n"
-      "A63: '{SETPOS -5}\n"
-      "A64: '{READ 5,B8}\n"
-      "A65: '{CLOSE}{LET B12,skipped}\n"
-      "A66: '{READLN B9}{LET B10,closed}\n"
-      "name fail A70\nA70: '{LET B11,failed}\n";
+  const std::string source = Macro("{OPEN \"OUT.TXT\",w}{BRANCH fail}") +
+                             "A51: '{WRITELN \"first line\"}{BRANCH fail}\n"
+                             "A52: '{WRITE \"sec\"}\n"
+                             "A53: '{WRITELN +\"ond\"&\"!\"}\n"
+                             "A54: '{FILESIZE B5}\n"
+                             "A55: '{CLOSE}\n"
+                             "A56: '{OPEN \"out.txt\",R}{BRANCH fail}\n"
+                             "A57: '{READLN B1}\n"
+                             "A58: '{READ 3,B2}\n"
+                             "A59: '{GETPOS B3}\n"
+                             "A60: '{READ 4,B4}\n"
+                             "A61: '{READLN B6}\n"
+                             "A62: '{READLN B13}{LET B7,eof}\n"
+                             "A63: '{SETPOS -5}\n"
+                             "A64: '{READ 5,B8}\n"
+                             "A65: '{CLOSE}{LET B12,skipped}\n"
+                             "A66: '{READLN B9}{LET B10,closed}\n"
+                             "name fail A70\nA70: '{LET B11,failed}\n";
   MacroRunResult r = Run(source, "", {}, {"C:\\OUT.TXT"});
   EXPECT_EQ(r.files["C:\\OUT.TXT"], "first line\r\nsecond!\r\n");
   EXPECT_EQ(r.Stored("B1"), "first line");
@@ -152,7 +151,7 @@ TEST_F(MacroCommands, TextFilesAreWrittenAndReadBack) {
   EXPECT_EQ(r.Stored("B3"), "15");
   EXPECT_EQ(r.Stored("B4"), "ond!");
   EXPECT_EQ(r.Stored("B5"), "21");
-  EXPECT_EQ(r.Stored("B6"), "");  // the end of the line
+  EXPECT_EQ(r.Stored("B6"), "");         // the end of the line
   EXPECT_EQ(r.Stored("B13"), "<none>");  // at the end: the macro went on in the same cell
   EXPECT_EQ(r.Stored("B7"), "eof");
   EXPECT_EQ(r.Stored("B8"), "first");
@@ -167,16 +166,15 @@ TEST_F(MacroCommands, TheFileCommandsFailQuietlyInTheSameCell) {
     const char* b1;  // "same": the rest of the cell ran
   };
   const Case cases[] = {
-      {"{OPEN \"NONE.TXT\",r}", "same"},  {"{OPEN \"NONE.TXT\",m}", "same"},
-      {"{OPEN \"NONE.TXT\",a}", "same"},  {"{OPEN \"C:\\\",r}", "same"},
-      {"{WRITELN x}", "same"},            {"{SETPOS 3}", "same"},
-      {"{READ 3,B2}", "same"},            {"{GETPOS B2}", "same"},
-      {"{OPEN \"NEW.TXT\",w}", "next"},   {"{CLOSE}", "next"},
+      {"{OPEN \"NONE.TXT\",r}", "same"}, {"{OPEN \"NONE.TXT\",m}", "same"},
+      {"{OPEN \"NONE.TXT\",a}", "same"}, {"{OPEN \"C:\\\",r}", "same"},
+      {"{WRITELN x}", "same"},           {"{SETPOS 3}", "same"},
+      {"{READ 3,B2}", "same"},           {"{GETPOS B2}", "same"},
+      {"{OPEN \"NEW.TXT\",w}", "next"},  {"{CLOSE}", "next"},
   };
   for (const Case& c : cases) {
-    MacroRunResult r = Run(Macro(std::string(c.command) + "{LET B1,same}{QUIT}") +
-                               "A51: '{LET B1,next}\n",
-                           "");
+    MacroRunResult r =
+        Run(Macro(std::string(c.command) + "{LET B1,same}{QUIT}") + "A51: '{LET B1,next}\n", "");
     EXPECT_EQ(r.Stored("B1"), c.b1) << c.command;
   }
   MacroRunResult mode = Run(Macro("{OPEN \"NEW.TXT\",x}"), "");
@@ -209,8 +207,8 @@ TEST_F(MacroCommands, BlankAndSystemGoThroughTheirParts) {
       return host.Shell().Run(command);
     };
   };
-  MacroRunResult r = Run(Macro("{BLANK B1..C3}{SYSTEM \"echo one; ls \"\"two\"\"\"}{LET B9,1}"), "",
-                         wire);
+  MacroRunResult r =
+      Run(Macro("{BLANK B1..C3}{SYSTEM \"echo one; ls \"\"two\"\"\"}{LET B9,1}"), "", wire);
   ASSERT_EQ(erased.size(), 1u);
   EXPECT_EQ(erased[0], (cells::CellRange{2, 1, 3, 3}));
   EXPECT_EQ(r.shell_commands, (std::vector<std::string>{"echo one; ls \"two\""}));
@@ -262,11 +260,123 @@ TEST_F(MacroCommands, TheCmdIndicatorShowsWhileAMacroRuns) {
 
 TEST_F(MacroCommands, FrozenPanelAndWindowsAreDrawnAgainAtTheEnd) {
   MacroRunResult r = Run(Macro("{PANELOFF CLEAR}{WINDOWSOFF}{LET B1,7}{GET B2}"), "");
-  EXPECT_EQ(r.Row(1), "");             // the panel was cleared and stays so
+  EXPECT_EQ(r.Row(1), "");                           // the panel was cleared and stays so
   EXPECT_EQ(r.Row(5).find('7'), std::string::npos);  // the window shows nothing new
   MacroRunResult after = Run(Macro("{PANELOFF}{WINDOWSOFF}{LET B1,7}"), "{DOWN}");
   EXPECT_NE(after.Row(5).find('7'), std::string::npos) << after.Row(5);
   EXPECT_EQ(after.Row(1).substr(0, 3), "A2:");
+}
+
+}  // namespace
+}  // namespace sheetrun::macro::testing
+
+namespace sheetrun::macro::testing {
+namespace {
+
+class MacroSettings : public MacroRunTest {};
+
+std::string StartUp(const std::string& text) {
+  return "name \\0 A50\nA50: '" + text + "\n";
+}
+
+TEST_F(MacroSettings, RestrictKeepsThePointerInsideItsRange) {
+  MacroRunResult r = Run(StartUp("{RESTRICT B2..C3}{UP 5}{LEFT 5}x~{RIGHT 9}{DOWN 9}y~"), "");
+  EXPECT_EQ(r.Stored("B2"), "x");
+  EXPECT_EQ(r.Stored("C3"), "y");
+  MacroRunResult lifted = Run(StartUp("{RESTRICT B2..C3}{RESTRICT}{UP 5}{LEFT 5}x~"), "");
+  EXPECT_EQ(lifted.Stored("A1"), "x");
+}
+
+TEST_F(MacroSettings, HelpContextAndHelpTableGiveTheTopicOfF1) {
+  struct Case {
+    const char* commands;
+    int topic;
+  };
+  const Case cases[] = {
+      {"{CONTEXT 7}", 7},
+      {"{CONTEXT 7}{CONTEXT 0}", 0},
+      // The smallest range holding the pointer's cell wins; B1..B9 and B2 both hold B2.
+      {"{HELPTABLE D1..E3}{GOTO}B2~", 22},
+      {"{HELPTABLE D1..E3}{GOTO}B5~", 11},
+      {"{HELPTABLE D1..E3}{GOTO}Z9~", 0},
+      {"{HELPTABLE D1..E3}{HELPTABLE}{GOTO}B2~", 0},
+  };
+  for (const Case& c : cases) {
+    int topic = -1;
+    Run("D1: 11\nE1: 'B1..B9\nD2: 22\nE2: 'B2\nD3: 33\nE3: 'nowhere\n" + StartUp(c.commands), "",
+        {}, {}, [&topic](app::Runtime& runtime, host::MemoryHost&) {
+          topic = runtime.Worksheet().Macro().HelpTopic();
+        });
+    EXPECT_EQ(topic, c.topic) << c.commands;
+  }
+  MacroRunResult bad = Run(StartUp("{CONTEXT -1}"), "");
+  EXPECT_EQ(bad.Row(1), "Error in macro command: A50 {CONTEXT -1}");
+}
+
+TEST_F(MacroSettings, TheFileFormWordsDecideHowTheDataFileIsSaved) {
+  // Plain worksheet records begin with their BOF record; the packed form does not.
+  const std::string plain_start("\x00\x00\x02\x00", 4);
+  MacroRunResult plain = Run(StartUp("{QSFCOMPATIBLEON}{LET B1,5}/FS~"), "", {}, {"C:\\APP.QSF"});
+  ASSERT_TRUE(plain.files.contains("C:\\APP.QSF"));
+  EXPECT_EQ(plain.files["C:\\APP.QSF"].substr(0, 4), plain_start);
+  MacroRunResult packed = Run(StartUp("{QSFCOMPATIBLEOFF}{LET B1,5}/FS~"), "", {}, {"C:\\APP.QSF"});
+  ASSERT_TRUE(packed.files.contains("C:\\APP.QSF"));
+  EXPECT_NE(packed.files["C:\\APP.QSF"].substr(0, 4), plain_start);
+}
+
+TEST_F(MacroSettings, TheDrillDownWordsSetTheTableAndTheMode) {
+  const std::string source = "input B5..B6\nD1: 'B5..B6\nE1: '{LET C1,picked}\n" +
+                             StartUp("{DRILLDOWNTABLE D1..E1}{DRILLDOWNON}");
+  // The mode searches to the first marked cell; Enter typed there runs the table's macro.
+  MacroRunResult r = Run(source, "~");
+  EXPECT_EQ(r.Stored("C1"), "picked");
+  MacroRunResult off = Run("input B5..B6\nD1: 'B5..B6\nE1: '{LET C1,picked}\n" +
+                               StartUp("{DRILLDOWNTABLE D1..E1}{DRILLDOWNON}{DRILLDOWNTABLE}"),
+                           "~");
+  EXPECT_EQ(off.Stored("C1"), "<none>");
+}
+
+TEST_F(MacroSettings, RangeInputUnderAMacroWaitsForTheUser) {
+  MacroRunResult r = Run(StartUp("/RIB2..B3~{LET C1,after}") + "input B2..B3\n", "5{DOWN}6~~");
+  EXPECT_EQ(r.Stored("B2"), "5");
+  EXPECT_EQ(r.Stored("B3"), "6");
+  EXPECT_EQ(r.Stored("C1"), "after");
+}
+
+TEST_F(MacroSettings, GetFileChoosesAmongADirectorysFiles) {
+  files_before["C:\\DATA\\ONE.TXT"] = "1";
+  files_before["C:\\DATA\\TWO.TXT"] = "2";
+  files_before["C:\\DATA\\OTHER.DAT"] = "3";
+  MacroRunResult r = Run(StartUp("{GETFILE \"C:\\DATA\",TXT,B1}{LET B2,1}"), "{RIGHT}~");
+  EXPECT_EQ(r.Stored("B1"), "C:\\DATA\\TWO.TXT");
+  EXPECT_EQ(r.Stored("B2"), "1");
+  MacroRunResult none = Run(StartUp("{GETFILE \"C:\\DATA\",TXT,B1}{LET B2,1}"), "{BREAK}");
+  EXPECT_EQ(none.Stored("B1"), "<none>");
+  MacroRunResult two = Run(StartUp("{GETFILE TXT,B1}"), "");
+  EXPECT_EQ(two.Row(1), "Error in macro command: A50 {GETFILE TXT,B1}");
+}
+
+TEST_F(MacroSettings, AKeyCountGoesOnAfterTheEntryItEnds) {
+  // The first Down ends the entry; the others still move the pointer.
+  MacroRunResult r = Run(StartUp("{HOME}abc{DOWN 3}x~"), "");
+  EXPECT_EQ(r.Stored("A1"), "abc");
+  EXPECT_EQ(r.Stored("A4"), "x");
+}
+
+TEST_F(MacroSettings, SetPosTakesOnlyANumber) {
+  files_before["C:\\F.TXT"] = "abcdef";
+  struct Case {
+    const char* offset;
+    const char* read;  // what {READ 2} gives after it
+  };
+  const Case cases[] = {{"2", "cd"}, {"-7", "ab"}, {"1e300", "<none>"}, {"2.7", "cd"}};
+  for (const Case& c : cases) {
+    MacroRunResult r = Run(
+        StartUp("{OPEN \"F.TXT\",r}") + "A51: '{SETPOS " + c.offset + "}\nA52: '{READ 2,B1}\n", "");
+    EXPECT_EQ(r.Stored("B1"), c.read) << c.offset;
+  }
+  MacroRunResult text = Run(StartUp("{OPEN \"F.TXT\",r}") + "A51: '{SETPOS \"x\"}\n", "");
+  EXPECT_EQ(text.Row(1), "Error in macro command: A51 {SETPOS \"x\"}");
 }
 
 }  // namespace

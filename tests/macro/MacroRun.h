@@ -57,7 +57,7 @@ class MacroRunTest : public ::testing::Test {
 
   // Makes the program and runs it with the keys; `setup` sees the run before it starts.
   MacroRunResult Run(const std::string& source, const std::string& keys, const Setup& setup = {},
-                     const std::vector<std::string>& files_after = {}) {
+                     const std::vector<std::string>& files_after = {}, const Setup& inspect = {}) {
     const std::string program = Make(source);
     auto owned = std::make_unique<host::MemoryHost>();
     host::MemoryHost* host = owned.get();
@@ -86,6 +86,7 @@ class MacroRunTest : public ::testing::Test {
       fields.erase(fields.begin());
       result.cells[address] = fields;
     }
+    if (inspect) inspect(runtime, *host);
     result.tones = host->Sound().Tones();
     result.shell_commands = host->Shell().Commands();
     for (const std::string& name : files_after) {

@@ -19,9 +19,10 @@ TEST_F(MacroUser, GetStoresTheKeyAsMacroText) {
     const char* text;
   };
   const Case cases[] = {
-      {"~", "~"},          {"{DOWN}", "{DOWN}"}, {"{BS}", "{BACKSPACE}"}, {"a", "a"},
-      {"{TAB}", "{BIGRIGHT}"}, {"{ESC}", "{ESC}"}, {"{INS}", "{INS}"},     {"/", "{MENU}"},
-      {"{F11}", ""},       {"{{}", "{"},
+      {"~", "~"},         {"{DOWN}", "{DOWN}"},    {"{BS}", "{BACKSPACE}"},
+      {"a", "a"},         {"{TAB}", "{BIGRIGHT}"}, {"{ESC}", "{ESC}"},
+      {"{INS}", "{INS}"}, {"/", "{MENU}"},         {"{F11}", ""},
+      {"{{}", "{"},
   };
   for (const Case& c : cases) {
     MacroRunResult r = Run(Macro("{GET B1}{LET B2,1}"), c.key);
@@ -42,8 +43,8 @@ TEST_F(MacroUser, PromptsTakeALabelOrANumber) {
   EXPECT_EQ(r.Stored("B1"), "Ann Lee");
   EXPECT_EQ(r.Kind("B1"), "label");
   EXPECT_EQ(r.Stored("B2"), "22");
-  EXPECT_EQ(r.State("B3"), "ERR");  // not a number
-  EXPECT_EQ(r.State("B4"), "ERR");  // nothing typed
+  EXPECT_EQ(r.State("B3"), "ERR");      // not a number
+  EXPECT_EQ(r.State("B4"), "ERR");      // nothing typed
   EXPECT_EQ(r.Stored("B5"), "<none>");  // Esc leaves it
   // The prompt shows on the panel while the user answers.
   MacroRunResult asking = Run(Macro("{GETLABEL \"Your name: \",B1}"), "An");
@@ -107,14 +108,12 @@ TEST_F(MacroUser, WaitSleepsUntilItsTime) {
 }
 
 TEST_F(MacroUser, AltLettersStartTheirMacrosAtTheKeyboardOnly) {
-  const std::string source =
-      "name \\A A50\nA50: '{LET B1,B1+1}\nname \\Z A60\nA60: '{LET B2,1}\n";
+  const std::string source = "name \\A A50\nA50: '{LET B1,B1+1}\nname \\Z A60\nA60: '{LET B2,1}\n";
   MacroRunResult r = Run(source, "{ALT+A}{ALT+A}{ALT+Q}");
   EXPECT_EQ(r.Stored("B1"), "2");
   EXPECT_EQ(r.tones.size(), 1u);  // Alt+Q: no macro \Q
   // While a macro runs an Alt+letter only beeps.
-  MacroRunResult running =
-      Run(source + "name \\0 A70\nA70: '{GET C1}{LET B3,1}\n", "{ALT+Z}~");
+  MacroRunResult running = Run(source + "name \\0 A70\nA70: '{GET C1}{LET B3,1}\n", "{ALT+Z}~");
   EXPECT_EQ(running.Stored("B2"), "<none>");
   EXPECT_EQ(running.Stored("B3"), "1");
 }
@@ -138,8 +137,7 @@ TEST_F(MacroUser, RunMacroStartsANamedOrPointedMacro) {
 }
 
 TEST_F(MacroUser, TheFunctionKeyTableSwitchesKeysAndRunsMacros) {
-  const std::string source =
-      Macro("{FOFF 5}{FDO 6,A60}{GET C1}") + "A60: '{LET B2,B2+1}\n";
+  const std::string source = Macro("{FOFF 5}{FDO 6,A60}{GET C1}") + "A60: '{LET B2,B2+1}\n";
   // F5 typed is refused; F6 runs A60 (also while the {GET} waits, the key does not reach it).
   MacroRunResult r = Run(source, "{F6}{F5}x{F6}");
   EXPECT_EQ(r.Stored("C1"), "x");
