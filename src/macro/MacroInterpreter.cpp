@@ -208,6 +208,11 @@ screen::KeyCode MacroInterpreter::NextMacroKey() {
   // An error the error branch took marked the break word as handled; the branch has it in hand
   // now, and a message it meets waits for its key again.
   if (p_.services.break_flag == 2) p_.services.break_flag = 0;
+  // The key reader shows the screen when it waits; a macro that never waits shows it here.
+  if (const int64_t now = p_.clock.MonotonicMilliseconds(); now - shown_at_ms_ >= kShowEveryMs) {
+    shown_at_ms_ = now;
+    p_.video.Flush();
+  }
   const std::optional<char> c = ReadChar();
   if (!c) return key::kNone;
   const auto ch = static_cast<unsigned char>(*c);

@@ -161,6 +161,9 @@ class MacroInterpreter : public screen::MacroKeySide {
   uint64_t interruptions_ = 0;
   // A running macro shows CMD; the status line is drawn when that changes.
   bool cmd_shown_ = false;
+  // A macro that runs on without waiting for a key still shows what it draws, this often.
+  static constexpr int64_t kShowEveryMs = 100;
+  int64_t shown_at_ms_ = 0;
 };
 
 }  // namespace sheetrun::macro

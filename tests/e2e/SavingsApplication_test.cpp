@@ -25,11 +25,10 @@ class SavingsApplication : public ::testing::Test {
   }
   // The screen's rows and the cells' lines after a run with the keys.
   ProgramRun Run(const std::string& keys) {
-    ProgramRun run =
-        RunProgram(SHEETRUN_BINARY,
-                   {"--headless", "--keys", keys, "--screen-out", "screen.txt", "--cells-out",
-                    "cells.csv", "SAVINGS"},
-                   scratch.Path());
+    ProgramRun run = RunProgram(SHEETRUN_BINARY,
+                                {"--headless", "--keys", keys, "--screen-out", "screen.txt",
+                                 "--cells-out", "cells.csv", "SAVINGS"},
+                                scratch.Path());
     screen = ReadLines(scratch / "screen.txt");
     screen.resize(std::max<size_t>(screen.size(), 25));
     cells = ReadLines(scratch / "cells.csv");
