@@ -79,8 +79,8 @@ void BM_ForLoopOfLets(benchmark::State& state) {
     if (!store.FindCell(2, 1) || store.FoundRecord().Long() != kPasses) {
       state.SkipWithError("the loop did not count to its end");
     }
-    state.counters["passes"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kPasses, benchmark::Counter::kIsRate);
+    state.counters["passes"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPasses,
+                                                  benchmark::Counter::kIsRate);
     runtime.End().End();
   };
   runtime.Run("");
