@@ -152,12 +152,11 @@ bool MacroInterpreter::LoopStep(ForFrame& loop) {
   if (!p_.store.FindCell(counter.column, counter.row) ||
       cells::IsTextKind(p_.store.Found().flags) ||
       cells::StateOf(p_.store.Found().flags) != cells::ValueState::kPlain) {
-    // The body turned the counter into something that is no number.
-    const cells::CellRef cell = counter;
+    // The body turned the counter into something that is no number: the {FOR} meets a wrong
+    // target in its own cell.
     stack_.PopLoop();
     command_cell_ = stack_.Current().cell;
     command_text_ = text_valid_ && text_cell_ == command_cell_ ? text_ : std::string();
-    (void)cell;
     ShowCommandError(kMsgWrongTarget);
     return true;
   }

@@ -61,9 +61,12 @@ std::string MacroInterpreter::EvaluateText(std::string_view text) {
 bool MacroInterpreter::StoreValue(cells::CellRef cell, const entry::EntryValue& value) {
   const entry::StoreOutcome outcome = p_.entries.StoreEntry(cell.column, cell.row, value);
   if (outcome == entry::StoreOutcome::kStored) return true;
-  const int msg = entry::MessageOf(outcome);
-  // No room in the store: the value cannot be stored in that cell.
-  ShowMessageNo(msg != 0 ? msg : kMsgWrongTarget);
+  if (const int msg = entry::MessageOf(outcome); msg != 0) {
+    ShowMessageNo(msg);
+  } else {
+    // No room in the store: the value cannot be stored in that cell.
+    ShowCommandError(kMsgWrongTarget);
+  }
   return false;
 }
 
