@@ -54,7 +54,8 @@ class MacroModule : public RunModule {
   macro::MacroInterpreter& Interpreter() { return interpreter_; }
   // The hooks of routines other parts carry ({BLANK}'s erase, {SYSTEM}'s shell, graphs).
   macro::MacroHooks& Hooks() { return interpreter_.Hooks(); }
-  // F1 under macros: the topic {CONTEXT} or {HELPTABLE} gives for the pointer's cell, 0 for none.
+  // F1 under macros: the topic {CONTEXT} or {HELPTABLE} gives for the pointer's cell, 0 for none
+  // (also keys.Macro().HelpTopic() for the parts below the app).
   int HelpTopic() { return interpreter_.HelpTopic(); }
 
  private:

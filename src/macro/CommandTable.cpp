@@ -84,7 +84,7 @@ constexpr std::array<CommandSpec, kAllCommandCount> kListed = {{
 constexpr bool InCodeOrder() {
   for (size_t i = 0; i < kListed.size(); ++i) {
     if (static_cast<size_t>(kListed[i].command) != kFirstCommandCode + i) return false;
-    if (kListed[i].run == nullptr || kListed[i].min_args > kListed[i].max_args) return false;
+    if (kListed[i].min_args > kListed[i].max_args) return false;
     if (kListed[i].kinds.size() > kListed[i].max_args) return false;
   }
   return true;

@@ -49,6 +49,11 @@ class MacroInterpreter : public screen::MacroKeySide {
   void StopForBreak() override;
   bool TakeErrorMessage(std::string_view text) override;
   void SettleError() override;
+  int HelpTopic() override;
+  void PauseForReading(bool on) override {
+    pause_flags = static_cast<uint16_t>(on ? pause_flags | pause::kUserReads
+                                           : pause_flags & ~pause::kUserReads);
+  }
 
   // ---- Starting ----
   // The range text (an address, a range or a range name) starts a macro one level up; false when
@@ -75,8 +80,6 @@ class MacroInterpreter : public screen::MacroKeySide {
   cells::CellRange help_table{};
   bool macro_menu_showing = false;
   MacroFile file;
-  // F1: the help topic of {CONTEXT}, or of {HELPTABLE} for the pointer's cell; 0 for neither.
-  int HelpTopic();
 
   MacroStack& Stack() { return stack_; }
   // Errors and breaks taken so far: a command that waited for the user compares it with the value

@@ -28,6 +28,9 @@ void MacroInterpreter::StartNamedMacro(std::string_view name) {
 }
 
 void MacroInterpreter::StartAt(int column, int row) {
+  // Drill-down runs its macro for an Enter typed at the keyboard; an Enter that a running macro
+  // types on a drill-down cell is only a key.
+  if (stack_.Level() > 0 && pause_flags == 0) return;
   StartLevelOne({static_cast<int16_t>(column), static_cast<int16_t>(row)});
 }
 

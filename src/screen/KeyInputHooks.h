@@ -67,6 +67,12 @@ class MacroKeySide {
   virtual bool TakeErrorMessage(std::string_view text) { return false; }
   // After a message was shown: the running macro's error state is settled.
   virtual void SettleError() {}
+  // The help topic the macros set for F1 ({CONTEXT}, or {HELPTABLE} for the pointer's cell); 0
+  // when they set none, and help takes its own.
+  virtual int HelpTopic() { return 0; }
+  // Help, or a print pause, waits for the user to read: a running macro's keys wait meanwhile and
+  // the keyboard is read.
+  virtual void PauseForReading(bool on) {}
 };
 
 // What happens when no key can ever come again (the scripted keys of a headless run ran out):

@@ -381,3 +381,25 @@ TEST_F(MacroSettings, SetPosTakesOnlyANumber) {
 
 }  // namespace
 }  // namespace sheetrun::macro::testing
+
+namespace sheetrun::macro::testing {
+namespace {
+
+class MacroDrillDown : public MacroRunTest {};
+
+// An Enter the macro types on a drill-down cell is a key like any other: only one typed at the
+// keyboard runs the cell's macro.
+TEST_F(MacroDrillDown, OnlyATypedEnterRunsADrillDownMacro) {
+  const std::string table = "input B5..B6\nD1: 'B5..B6\nE1: '{LET C1,picked}\n";
+  MacroRunResult typed_by_macro = Run(
+      table + "name \\0 A50\nA50: '{DRILLDOWNTABLE D1..E1}{DRILLDOWNON}~{LET C2,went on}\n", "");
+  EXPECT_EQ(typed_by_macro.Stored("C1"), "<none>");
+  EXPECT_EQ(typed_by_macro.Stored("C2"), "went on");
+  MacroRunResult paused = Run(
+      table + "name \\0 A50\nA50: '{DRILLDOWNTABLE D1..E1}{DRILLDOWNON}{?}{LET C2,went on}\n", "~");
+  // Typed during the pause, the Enter ends it and is consumed there.
+  EXPECT_EQ(paused.Stored("C2"), "went on");
+}
+
+}  // namespace
+}  // namespace sheetrun::macro::testing
