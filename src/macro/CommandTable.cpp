@@ -10,7 +10,7 @@ namespace {
 using C = MacroCommand;
 namespace r = routines;
 
-constexpr std::array<CommandSpec, kAllCommandCount> kListed = {{
+constexpr std::array<CommandRow, kAllCommandCount> kListed = {{
     {C::kBlank, 1, 1, "R", r::Blank},
     {C::kBordersOff, 0, 0, "", r::BordersOff},
     {C::kBordersOn, 0, 0, "", r::BordersOn},
@@ -110,11 +110,11 @@ void Finish(MacroInterpreter& run, CommandResult result) {
 
 }  // namespace
 
-const std::array<CommandSpec, kAllCommandCount>& CommandTable() {
+const std::array<CommandRow, kAllCommandCount>& CommandTable() {
   return kListed;
 }
 
-const CommandSpec& SpecOf(MacroCommand command) {
+const CommandRow& RowOf(MacroCommand command) {
   return kListed[static_cast<size_t>(command) - kFirstCommandCode];
 }
 
@@ -140,16 +140,16 @@ CommandResult CommandContext::Read(int i, char kind) {
 }
 
 void RunTableCommand(MacroInterpreter& run, MacroCommand command, const BraceItem& item) {
-  const CommandSpec& spec = SpecOf(command);
+  const CommandRow& row = RowOf(command);
   SplitArguments split = Split(item.argument_text, run.separator);
   const int count = static_cast<int>(split.arguments.size());
-  if (split.too_many || count < spec.min_args || count > spec.max_args) {
+  if (split.too_many || count < row.min_args || count > row.max_args) {
     Finish(run, CommandResult::kFail);
     return;
   }
   CommandContext c(run, item.argument_text, std::move(split));
-  if (spec.before != nullptr) {
-    const CommandResult before = spec.before(c);
+  if (row.before != nullptr) {
+    const CommandResult before = row.before(c);
     if (before != CommandResult::kGoOn) {
       Finish(run, before);
       return;
@@ -157,14 +157,14 @@ void RunTableCommand(MacroInterpreter& run, MacroCommand command, const BraceIte
   }
   for (int i = count - 1; i >= 0; --i) {
     const char kind =
-        static_cast<size_t>(i) < spec.kinds.size() ? spec.kinds[static_cast<size_t>(i)] : 'W';
+        static_cast<size_t>(i) < row.kinds.size() ? row.kinds[static_cast<size_t>(i)] : 'W';
     const CommandResult read = c.Read(i, kind);
     if (read != CommandResult::kGoOn) {
       Finish(run, read);
       return;
     }
   }
-  Finish(run, spec.run(c));
+  Finish(run, row.run(c));
 }
 
 }  // namespace sheetrun::macro

@@ -65,7 +65,7 @@ class CommandContext {
 
 using CommandRoutine = CommandResult (*)(CommandContext& c);
 
-struct CommandSpec {
+struct CommandRow {
   MacroCommand command;
   uint8_t min_args = 0;
   uint8_t max_args = 0;
@@ -78,8 +78,8 @@ struct CommandSpec {
 };
 
 // The table, one entry per command code.
-const std::array<CommandSpec, kAllCommandCount>& CommandTable();
-const CommandSpec& SpecOf(MacroCommand command);
+const std::array<CommandRow, kAllCommandCount>& CommandTable();
+const CommandRow& RowOf(MacroCommand command);
 
 // Splits, counts, reads and runs one command; shows its failure.
 void RunTableCommand(MacroInterpreter& run, MacroCommand command, const BraceItem& item);

@@ -8,9 +8,9 @@ namespace sheetrun::macro {
 namespace {
 
 TEST(CommandTable, EveryCommandHasItsRoutineAndItsCounts) {
-  for (const CommandSpec& spec : CommandTable()) {
-    EXPECT_NE(spec.run, nullptr) << NameOfCommand(spec.command);
-    EXPECT_EQ(&SpecOf(spec.command), &spec) << NameOfCommand(spec.command);
+  for (const CommandRow& row : CommandTable()) {
+    EXPECT_NE(row.run, nullptr) << NameOfCommand(row.command);
+    EXPECT_EQ(&RowOf(row.command), &row) << NameOfCommand(row.command);
   }
   struct Case {
     MacroCommand command;
@@ -25,8 +25,8 @@ TEST(CommandTable, EveryCommandHasItsRoutineAndItsCounts) {
       {MacroCommand::kGraphOn, 0, 2},  {MacroCommand::kFdo, 2, 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SpecOf(c.command).min_args, c.min_args) << NameOfCommand(c.command);
-    EXPECT_EQ(SpecOf(c.command).max_args, c.max_args) << NameOfCommand(c.command);
+    EXPECT_EQ(RowOf(c.command).min_args, c.min_args) << NameOfCommand(c.command);
+    EXPECT_EQ(RowOf(c.command).max_args, c.max_args) << NameOfCommand(c.command);
   }
 }
 
