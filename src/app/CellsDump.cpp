@@ -61,18 +61,22 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 void WriteCellsCsv(cells::CellStore& store, screen::DisplayCellSource& cells,
-                   screen::WorksheetDisplay& display, std::ostream& out) {
+                   screen::WorksheetDisplay& display, std::ostream& out,
+                   const std::optional<cells::CellRange>& range) {
   out << "address,kind,state,stored,shown\n";
   const screen::WorksheetWindow& window = display.windows.Current();
   const screen::AttributeWords global{window.global_flags, window.global_format_a,
                                       window.global_format_b};
   screen::CellField field{};
-  for (int column = 1; column <= cells::kLastWorksheetKey; ++column) {
+  const int first_column = range ? range->first_column : 1;
+  const int last_column = range ? range->last_column : cells::kLastWorksheetKey;
+  for (int column = first_column; column <= last_column; ++column) {
     // The rows first: reading a cell moves the store's cursor.
     std::vector<int> rows;
     store.PositionCursor(column, 1);
     while (store.NextRecord()) rows.push_back(store.FoundRecord().row);
     for (int row : rows) {
+      if (range && (row < range->first_row || row > range->last_row)) continue;
       screen::DisplayCell cell;
       if (!cells.ReadCell(column, row, cell)) continue;
       const cells::CellKind kind = cells::KindOf(cell.flags);

@@ -75,6 +75,11 @@ class FilesModule : public RunModule {
     worksheet_files_.GetHooks().save_parameters = std::move(save);
   }
   void ShowError(int err_no, std::string_view name) { file_messages_.ShowError(err_no, name); }
+  // Before another part writes a file of its own (print files, pictures): menu 75 (Cancel,
+  // Replace, Backup) when it exists; false when the file is not to be written.
+  bool ExistingFileCheck(std::string_view full_path) {
+    return worksheet_files_.ExistingFileCheck(full_path);
+  }
 
  private:
   static constexpr int kDataFileMsg = 124;  // "Enter Data File Name"

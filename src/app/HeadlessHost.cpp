@@ -30,8 +30,13 @@ host::DateTime LocalTimeNow() {
 }  // namespace
 
 HeadlessHost::HeadlessHost(const host::MemoryHostOptions& options,
-                           std::map<int, std::string> drives)
-    : memory_(options), files_(std::move(drives)) {
+                           std::map<int, std::string> drives, const host::PrinterRoutes& printers)
+    : memory_(options),
+      files_(std::move(drives)),
+      printer_(printers),
+      serial_(printers.serial_device),
+      devices_(printer_, serial_, memory_.Time()) {
+  files_.SetDevices(&devices_);
   memory_.Time().Set(LocalTimeNow());
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cells/CellTypes.h"
+
 namespace sheetrun::app {
 
 struct DriveMapping {
@@ -15,7 +17,17 @@ struct DriveMapping {
   std::string directory;  // a host directory
 };
 
+// --printer [PORT=]QUEUE, --printer-file [PORT=]FILE, --serial PORT=DEVICE: PORT is LPT1 to
+// LPT4 (PRN is LPT1) or COM1 and COM2; without one, a queue or file is LPT1's.
+struct PrinterOption {
+  int port = 0;  // 0..3 LPT1..LPT4, or 0..1 COM1..COM2
+  std::string value;
+};
+
 struct HostOptions {
+  // --help and --version: the text is printed and nothing runs.
+  bool help = false;
+  bool version = false;
   bool headless = false;
   // --keys TEXT, or --keys @FILE (keys_file then names the file and keys_text is empty).
   std::optional<std::string> keys_text;
@@ -25,6 +37,20 @@ struct HostOptions {
   std::vector<DriveMapping> drives;
   std::optional<int> conventional_kb;
   std::optional<int> ems_kb;
+  // --set ADDRESS=ENTRY, in the order given: typed into the cells once the program is loaded.
+  std::vector<std::string> sets;
+  // --cells-range: the cells --cells-out writes (all when unset).
+  std::optional<cells::CellRange> cells_range;
+  std::vector<PrinterOption> printer_queues;
+  std::vector<PrinterOption> printer_files;
+  std::vector<PrinterOption> serial_devices;
+  // Each graph shown is written as a PNG: the first to this file, the n-th beside it with "-n"
+  // before the extension.
+  std::string graph_out;
+  // Graph Save writes a PNG of the graph beside each PIC file.
+  bool pic_png = false;
+  // How a terminal shows graphs: "auto" (the best the terminal has), "kitty", "sixel", "blocks".
+  std::string graph_display = "auto";
 };
 
 struct ParsedArguments {
@@ -38,8 +64,15 @@ struct ParsedArguments {
 // Takes the host options off argv[1..]; both "--option VALUE" and "--option=VALUE" are read.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 
+// A cell or range as --cells-range gives it: "B4", "A1..C9" or "A1:C9", columns A to IV.
+bool ParseCellsRange(std::string_view text, cells::CellRange& range);
+
 // The one usage line printed with a malformed option, for the program named `program`.
 std::string UsageLine(std::string_view program, bool runner_mode);
+// What --help prints: the usage line and a line for each host option.
+std::string HelpText(std::string_view program, bool runner_mode);
+// What --version prints.
+std::string VersionLine(std::string_view program);
 
 // The exit code of a run stopped by a malformed host option.
 constexpr int kUsageExitCode = 2;

@@ -53,6 +53,12 @@ MacroModule::MacroModule(const MacroModuleParts& parts) : p_(parts), interpreter
     p_.display.DrawControlPanel();
     return name;
   };
+  h.show_graph = [this](const std::optional<std::string>& name, bool display) {
+    return p_.graph.GraphOn(name, display);
+  };
+  h.remove_graph = [this] {
+    if (p_.graph.GraphShown()) p_.graph.GraphOff();
+  };
   h.point_range = [this](int msg_no) -> std::optional<cells::CellRange> {
     if (!p_.entry.PointRange(msg_no)) return std::nullopt;
     return p_.store.CurrentRange();

@@ -6,6 +6,7 @@
 
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
+#include "app/GraphModule.h"
 #include "app/RunModule.h"
 #include "app/SessionServices.h"
 #include "cells/CellStore.h"
@@ -37,6 +38,7 @@ struct MacroModuleParts {
   screen::MessageDisplay& messages;
   EntryModule& entry;
   FilesModule& files;
+  GraphModule& graph;
   commands::CommandRegistry& registry;
   start::CommandMenu& command_menu;
 };
@@ -52,7 +54,7 @@ class MacroModule : public RunModule {
   void OnProgramReleased() override { interpreter_.Reset(); }
 
   macro::MacroInterpreter& Interpreter() { return interpreter_; }
-  // The hooks of routines other parts carry ({BLANK}'s erase, {SYSTEM}'s shell, graphs).
+  // The hooks of routines other parts carry ({BLANK}'s erase, {SYSTEM}'s shell).
   macro::MacroHooks& Hooks() { return interpreter_.Hooks(); }
   // F1 under macros: the topic {CONTEXT} or {HELPTABLE} gives for the pointer's cell, 0 for none
   // (also keys.Macro().HelpTopic() for the parts below the app).

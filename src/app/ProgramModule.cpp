@@ -62,7 +62,7 @@ void ProgramModule::Plug(RunPlugs& plugs) {
   h.internal_error = [this](int line) {
     p_.run.start_up.ReportInternalError(kUnexpectedError, start::ProgramLoader::kSource, line);
   };
-  h.end_program = [this] { p_.run.end.End(); };
+  h.end_program = [this](int exit_code) { p_.run.end.End(exit_code); };
 }
 
 void ProgramModule::LoadFormulas() {
@@ -76,7 +76,7 @@ void ProgramModule::LoadFormulas() {
     // The code, the link entries or the always-computed cell do not belong to the cells they
     // were stored with: the file is not what it says.
     p_.run.program_file.Report(program::OvrResult::Improper(), p_.run.program_file.Path());
-    p_.run.end.End();
+    p_.run.end.End(start::kFailed);
   }
 }
 

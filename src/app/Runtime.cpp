@@ -62,8 +62,10 @@ Runtime::Runtime(std::unique_ptr<host::Host> host, host::MemoryHost* memory_host
                                                          command_line_.SetMessageDisplay(panel);
                                                          ovr_messages_.SetMessageDisplay(panel);
                                                        },
-                                                       budget});
+                                                       budget,
+                                                       options_.pic_png});
   key_input_.SetInputEnd(keys_ran_out_);
+  session_->SetBatchEntries(options_.sets);
   start_up_.memory_budget = {options_.conventional_kb, options_.ems_kb};
   start::StartUpHooks& hooks = start_up_.Hooks();
   hooks.seed_random = [this](uint32_t seed) {
@@ -86,12 +88,20 @@ int Runtime::Run(std::string_view command_tail) {
   }
 }
 
+std::string Runtime::FailureText() const {
+  if (!session_->BatchFailure().empty()) return session_->BatchFailure();
+  std::string text = session_->LastMessage();
+  if (text.empty()) text = startup_messages_.FirstText();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 ScreenDump Runtime::FinalScreen() const {
   return final_screen_ ? *final_screen_ : ScreenDump::Of(host_->Screen());
 }
 
 void Runtime::WriteCells(std::ostream& out) const {
-  session_->WriteCells(out);
+  session_->WriteCells(out, options_.cells_range);
 }
 
 host::Keyboard& Runtime::Keyboard() {

@@ -67,7 +67,8 @@ class Runtime {
   // The screen when the program ended (taken as EndProgram began), or the screen as it is now
   // when the run has not ended.
   ScreenDump FinalScreen() const;
-  // The cells for --cells-out; the cell store's wiring provides the writer.
+  // The cells for --cells-out (those of --cells-range); the cell store's wiring provides the
+  // writer.
   void WriteCells(std::ostream& out) const;
 
   host::Host& Host() { return *host_; }
@@ -81,6 +82,9 @@ class Runtime {
   start::RandomGenerator& Random() { return random_; }
   start::ProgramFileAccess& ProgramFile() { return program_file_; }
   screen::KeyInput& Keys() { return key_input_; }
+  // Why a run that failed ended: the last message the worksheet showed, or before it existed the
+  // first that start-up showed; blanks at its end taken off.
+  std::string FailureText() const;
   // The worksheet side: what start-up hands over to.
   app::Session& Worksheet() { return *session_; }
 

@@ -69,6 +69,8 @@ Session::Session(SessionServices services)
                                              loaded_.strings, format_settings_, display_,
                                              entry_.mover, store_},
           loaded_, engine_.Recalc()),
+      print_(PrintParts{s_, store_, loaded_, display_, display_cells_, prompts_, area_, messages_,
+                        menus_, entry_, files_, inputs_}),
       program_(ProgramParts{s_, store_, engine_, loaded_, loader_, display_, prompts_, messages_,
                             inputs_, files_, own_executable_,
                             [this] {
@@ -77,10 +79,12 @@ Session::Session(SessionServices services)
                               menus_.history = screen::MenuHistory{};
                               for (RunModule* module : modules_) module->OnProgramReleased();
                             }}),
+      graph_(GraphParts{s_, store_, loaded_, display_, display_cells_, prompts_, messages_, menus_,
+                        entry_, files_, commands_}),
       macro_(MacroModuleParts{s_, store_, addresses_, engine_, loaded_, display_, display_cells_,
                               prompts_, editor_, menus_, menu_source_, messages_, entry_, files_,
-                              registry_, commands_}),
-      modules_{&entry_, &files_, &worksheet_, &program_, &macro_} {
+                              graph_, registry_, commands_}),
+      modules_{&entry_, &files_, &worksheet_, &print_, &program_, &graph_, &macro_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
@@ -213,10 +217,34 @@ void Session::FinishLoading() {
   store_errors_.OfferSave(
       [this] { return commands_.RunCommand(commands::Command::kFileSave) > 0; });
   if (s_.use_panel_messages) s_.use_panel_messages(messages_);
+  EnterBatchEntries();
 }
 
-void Session::WriteCells(std::ostream& out) {
-  WriteCellsCsv(store_, display_cells_, display_, out);
+void Session::EnterBatchEntries() {
+  for (const std::string& set : batch_entries_) {
+    const size_t equals = set.find('=');
+    const std::string address = set.substr(0, equals), text = set.substr(equals + 1);
+    s_.text.PushText(address);
+    const bool parsed = addresses_.ParseLocation(false);
+    s_.text.Pop();
+    const cells::CellRange range = store_.CurrentRange();
+    std::string why;
+    if (!parsed || range.first_column != range.last_column || range.first_row != range.last_row) {
+      why = "names no single cell of the worksheet";
+    } else {
+      const entry::TypedEntry typed =
+          entry_.cell_entry.EnterText(range.first_column, range.first_row, text);
+      if (typed.stored) continue;
+      why = typed.refused_msg > 0 ? prompts_.MessageText(typed.refused_msg)
+                                  : "is not an entry that cell takes";
+    }
+    batch_failure_ = "--set " + set + ": " + why;
+    s_.end.End(start::kFailed);
+  }
+}
+
+void Session::WriteCells(std::ostream& out, const std::optional<cells::CellRange>& range) {
+  WriteCellsCsv(store_, display_cells_, display_, out, range);
 }
 
 // ---- The screen between keys ----

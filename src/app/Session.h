@@ -8,12 +8,16 @@
 // this object.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/EntryModule.h"
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
+#include "app/GraphModule.h"
 #include "app/MacroModule.h"
+#include "app/PrintModule.h"
 #include "app/ProgramModule.h"
 #include "app/RunDisplayInputs.h"
 #include "app/RunModule.h"
@@ -54,8 +58,12 @@ class Session {
   [[noreturn]] void Run() { main_loop_.Run(); }
   void SetOwnExecutable(std::string path) { own_executable_ = std::move(path); }
 
-  // Every worksheet cell as CSV, for --cells-out.
-  void WriteCells(std::ostream& out);
+  // Every worksheet cell as CSV, for --cells-out; with a range only those in it.
+  void WriteCells(std::ostream& out, const std::optional<cells::CellRange>& range = std::nullopt);
+  // Entries of a batch run ("B4=2500"), typed into their cells once the program has loaded, in
+  // order; a refused one ends the run as failed, and BatchFailure says which and why.
+  void SetBatchEntries(std::vector<std::string> entries) { batch_entries_ = std::move(entries); }
+  const std::string& BatchFailure() const { return batch_failure_; }
 
   cells::CellStore& Store() { return store_; }
   screen::WorksheetDisplay& Display() { return display_; }
@@ -66,6 +74,10 @@ class Session {
   formula::FormulaEngine& Engine() { return engine_; }
   start::LoadedProgram& Loaded() { return loaded_; }
   EntryModule& Entry() { return entry_; }
+  // The last message the worksheet screen showed; empty before the screen exists.
+  const std::string& LastMessage() const { return messages_.LastText(); }
+  PrintModule& Print() { return print_; }
+  GraphModule& Graph() { return graph_; }
   MacroModule& Macro() { return macro_; }
 
  private:
@@ -76,6 +88,7 @@ class Session {
   // The shared services' words from the loaded settings and state, then every module's.
   void ResetRunState();
   void FinishLoading();
+  void EnterBatchEntries();
   // Redraws when the windows were changed since they were last drawn.
   void RefreshScreen();
   void NoteWindowState();
@@ -83,6 +96,8 @@ class Session {
 
   SessionServices s_;
   std::string own_executable_;
+  std::vector<std::string> batch_entries_;
+  std::string batch_failure_;
 
   StoreErrorMessages store_errors_;
   cells::CellStore store_;
@@ -117,9 +132,11 @@ class Session {
   entry::EntryEvaluation edit_evaluation_;
   FilesModule files_;
   WorksheetModule worksheet_;
+  PrintModule print_;
   ProgramModule program_;
+  GraphModule graph_;
   MacroModule macro_;
-  std::array<RunModule*, 5> modules_;
+  std::array<RunModule*, 7> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

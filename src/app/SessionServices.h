@@ -50,6 +50,8 @@ struct SessionServices {
   // panel from then on.
   std::function<void(screen::MessageSink& panel_messages)> use_panel_messages;
   cells::VmBudget memory_budget;
+  // Graph Save writes a PNG of the graph beside each PIC file (--pic-png).
+  bool png_beside_pic = false;
 };
 
 }  // namespace sheetrun::app

@@ -46,7 +46,7 @@ class StoreErrorMessages : public cells::StoreErrorReporter {
   void EndAfterStoreError(int, std::string_view text) override {
     text_.PushText(text);
     messages_->ShowMessage();
-    end_.End();
+    end_.End(start::kFailed);
   }
 
  private:

@@ -5,16 +5,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/GraphPictureFiles.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/KeyScript.h"
@@ -63,6 +67,23 @@ std::string OwnExecutable() {
   return dos;
 }
 
+// Where the printer ports lead: the options, else SHEETRUN_PRINTER (LPT1's spooler queue) and
+// SHEETRUN_PRINTER_FILE (LPT1's file) from the environment.
+sheetrun::host::PrinterRoutes PrinterRoutesOf(const HostOptions& options) {
+  sheetrun::host::PrinterRoutes routes;
+  if (const char* queue = std::getenv("SHEETRUN_PRINTER"); queue != nullptr && *queue != '\0')
+    routes.queue[0] = queue;
+  if (const char* file = std::getenv("SHEETRUN_PRINTER_FILE"); file != nullptr && *file != '\0')
+    routes.file[0] = file;
+  for (const sheetrun::app::PrinterOption& o : options.printer_queues)
+    routes.queue[static_cast<size_t>(o.port)] = o.value;
+  for (const sheetrun::app::PrinterOption& o : options.printer_files)
+    routes.file[static_cast<size_t>(o.port)] = o.value;
+  for (const sheetrun::app::PrinterOption& o : options.serial_devices)
+    routes.serial_device[static_cast<size_t>(o.port)] = o.value;
+  return routes;
+}
+
 int Run(const std::string& program, const HostOptions& options, const std::string& tail,
         const sheetrun::program::BuildSettings& settings,
         const std::vector<sheetrun::app::ScriptedKey>& keys) {
@@ -75,19 +96,30 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
   sheetrun::host::MemoryHost* memory = nullptr;
   if (options.headless) {
     auto headless = std::make_unique<sheetrun::app::HeadlessHost>(
-        sheetrun::host::MemoryHostOptions{50, ems_pages}, drives);
+        sheetrun::host::MemoryHostOptions{50, ems_pages}, drives, PrinterRoutesOf(options));
     memory = &headless->Memory();
     host = std::move(headless);
   } else {
-    host = sheetrun::app::MakeTerminalHost(drives, ems_pages);
+    host = sheetrun::app::MakeTerminalHost(drives, ems_pages, PrinterRoutesOf(options),
+                                           options.graph_display);
+  }
+  std::optional<sheetrun::app::GraphPictureFiles> pictures;
+  if (!options.graph_out.empty()) {
+    pictures.emplace(options.graph_out);
+    host->Graph().SetPictureSink([&pictures](sheetrun::host::GraphMode mode, int width, int height,
+                                             std::span<const uint8_t> pixels) {
+      pictures->Write(mode, width, height, pixels);
+    });
   }
   int exit_code = 0;
+  std::string failure;
   std::string screen_text;
   std::string cells_text;
   {
     sheetrun::app::Runtime runtime(std::move(host), memory, options, settings, keys);
     runtime.SetOwnExecutable(OwnExecutable());
     exit_code = runtime.Run(tail);
+    if (exit_code != 0) failure = runtime.FailureText();
     if (!options.screen_out.empty()) screen_text = runtime.FinalScreen().Text();
     if (!options.cells_out.empty()) {
       std::ostringstream cells;
@@ -95,12 +127,24 @@ int Run(const std::string& program, const HostOptions& options, const std::strin
       cells_text = cells.str();
     }
   }  // the terminal is left here, and prints what the screen still shows
+  // A script tells a failed start by the exit code, and its user by one line.
+  if (exit_code != 0) {
+    std::cerr << program << ": " << (failure.empty() ? "the program could not run" : failure)
+              << "\n";
+  }
+  if (pictures && !pictures->LastError().empty()) {
+    std::cerr << program << ": cannot write " << pictures->LastError() << "\n";
+    return 1;
+  }
   if (!options.screen_out.empty() && !WriteFile(options.screen_out, screen_text)) {
     std::cerr << program << ": cannot write " << options.screen_out << ": " << std::strerror(errno)
               << "\n";
     return 1;
   }
-  if (!options.cells_out.empty() && !WriteFile(options.cells_out, cells_text)) {
+  // "-" is standard output, for a batch run in a pipe.
+  if (options.cells_out == "-") {
+    std::cout << cells_text << std::flush;
+  } else if (!options.cells_out.empty() && !WriteFile(options.cells_out, cells_text)) {
     std::cerr << program << ": cannot write " << options.cells_out << ": " << std::strerror(errno)
               << "\n";
     return 1;
@@ -126,6 +170,14 @@ int main(int argc, char** argv) {
     return sheetrun::app::kUsageExitCode;
   };
   if (!parsed.error.empty()) return usage(parsed.error);
+  if (options.help) {
+    std::cout << sheetrun::app::HelpText(program, settings.runner_mode);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << sheetrun::app::VersionLine(program) << "\n";
+    return 0;
+  }
 
   std::vector<sheetrun::app::ScriptedKey> keys;
   if (options.keys_text || options.keys_file) {

@@ -55,6 +55,55 @@ std::string CellEntry::InitialText(int column, int row, const EntryCell& cell, i
   return std::string(1, prefix) + text;
 }
 
+bool CellEntry::ValueOf(const std::string& text, const Decision& d, EntryValue& value) {
+  std::string entry = text;
+  if (d.yes_no && !entry.empty()) {
+    const char c = Upper(entry.front());
+    if (c == 'Y' || c == 'T') entry = "1";
+    if (c == 'N' || c == 'F') entry = "0";
+  }
+  if (d.test_number && StartsValue(entry)) {
+    if (!evaluator_.Evaluate(entry, value)) return false;
+    if (value.IsText()) value.text.insert(value.text.begin(), '\'');
+  } else {
+    value = EntryValue::Text(entry);
+  }
+  // A text, typed or the value of a typed formula, may not turn a number cell into a label.
+  return !(value.IsText() && !d.kind_change_allowed && d.number_cell);
+}
+
+StoreOutcome CellEntry::Store(int column, int row, EntryValue& value, char remembered_prefix,
+                              int16_t start, bool show_refusal) {
+  if (value.IsText()) {
+    if (remembered_prefix != 0 && start == entry_start::kEdit) {
+      value.text.insert(value.text.begin(), remembered_prefix);
+    } else if (value.text.empty() || PrefixCode(value.text.front()) < 0) {
+      value.text.insert(value.text.begin(), settings.default_label_prefix);
+    }
+  }
+  const int mode = screen_.ModeNo();
+  screen_.SetMode(kWaitMode);
+  const StoreOutcome outcome = store_.StoreEntry(column, row, value);
+  screen_.SetMode(mode);
+  if (show_refusal && (outcome == StoreOutcome::kSecured || outcome == StoreOutcome::kProtected)) {
+    screen_.ShowMessageNo(MessageOf(outcome));
+  }
+  screen_.RedrawCell(column, row);
+  if (outcome == StoreOutcome::kStored) screen_.RecalcIfAutomatic();
+  return outcome;
+}
+
+CellEntry::Decision CellEntry::Decide(int column, int row, const EntryCell& cell,
+                                      const ProtectionWords& words) {
+  Decision d;
+  d.kind_change_allowed = !KindChangeSecured(words);
+  d.number_cell = cell.exists && !cell.IsText();
+  d.yes_no =
+      HasYesNoFormat(column, row, cell) && (d.kind_change_allowed || d.number_cell || !cell.exists);
+  d.test_number = !(!d.kind_change_allowed && cell.exists && cell.IsText());
+  return d;
+}
+
 bool CellEntry::EnterCell(int column, int row, int16_t start, uint8_t first_key) {
   const EntryCell cell = store_.Cells().Inspect(column, row);
   const ProtectionWords words = store_.Protection().Words();
@@ -63,65 +112,38 @@ bool CellEntry::EnterCell(int column, int row, int16_t start, uint8_t first_key)
     screen_.ShowMessageNo(MessageOf(verdict));
     return false;
   }
-  const bool kind_change_allowed = !KindChangeSecured(words);
   if (start == entry_start::kEditBare) editor_.SetOverwriteMode(true);
 
   char remembered_prefix = 0;
   std::string text = InitialText(column, row, cell, start, first_key, remembered_prefix);
-  const bool number_cell = cell.exists && !cell.IsText();
-  const bool yes_no =
-      HasYesNoFormat(column, row, cell) && (kind_change_allowed || number_cell || !cell.exists);
+  Decision decision = Decide(column, row, cell, words);
 
   EntryValue value;
   for (;;) {
     if (editor_.EditEntry(text, start, settings.in_cell_editing) < 0) return false;
-
-    std::string entry = text;
-    if (yes_no && !entry.empty()) {
-      const char c = Upper(entry.front());
-      if (c == 'Y' || c == 'T') entry = "1";
-      if (c == 'N' || c == 'F') entry = "0";
-    }
-    const bool test_number = !(remembered_prefix != 0 && start == entry_start::kEdit) &&
-                             !(!kind_change_allowed && cell.exists && cell.IsText());
-    bool refused = false;
-    if (test_number && StartsValue(entry)) {
-      if (!evaluator_.Evaluate(entry, value)) {
-        refused = true;
-      } else if (value.IsText()) {
-        value.text.insert(value.text.begin(), '\'');
-      }
-    } else {
-      value = EntryValue::Text(entry);
-    }
-    // A text, typed or the value of a typed formula, may not turn a number cell into a label.
-    if (!refused && value.IsText() && !kind_change_allowed && number_cell) refused = true;
-    if (!refused) break;
+    // A label edited with its prefix kept stays a label whatever it now begins with.
+    Decision now = decision;
+    now.test_number =
+        decision.test_number && !(remembered_prefix != 0 && start == entry_start::kEdit);
+    if (ValueOf(text, now, value)) break;
     // The text stays as typed and is edited again.
     screen_.ErrorBeep();
     editor_.CancelKeyRepeat();
     start = entry_start::kEdit;
   }
+  return Store(column, row, value, remembered_prefix, start, true) == StoreOutcome::kStored;
+}
 
-  if (value.IsText()) {
-    if (remembered_prefix != 0 && start == entry_start::kEdit) {
-      value.text.insert(value.text.begin(), remembered_prefix);
-    } else if (value.text.empty() || PrefixCode(value.text.front()) < 0) {
-      value.text.insert(value.text.begin(), settings.default_label_prefix);
-    }
-  }
-
-  const int mode = screen_.ModeNo();
-  screen_.SetMode(kWaitMode);
-  const StoreOutcome outcome = store_.StoreEntry(column, row, value);
-  screen_.SetMode(mode);
-  if (outcome == StoreOutcome::kSecured || outcome == StoreOutcome::kProtected) {
-    screen_.ShowMessageNo(MessageOf(outcome));
-  }
-  screen_.RedrawCell(column, row);
-  if (outcome != StoreOutcome::kStored) return false;
-  screen_.RecalcIfAutomatic();
-  return true;
+TypedEntry CellEntry::EnterText(int column, int row, std::string_view text) {
+  const EntryCell cell = store_.Cells().Inspect(column, row);
+  const ProtectionWords words = store_.Protection().Words();
+  const EntryVerdict verdict = EntryCheck(cell, words);
+  if (verdict != EntryVerdict::kAllowed) return {false, MessageOf(verdict)};
+  EntryValue value;
+  if (!ValueOf(std::string(text), Decide(column, row, cell, words), value)) return {false, 0};
+  const StoreOutcome outcome = Store(column, row, value, 0, entry_start::kTyped, false);
+  if (outcome == StoreOutcome::kStored) return {true, 0};
+  return {false, MessageOf(outcome)};
 }
 
 }  // namespace sheetrun::entry

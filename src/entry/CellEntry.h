@@ -59,6 +59,13 @@ class EntryScreen {
   virtual uint16_t GlobalFormatA() const { return 0; }
 };
 
+// What became of an entry typed whole (EnterText): stored, or refused with the message number of
+// the refusal (0: the text is not a valid entry for the cell).
+struct TypedEntry {
+  bool stored = false;
+  int refused_msg = 0;
+};
+
 struct EntrySettings {
   char default_label_prefix = '\'';  // apostrophe, double quote or "^"
   bool in_cell_editing = false;
@@ -83,10 +90,29 @@ class CellEntry {
   // typed character. True when something was stored.
   bool EnterCell(int column, int row, int16_t start, uint8_t first_key = 0);
 
+  // A whole entry as the user would type it, without the line editor (a batch run's --set): the
+  // same checks and storing as EnterCell, but a text that EnterCell would send back to the editor
+  // is refused instead.
+  TypedEntry EnterText(int column, int row, std::string_view text);
+
   // An entry is a value when it begins with a digit, the currency symbol or one of ".+-$(,#@".
   bool StartsValue(std::string_view text) const;
 
  private:
+  // What a cell allows its entry to become.
+  struct Decision {
+    bool kind_change_allowed = true;
+    bool number_cell = false;
+    bool yes_no = false;
+    bool test_number = true;
+  };
+  Decision Decide(int column, int row, const EntryCell& cell, const ProtectionWords& words);
+  // The value of the text; false when the cell refuses it as it stands.
+  bool ValueOf(const std::string& text, const Decision& decision, EntryValue& value);
+  // Stores the value (a label given its prefix), shows a refusal when asked, redraws and
+  // recalculates.
+  StoreOutcome Store(int column, int row, EntryValue& value, char remembered_prefix, int16_t start,
+                     bool show_refusal);
   std::string InitialText(int column, int row, const EntryCell& cell, int16_t start,
                           uint8_t first_key, char& remembered_prefix);
   bool HasYesNoFormat(int column, int row, const EntryCell& cell);

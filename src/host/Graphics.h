@@ -1,6 +1,7 @@
 #pragma once
 // The graphics adapter: screen modes with a framebuffer of palette indexes.
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace sheetrun::host {
@@ -27,6 +28,22 @@ class Graphics {
   virtual std::span<uint8_t> Pixels() = 0;
   // Shows the framebuffer.
   virtual void Present() = 0;
+
+  // Told of every picture shown, with its mode and pixels (headless runs write them as PNGs).
+  using PictureSink =
+      std::function<void(GraphMode mode, int width, int height, std::span<const uint8_t> pixels)>;
+  void SetPictureSink(PictureSink sink) { sink_ = std::move(sink); }
+
+ protected:
+  void TellPictureShown() {
+    if (sink_) sink_(Mode(), Width(), Height(), Pixels());
+  }
+
+ private:
+  PictureSink sink_;
 };
+
+// The size of a mode's framebuffer; 0 x 0 for text.
+void GraphModeSize(GraphMode mode, int& width, int& height);
 
 }  // namespace sheetrun::host

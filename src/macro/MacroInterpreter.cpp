@@ -347,6 +347,8 @@ void MacroInterpreter::Branch(cells::CellRef cell) {
 // ---- Errors ----
 
 void MacroInterpreter::ShowMessageText(std::string_view text) {
+  // A message is not shown over a graph: the macro's own go where the user sees them.
+  if (hooks_.remove_graph) hooks_.remove_graph();
   std::string shown(text.substr(0, 240));
   if (!RoomFor(shown.size())) {
     EndMacro();

@@ -87,7 +87,12 @@ struct MacroHooks {
   // without names, range pointing for the macro's first cell.
   std::function<std::optional<std::string>(int msg_no)> choose_name;
   std::function<std::optional<cells::CellRange>(int msg_no)> point_range;
-  // A graph shown by {GRAPHON} goes (a macro menu, {INDICATE}, a prompt, the end of the macro).
+  // {GRAPHON}: the named graph (when one is given) becomes the current graph, and unless not to be
+  // displayed it is drawn and stays up while the macro goes on; false for a name that is no
+  // named graph (nothing changed).
+  std::function<bool(const std::optional<std::string>& name, bool display)> show_graph;
+  // A graph shown by {GRAPHON} goes ({GRAPHOFF}, a macro menu, {INDICATE}, a prompt, the end of
+  // the macro).
   std::function<void()> remove_graph;
 };
 

@@ -5,6 +5,7 @@
 #include "macro/CommandRoutines.h"
 #include "macro/MacroInterpreter.h"
 #include "screen/ScreenWrite.h"
+#include "screen/StatusLine.h"
 
 namespace sheetrun::macro::routines {
 
@@ -131,11 +132,27 @@ CommandResult SetBotLine(CommandContext& c) {
 }
 
 CommandResult GraphOn(CommandContext& c) {
-  return Unsupported(c, MacroCommand::kGraphOn);
+  MacroParts& p = c.run.Parts();
+  if (!c.run.Hooks().show_graph) return Unsupported(c, MacroCommand::kGraphOn);
+  if (p.display.ModeNo() == screen::kMenuMode) {
+    p.bell.ErrorBeep();
+    return CommandResult::kGoOn;
+  }
+  std::optional<std::string> name;
+  if (c.Count() >= 1 && !c.Arg(0).text.empty()) name = c.Arg(0).text;
+  bool display = true;
+  if (c.Count() == 2) {
+    std::string word = c.Arg(1).text;
+    for (char& ch : word) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    display = word != "NODISPLAY";
+  }
+  return c.run.Hooks().show_graph(name, display) ? CommandResult::kGoOn : CommandResult::kFail;
 }
 
 CommandResult GraphOff(CommandContext& c) {
-  return Unsupported(c, MacroCommand::kGraphOff);
+  if (!c.run.Hooks().remove_graph) return Unsupported(c, MacroCommand::kGraphOff);
+  c.run.Hooks().remove_graph();
+  return CommandResult::kGoOn;
 }
 
 }  // namespace sheetrun::macro::routines

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "maker/GraphSource.h"
 #include "maker/SettingNames.h"
 
 namespace sheetrun::maker {
@@ -98,6 +99,7 @@ struct AppSource {
   std::array<std::optional<std::string>, 25> screen;
   std::vector<std::array<uint16_t, 3>> attributes;  // the attribute table in order, when given
   int attributes_line = 0;
+  SourceGraphs graphs;  // the current graph and the named graphs
 };
 
 struct SourceError {

@@ -64,8 +64,8 @@ constexpr Entry kEntries[] = {
     {5, 11, 0, "Retr", "Run another program"},
     {5, 12, 0, "Dir", "Show or change the current directory"},
     // 6: Print destination.
-    {6, 1, 0, "Printer", "Print to the printer"},
-    {6, 2, 0, "File", "Print to a text file"},
+    {6, 2, 0, "Printer", "Print to the printer"},
+    {6, 1, 0, "File", "Print to a text file"},
     // 9, 10: Insert, Delete.
     {9, 1, 0, "Column", "Insert blank columns"},
     {9, 2, 0, "Row", "Insert blank rows"},

@@ -1,12 +1,15 @@
 #include "maker/Lister.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "cells/LabelPrefix.h"
 #include "formula/Decompiler.h"
 #include "formula/LinkEntry.h"
+#include "graph/NamedGraphs.h"
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
 #include "maker/ProgramBuilder.h"
@@ -80,6 +83,12 @@ std::string SettingValue(const SettingName& n, const program::ProgramSection& p)
       return std::to_string(word);
     case SettingForm::kString:
       return QuoteText(p.strings.Slot(n.offset));
+    case SettingForm::kRange: {
+      const int16_t first_column = p.state.Word(n.offset), first_row = p.state.Word(n.offset + 2);
+      if (first_column < 1 || first_row < 1) return "none";
+      return Address(first_column, first_row) + ".." +
+             Address(p.state.Word(n.offset + 4), p.state.Word(n.offset + 6));
+    }
   }
   return {};
 }
@@ -137,6 +146,7 @@ class Listing {
     Widths();
     Attributes();
     Cells();
+    Graphs();
     Menus();
     return out_.str();
   }
@@ -183,9 +193,58 @@ class Listing {
     return w;
   }
 
+  // The named graphs as graph lines, when those lines make exactly the records of GraphColumn.
+  void FindNamedGraphs(const std::vector<program::ProgramCell>& cells) {
+    named_graph_lines_.clear();
+    graphs_listed_ = false;
+    const int count = p_.state.Word(st::kGraphCount);
+    std::vector<const program::ProgramCell*> records;
+    for (const program::ProgramCell& c : cells)
+      if (c.column == cells::kGraphColumn) records.push_back(&c);
+    if (count <= 0 || static_cast<int>(records.size()) != count) return;
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+      const program::ProgramCell& c = *records[static_cast<size_t>(i)];
+      std::optional<graph::GraphSettings> s = graph::NamedGraphs::Decode(c.text);
+      const std::string name = graph::NamedGraphs::NameOf(c.text);
+      if (c.row != i + 1 || c.flags != kLabelFlags || c.run_count != 0 || !s || name.empty() ||
+          name.size() > 15 || name.find_first_of(" \t") != std::string::npos)
+        return;
+      lines += "graph reset\n" + GraphLines(*s, true) + "graph name " + name + "\n";
+    }
+    SourceGraphs again;
+    if (!ReadGraphText(lines, again) || static_cast<int>(again.named.size()) != count) return;
+    for (int i = 0; i < count; ++i) {
+      const SourceGraphs::Named& n = again.named[static_cast<size_t>(i)];
+      if (graph::NamedGraphs::RecordText(n.name, n.settings) !=
+          records[static_cast<size_t>(i)]->text)
+        return;
+    }
+    named_graph_lines_ = lines;
+    graphs_listed_ = true;
+  }
+
+  void Graphs() {
+    graph::GraphSettings current;
+    std::array<uint8_t, graph::GraphSettings::kBlockSize> block{};
+    std::copy_n(p_.state.Bytes().begin() + st::kGraphSettings, block.size(), block.begin());
+    current.DecodeBlock(block);
+    std::string lines = GraphLines(current, false);
+    // Only lines that give the block back; what they cannot say the raw state lines give.
+    SourceGraphs again;
+    std::array<uint8_t, graph::GraphSettings::kBlockSize> made{};
+    if (!ReadGraphText(lines, again)) lines.clear();
+    again.working.EncodeBlock(made);
+    if (made != block) lines.clear();
+    out_ << named_graph_lines_;
+    if (!named_graph_lines_.empty()) out_ << "graph reset\n";
+    out_ << lines;
+  }
+
   void Cells() {
     std::vector<program::ProgramCell> cells =
         program::ListProgramCells(p_.state, p_.cells, p_.texts);
+    FindNamedGraphs(cells);
     std::map<std::pair<int, int>, const program::StoredFormula*> formulas;
     for (const program::StoredFormula& f : p_.formulas) formulas[{f.column, f.row}] = &f;
     std::map<std::pair<int, int>, uint16_t> formula_records;
@@ -203,6 +262,8 @@ class Listing {
                  c.row < formula::kFirstLinkRow + static_cast<int>(links_.size())) {
         // Listed as its linked cell's formula.
       } else if (c.column == 798 && c.row == ++name_row && Name(c)) {
+      } else if (c.column == cells::kGraphColumn && graphs_listed_) {
+        // Listed as graph lines.
       } else {
         out_ << "record " << c.column << ":" << c.row << " 0x" << Hex(c.flags, 4) << " "
              << c.run_count;
@@ -369,6 +430,8 @@ class Listing {
   const program::ProgramSection& p_;
   const program::MenuSection* menus_;
   std::map<std::pair<int, int>, formula::LinkEntryText> links_;
+  std::string named_graph_lines_;
+  bool graphs_listed_ = false;
   std::ostringstream out_;
 };
 

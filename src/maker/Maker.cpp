@@ -164,7 +164,17 @@ void Usage(std::ostream& err) {
   err << "usage: sheetmk SOURCE -o PROGRAM.OVR\n"
          "       sheetmk SOURCE --standalone -o NAME [--runner RUNNER]\n"
          "       sheetmk --list PROGRAM\n"
-         "       sheetmk --append-menus EXECUTABLE\n";
+         "       sheetmk --append-menus EXECUTABLE\n"
+         "       sheetmk --help | --version\n";
+}
+
+void Help(std::ostream& out) {
+  Usage(out);
+  out << "Makes a worksheet application from its source (docs/source-format.md): a program file\n"
+         "for the runner, or with --standalone an executable of its own (the runner RUNNER, by\n"
+         "default the sheetrun beside sheetmk, with the program appended). --list writes a\n"
+         "program file or application back as source. Exit status: 0 when done, 1 when the source\n"
+         "or a file was refused, 2 for a bad command line.\n";
 }
 
 }  // namespace
@@ -180,6 +190,14 @@ int MakerMain(const std::vector<std::string>& args, const std::string& own_path,
       into = args[++i];
       return true;
     };
+    if (a == "--help") {
+      Help(out);
+      return 0;
+    }
+    if (a == "--version") {
+      out << "sheetmk " << SHEETRUN_VERSION << "\n";
+      return 0;
+    }
     if (a == "-o") {
       if (!value(output)) return Usage(err), 2;
     } else if (a == "--standalone") {

@@ -11,6 +11,7 @@
 #include "formula/LinkEntry.h"
 #include "formula/MapCells.h"
 #include "formula/TextEvaluator.h"
+#include "graph/NamedGraphs.h"
 #include "maker/DefaultMenus.h"
 #include "program/ByteIo.h"
 #include "program/ProgramCells.h"
@@ -21,6 +22,15 @@ namespace so = program::settings_offset;
 namespace st = program::state_offset;
 
 namespace {
+
+// "B7" or "B7..C9", as a source writes it.
+std::string RangeText(const SourceRange& r) {
+  std::string text = ColumnLetters(r.first_column) + std::to_string(r.first_row);
+  if (r.last_column != r.first_column || r.last_row != r.first_row) {
+    text += ".." + ColumnLetters(r.last_column) + std::to_string(r.last_row);
+  }
+  return text;
+}
 
 using Key = std::pair<int, int>;  // key column, row
 using cells::PrefixCode;
@@ -63,8 +73,11 @@ bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::strin
   int v = 0;
   switch (n.form) {
     case SettingForm::kWord:
-      if (!ParseNumber(s.value, v) || v < -32768 || v > 65535)
-        return problem = "a number expected", false;
+      if (!ParseNumber(s.value, v) || v < n.lowest || v > n.highest)
+        return problem = n.lowest == -32768 ? std::string("a number expected")
+                                            : "a number from " + std::to_string(n.lowest) + " to " +
+                                                  std::to_string(n.highest) + " expected",
+               false;
       put_word(static_cast<int16_t>(v));
       return true;
     case SettingForm::kFlag:
@@ -119,6 +132,18 @@ bool ApplySetting(const SourceSetting& s, program::ProgramSection& p, std::strin
     case SettingForm::kString:
       p.strings.SetSlot(n.offset, s.value);
       return true;
+    case SettingForm::kRange: {
+      SourceRange r;
+      if (s.value == "none") {
+      } else if (!ParseRange(s.value, r) || r.first_column < 1 || r.first_row < 1) {
+        return problem = "a range (A1..F20) or none expected", false;
+      }
+      p.state.SetWord(n.offset, r.first_column);
+      p.state.SetWord(n.offset + 2, r.first_row);
+      p.state.SetWord(n.offset + 4, r.last_column);
+      p.state.SetWord(n.offset + 6, r.last_row);
+      return true;
+    }
   }
   return false;
 }
@@ -236,6 +261,20 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   }
   for (size_t i = 0; i < source.screen.size(); ++i)
     if (source.screen[i]) p.start_screen[i] = *source.screen[i];
+  // The current graph: its block in the state, and the texts its own lines gave in the slots of
+  // the titles and legends.
+  {
+    const graph::GraphSettings& g = source.graphs.working;
+    std::array<uint8_t, graph::GraphSettings::kBlockSize> block{};
+    g.EncodeBlock(block);
+    std::copy(block.begin(), block.end(), p.state.MutableBytes().begin() + st::kGraphSettings);
+    for (int t = 0; t < 10; ++t) {
+      if (!source.graphs.texts_given[static_cast<size_t>(t)]) continue;
+      p.strings.SetSlot(
+          program::StringSlots::kFirstTitle + t,
+          t < 4 ? g.titles[static_cast<size_t>(t)] : g.legends[static_cast<size_t>(t - 4)]);
+    }
+  }
 
   // The cells as typed.
   std::map<Key, Cell> cells;
@@ -279,6 +318,15 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
             return fail(r.line, "unknown format \"" + w +
                                     "\" (F2, S2, C2, ,2, P2, G, D1 to D9, +/-, logical, hidden, "
                                     "global, plus, parentheses, point, zero-suppress, blank)");
+        }
+        {
+          // A format is kept by the cells it formats: one over no cell at all would be lost.
+          bool any = false;
+          each([&](Cell&) { any = true; });
+          if (!any) {
+            return fail(r.line, "format over " + RangeText(r.range) +
+                                    ", where no cell is: write the cells before their format");
+          }
         }
         each([&](Cell& c) {
           if (c.Label()) return;
@@ -450,6 +498,16 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     records[{798, row}] = {798, static_cast<int16_t>(row), kLabelFlags, 0, text};
   }
   state.SetWord(st::kNameCount, static_cast<int16_t>(names.size()));
+  std::vector<SourceGraphs::Named> graphs = source.graphs.named;
+  std::sort(graphs.begin(), graphs.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    records[{cells::kGraphColumn, row}] = {
+        cells::kGraphColumn, static_cast<int16_t>(row), kLabelFlags, 0,
+        graph::NamedGraphs::RecordText(graphs[i].name, graphs[i].settings)};
+  }
+  state.SetWord(st::kGraphCount, static_cast<int16_t>(graphs.size()));
   std::stable_sort(links.begin(), links.end(), formula::LinkEntryBefore);
   for (size_t i = 0; i < links.size(); ++i) {
     int row = formula::kFirstLinkRow + static_cast<int>(i);
@@ -475,6 +533,18 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   list.reserve(records.size());
   for (auto& [k, r] : records) list.push_back(std::move(r));
   program::BuildProgramCells(list, state, p.cells, p.texts);
+  // The run time keeps the sequence in at most kMaxCellPages pages: a program with more records
+  // would be made here and refused at every start.
+  constexpr size_t kMostRecords =
+      static_cast<size_t>(program::kMaxCellPages) * program::kRecordsPerPage;
+  if (p.cells.size() > kMostRecords) {
+    const int last_line = source.cells.empty() ? 0 : source.cells.back().line;
+    return fail(last_line, "the program would hold " + std::to_string(p.cells.size()) +
+                               " cell and formula records, and the run time holds at most " +
+                               std::to_string(kMostRecords) + " (" +
+                               std::to_string(program::kMaxCellPages) + " pages of " +
+                               std::to_string(program::kRecordsPerPage) + ")");
+  }
 
   // The calculation order, with a cycle's part at the end named for the run time to iterate.
   std::vector<formula::OrderedFormula> formulas;
@@ -483,6 +553,12 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   const formula::CalculationOrder order = formula::OrderFormulas(formulas);
   for (size_t i : order.order) {
     const formula::OrderedFormula& f = formulas[i];
+    if (f.code.size() > program::kMaxFormulaBytes) {
+      return fail(cells.at({f.column, f.row}).line,
+                  "the formula's code takes " + std::to_string(f.code.size()) +
+                      " bytes, more than the " + std::to_string(program::kMaxFormulaBytes) +
+                      " the run time loads");
+    }
     p.formulas.push_back({static_cast<int16_t>(f.column + 536), static_cast<int16_t>(f.row),
                           std::vector<uint8_t>(f.code.begin(), f.code.end())});
   }

@@ -1,5 +1,6 @@
 #include "maker/SettingNames.h"
 
+#include "print/PrintSettings.h"
 #include "program/SettingsBlock.h"
 #include "program/StateImage.h"
 
@@ -7,6 +8,7 @@ namespace sheetrun::maker {
 
 namespace so = program::settings_offset;
 namespace st = program::state_offset;
+namespace pw = print::print_word;
 using S = program::StringSlots;
 using P = SettingPlace;
 using F = SettingForm;
@@ -103,6 +105,23 @@ constexpr SettingName kNames[] = {
     {"print-header-setup", P::kString, F::kString, S::kHeaderSetup},
     {"print-footer-setup", P::kString, F::kString, S::kFooterSetup},
     {"print-body-setup", P::kString, F::kString, S::kBodySetup},
+    {"print-range", P::kState, F::kRange, pw::kRangeFirstColumn},
+    {"print-borders", P::kState, F::kRange, pw::kBorderFirstColumn},
+    {"print-left-margin", P::kState, F::kWord, pw::kLeftMargin, 0, 0, {}, 0, 240},
+    {"print-right-margin", P::kState, F::kWord, pw::kRightMargin, 0, 0, {}, 0, 240},
+    {"print-top-margin", P::kState, F::kWord, pw::kTopMargin, 0, 0, {}, 0, 32},
+    {"print-bottom-margin", P::kState, F::kWord, pw::kBottomMargin, 0, 0, {}, 0, 32},
+    {"print-page-length", P::kState, F::kWord, pw::kPageLength, 0, 0, {}, 1, 100},
+    {"print-default-left-margin", P::kState, F::kWord, pw::kDefaultLeftMargin, 0, 0, {}, 0, 240},
+    {"print-default-right-margin", P::kState, F::kWord, pw::kDefaultRightMargin, 0, 0, {}, 0, 240},
+    {"print-default-top-margin", P::kState, F::kWord, pw::kDefaultTopMargin, 0, 0, {}, 0, 32},
+    {"print-default-bottom-margin", P::kState, F::kWord, pw::kDefaultBottomMargin, 0, 0, {}, 0, 32},
+    {"print-default-page-length", P::kState, F::kWord, pw::kDefaultPageLength, 0, 0, {}, 1, 100},
+    {"print-extra-spaces", P::kState, F::kWord, pw::kExtraSpaces, 0, 0, {}, 0, 240},
+    {"print-double-space", P::kState, F::kFlag, pw::kDoubleSpace},
+    {"print-line-feed", P::kState, F::kFlag, pw::kAutoLineFeed},
+    {"print-wait", P::kState, F::kFlag, pw::kWaitForPaper},
+    {"print-unformatted", P::kState, F::kFlag, pw::kUnformatted},
     {"currency", P::kString, F::kString, S::kCurrency},
     {"zero-label", P::kString, F::kString, S::kZeroLabel},
 };

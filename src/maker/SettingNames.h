@@ -18,6 +18,7 @@ enum class SettingForm : uint8_t {
   kColours,  // 24 attribute bytes in hexadecimal
   kChoice,   // named values
   kString,   // a string slot
+  kRange,    // four words: first column, first row, last column, last row ("A1..F20" or none)
 };
 
 struct SettingChoice {
@@ -33,6 +34,9 @@ struct SettingName {
   int length = 0;
   char fill = 0;
   std::span<const SettingChoice> choices = {};
+  // The values a kWord setting may take.
+  int lowest = -32768;
+  int highest = 65535;
 };
 
 std::span<const SettingName> AllSettingNames();

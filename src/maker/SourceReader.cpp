@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -197,10 +198,40 @@ class LineReader {
     if (key == "flags" || key == "code" || key == "words") return Exact(key, rest);
     if (key == "attribute") return Attribute(rest);
     if (key == "record") return Record(rest);
-    return Fail("unknown line: it is no cell (\"A1: entry\") and starts with no known word");
+    if (key == "graph") {
+      std::string message;
+      return ReadGraphLine(rest, line_, source_.graphs, message) || Fail(message);
+    }
+    return Fail(UnknownLine(s));
   }
 
  private:
+  // Why a line is neither a cell nor a statement, as near as its shape tells.
+  static std::string UnknownLine(std::string_view s) {
+    std::string_view rest = s;
+    const std::string_view head = Word(rest);
+    const size_t colon = head.find(':');
+    const std::string_view address = head.substr(0, colon);
+    size_t letters = 0;
+    while (letters < address.size() && std::isalpha(static_cast<unsigned char>(address[letters])))
+      ++letters;
+    const bool address_shape =
+        letters >= 1 && letters <= 3 && letters < address.size() &&
+        std::all_of(address.begin() + static_cast<std::ptrdiff_t>(letters), address.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    if (address_shape) {
+      int16_t column = 0, row = 0;
+      if (!ParseAddress(address, column, row)) {
+        return "the address " + std::string(address) +
+               " is outside the worksheet (columns A to IV, rows 1 to 32000)";
+      }
+      if (colon == std::string_view::npos && s.find(':') == std::string_view::npos) {
+        return "the cell " + std::string(address) + " has no \": \" before its entry";
+      }
+    }
+    return "unknown line: it is no cell (\"A1: entry\") and starts with no known word";
+  }
+
   bool Fail(std::string message) {
     error_ = {line_, std::move(message)};
     return false;

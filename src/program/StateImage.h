@@ -52,6 +52,10 @@ inline constexpr int kAlwaysComputeRow = 5360;
 inline constexpr int kFreeForOtherParts = 5362;  // up to the print settings
 inline constexpr int kPrintSettings = 5884;      // 23 words, up to 5929
 inline constexpr int kFreeAfterPrint = 5930;
+// The current graph's settings block (184 bytes); its texts are string slots 1 to 10. An all-zero
+// block (a skip factor of 0) is one that was never written: the graph's defaults apply.
+inline constexpr int kGraphSettings = 5930;
+inline constexpr int kGraphSettingsSize = 184;
 inline constexpr int kAvailability = 6314;  // one byte per menu item 1..540
 inline constexpr int kAvailabilityItems = 540;
 }  // namespace state_offset

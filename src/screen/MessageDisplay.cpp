@@ -16,6 +16,7 @@ MessageDisplay::MessageDisplay(KeyInput& keys, Video& video, VideoServices& serv
 void MessageDisplay::ShowMessage() {
   std::string text(builder_.TopText());
   builder_.Pop();
+  last_text_ = text;
   if (!panel_.ScreenSetUp()) video_.ClearScreen();
   if (video_.graph_shown != 0) return;
   MacroKeySide& macro = keys_.Macro();

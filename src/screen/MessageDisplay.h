@@ -37,6 +37,8 @@ class MessageDisplay : public MessageSink {
 
   // Shows the current temporary string as a message and pops it.
   void ShowMessage() override;
+  // The last message shown, as it was given (why a run that failed ended).
+  const std::string& LastText() const { return last_text_; }
   void ShowMessageNo(int msg_no);
   // Shows the text of the error number left by the memory, store or file layer.
   void ReportError(int16_t& err_no);
@@ -50,6 +52,7 @@ class MessageDisplay : public MessageSink {
   PromptPanel& panel_;
   OutOfMemoryHook default_out_of_memory_;
   OutOfMemoryHook* out_of_memory_ = &default_out_of_memory_;
+  std::string last_text_;
 };
 
 }  // namespace sheetrun::screen

@@ -79,8 +79,13 @@ int16_t Prompts::PromptNumber(int msg_no, double& number) {
 }
 
 int16_t Prompts::PromptNumberInRange(int msg_no, int32_t lowest, int32_t highest, int16_t& value) {
+  return PromptNumberInRangeWith(MessageText(msg_no), lowest, highest, value, false);
+}
+
+int16_t Prompts::PromptNumberInRangeWith(std::string_view text, int32_t lowest, int32_t highest,
+                                         int16_t& value, bool empty_cancels) {
   builder_.PushEmptyText();
-  builder_.AppendMessage(msg_no);
+  builder_.AppendBytes(text);
   builder_.AppendCString(" (");
   builder_.AppendLong(lowest);
   builder_.AppendChar('-');
@@ -95,6 +100,9 @@ int16_t Prompts::PromptNumberInRange(int msg_no, int32_t lowest, int32_t highest
     const int16_t result = EditAnswer(prompt, edit_start::kStepping,
                                       editor_.Evaluator().GeneralText(shown), true, answer);
     if (result == kEditCancelled) return result;
+    if (empty_cancels && answer.empty() && editor_.handed_back_key == key::kNone) {
+      return kEditCancelled;
+    }
     double wanted;
     if (editor_.handed_back_key != key::kNone) {
       // Left or Right steps the shown value; the caller's value changes only on Enter.

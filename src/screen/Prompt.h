@@ -41,6 +41,10 @@ class Prompts {
   // The prompt gets " (lowest-highest)"; Left and Right step the shown value; a value outside
   // the range is replaced by the bound, with the bell, and asked again.
   int16_t PromptNumberInRange(int msg_no, int32_t lowest, int32_t highest, int16_t& value);
+  // The same with a prompt text of the caller's own; with `empty_cancels` an answer left empty
+  // counts as no answer (-1).
+  int16_t PromptNumberInRangeWith(std::string_view text, int32_t lowest, int32_t highest,
+                                  int16_t& value, bool empty_cancels);
 
   // The word on entry: 1 default Yes, -1 default No, 0 no default. On return -1 for Yes, 0 for No;
   // keys.current_key holds the key that ended the question.

@@ -89,7 +89,7 @@ void CommandLine::SyntaxError() {
   text_.AppendBlank();
   text_.AppendMessage(kDataFileNameMsg);
   messages_->ShowMessage();
-  end_.End();
+  end_.End(kFailed);
 }
 
 }  // namespace sheetrun::start

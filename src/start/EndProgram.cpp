@@ -4,10 +4,12 @@
 
 namespace sheetrun::start {
 
-void EndProgram::End() {
-  // An end from inside the end (an exit action that fails and ends) only unwinds.
-  if (ending_) throw ProgramEnd{0};
+void EndProgram::End(int exit_code) {
+  // An end from inside the end (an exit action that fails and ends) only unwinds, with the code
+  // of the first.
+  if (ending_) throw ProgramEnd{exit_code_};
   ending_ = true;
+  exit_code_ = exit_code;
   if (before_end_) before_end_();
   video_.colours.Set(screen::kNormalText, 0x07);
   if (screen_drawn) video_.ClearScreen();
@@ -27,7 +29,7 @@ void EndProgram::End() {
     } catch (const std::exception&) {
     }
   }
-  throw ProgramEnd{0};
+  throw ProgramEnd{exit_code_};
 }
 
 }  // namespace sheetrun::start

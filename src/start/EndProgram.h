@@ -20,6 +20,10 @@ struct ProgramEnd {
   int exit_code = 0;
 };
 
+// The exit code of a run that could not start or go on (a program file that is missing or not
+// what it says, a store that failed, an internal error).
+inline constexpr int kFailed = 1;
+
 class EndProgram {
  public:
   EndProgram(screen::Video& video, screen::VideoServices& services, FileOpener& opener)
@@ -37,7 +41,9 @@ class EndProgram {
   // An action for the end, after the files are closed.
   void AddExitAction(std::function<void()> action) { exit_actions_.push_back(std::move(action)); }
 
-  [[noreturn]] void End();
+  // The exit code is 0 for an end the user chose (Quit, the scripted keys running out, an empty
+  // answer to the data-file prompt) and kFailed when the program could not go on.
+  [[noreturn]] void End(int exit_code = 0);
   bool Ending() const { return ending_; }
 
  private:
@@ -48,6 +54,7 @@ class EndProgram {
   std::vector<std::function<void()>> file_closers_;
   std::vector<std::function<void()>> exit_actions_;
   bool ending_ = false;
+  int exit_code_ = 0;
 };
 
 }  // namespace sheetrun::start

@@ -31,7 +31,7 @@ void MainLoop::CheckStackLevel() {
   if (hooks_.show_message_no) hooks_.show_message_no(kStackLevelMsg);
   // A command left texts behind: they are dropped so that the next command starts clean. The
   // stack cannot go below 0 without having ended the program already.
-  if (level < 0) end_.End();
+  if (level < 0) end_.End(kFailed);
   stack_.SetTop(0);
 }
 

@@ -9,9 +9,9 @@ namespace sheetrun::start {
 namespace so = program::settings_offset;
 namespace st = program::state_offset;
 
-void ProgramLoader::End() {
-  if (hooks_.end_program) hooks_.end_program();
-  throw ProgramEnd{0};
+void ProgramLoader::End(int exit_code) {
+  if (hooks_.end_program) hooks_.end_program(exit_code);
+  throw ProgramEnd{exit_code};
 }
 
 void ProgramLoader::Fail(const program::OvrResult& result, std::string_view name) {
@@ -192,7 +192,8 @@ void ProgramLoader::LoadDataFile() {
   while (!hooks_.load_data_file(paths_.data_file)) {
     if (hooks_.redraw) hooks_.redraw();
     std::string answer = hooks_.ask_data_file_name ? hooks_.ask_data_file_name(extension) : "";
-    if (answer.empty()) End();
+    // An empty answer is the user's way out.
+    if (answer.empty()) End(0);
     paths_.data_file = HasExtension(answer) ? answer : answer + extension;
   }
   if (hooks_.refresh_links) hooks_.refresh_links();

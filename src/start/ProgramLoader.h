@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "cells/CellStore.h"
+#include "start/EndProgram.h"
 #include "start/LoadedProgram.h"
 #include "start/ProgramFileAccess.h"
 #include "start/ProgramPaths.h"
@@ -69,7 +70,7 @@ struct LoadHooks {
   // The internal-error report ("Unexpected error: VUIINI2 645") and the orderly end; neither
   // returns.
   std::function<void(int line)> internal_error;
-  std::function<void()> end_program;
+  std::function<void(int exit_code)> end_program;
 };
 
 class ProgramLoader {
@@ -108,7 +109,8 @@ class ProgramLoader {
   static std::string DirectoryOf(std::string_view path);
 
  private:
-  [[noreturn]] void End();
+  // Every end of loading but the user's empty answer to the data-file prompt is a failed start.
+  [[noreturn]] void End(int exit_code = kFailed);
   [[noreturn]] void Fail(const program::OvrResult& result, std::string_view name);
   void ReadMenus();
   void SettleDataFile();

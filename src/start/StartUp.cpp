@@ -32,6 +32,7 @@ void StartUp::Main(std::string_view command_tail) {
     services_.text.Stack().SetTop(0);
     services_.text.PushText(error.what());
     messages_->ShowMessage();
+    services_.end.End(kFailed);
   }
   services_.end.End();
 }
@@ -51,7 +52,7 @@ void StartUp::Init(std::string_view command_tail) {
 
   ReadStartDirectory();
   services_.command_line.ParseCommandLine(command_tail);
-  if (hooks_.open_program_file && !hooks_.open_program_file()) services_.end.End();
+  if (hooks_.open_program_file && !hooks_.open_program_file()) services_.end.End(kFailed);
 }
 
 void StartUp::ReadStartDirectory() {
@@ -74,7 +75,7 @@ void StartUp::ReportInternalError(int err_no, std::string_view source, int line)
   services_.text.AppendBlank();
   services_.text.AppendInteger(static_cast<int16_t>(line));
   messages_->ShowMessage();
-  services_.end.End();
+  services_.end.End(kFailed);
 }
 
 }  // namespace sheetrun::start

@@ -8,6 +8,7 @@ void StartupMessages::ShowMessage() {
   const int last_row = video_.last_screen_row + 1;
   const int row = std::min(next_row_, last_row);
   text_.CutTo(video_.screen_width);
+  if (first_text_.empty()) first_text_.assign(text_.TopText());
   screen::VideoState saved = video_.state;
   video_.state.row = static_cast<int16_t>(row);
   video_.state.column = 1;

@@ -50,6 +50,11 @@ TEST(HostOptions, MalformedOptionsAreNamed) {
   } cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--help=all"}, "--help takes no value"},
+      {{"--set", "B4"}, "--set needs a cell, '=' and the entry"},
+      {{"--set", "=5"}, "--set needs a cell, '=' and the entry"},
+      {{"--cells-range", "A0..B2"}, "--cells-range needs a cell or a range"},
+      {{"--cells-range", "IW1"}, "--cells-range needs a cell or a range"},
       {{"--keys"}, "--keys needs a value"},
       {{"--keys", "@"}, "needs a file name"},
       {{"--screen-out="}, "--screen-out needs a file name"},
@@ -72,6 +77,30 @@ TEST(HostOptions, UsageLineNamesTheArgumentsOfEachMode) {
   EXPECT_NE(UsageLine("sheetrun", true).find("sheetrun [--headless]"), std::string::npos);
   EXPECT_TRUE(UsageLine("sheetrun", true).ends_with("PROGRAM[.OVR] [DATAFILE]"));
   EXPECT_TRUE(UsageLine("budget", false).ends_with("--ems-kb N] [DATAFILE]"));
+}
+
+TEST(HostOptions, BatchEntriesKeepTheirOrderAndTheRangeIsNormalised) {
+  ParsedArguments parsed =
+      ParseArguments({"--set", "B4=2500", "--set=B5==1", "--cells-range", "c9:a1", "DEMO"});
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.sets, (std::vector<std::string>{"B4=2500", "B5==1"}));
+  ASSERT_TRUE(parsed.options.cells_range.has_value());
+  EXPECT_EQ(*parsed.options.cells_range, (cells::CellRange{1, 1, 3, 9}));
+  EXPECT_EQ(parsed.command_tail, "DEMO");
+}
+
+TEST(HostOptions, HelpAndVersionAreTakenWhereverTheyStand) {
+  ParsedArguments parsed = ParseArguments({"budget", "--help", "--version"});
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.help);
+  EXPECT_TRUE(parsed.options.version);
+  const std::string help = HelpText("sheetrun", true);
+  EXPECT_TRUE(help.starts_with(UsageLine("sheetrun", true) + "\n"));
+  for (const char* option : {"--headless", "--keys", "--screen-out", "--cells-out", "--drive",
+                             "--conventional-kb", "--ems-kb", "--help"}) {
+    EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(VersionLine("budget").starts_with("budget ")) << VersionLine("budget");
 }
 
 }  // namespace

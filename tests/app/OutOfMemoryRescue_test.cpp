@@ -136,7 +136,7 @@ TEST_F(OutOfMemoryRescue, WhileTheProgramLoadsTheRunEndsWithTheStoresMessage) {
   const std::string data = *fits.data_file;
   // Keys that would save, were a save offered.
   Run run = RunRescue(kSavedRound, {{"C:\\RESCUE.QSF", data}});
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.screen.text_rows[0], "Out of memory");
   // Nothing was saved over the file with what had been read of it.
   EXPECT_EQ(run.data_file, data);
@@ -151,7 +151,7 @@ TEST_F(OutOfMemoryRescue, AFileGetThatRunsOutEndsTheRunAndLeavesTheDataFile) {
   std::map<std::string, std::string> files = big;
   files["C:\\RESCUE.QSF"] = data;
   Run run = RunRescue(std::string("/FGbig.wk1~") + kSavedRound + "R", files);
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   // One message, the store's own, and the run ended: no save was offered.
   EXPECT_EQ(run.bells, 1);
   EXPECT_TRUE(run.data_file == data) << "the data file was saved over";

@@ -22,7 +22,7 @@ struct HeadlessRun {
 
 TEST(Runtime, ARunWithoutArgumentsShowsTheSyntaxLine) {
   HeadlessRun run("");
-  EXPECT_EQ(run.runtime->Run(""), 0);
+  EXPECT_EQ(run.runtime->Run(""), 1);
   ScreenDump screen = run.runtime->FinalScreen();
   ASSERT_EQ(screen.text_rows.size(), 25u);
   EXPECT_EQ(screen.text_rows[0], "Correct Syntax is SHEETRUN ProgramName [DataFileName]");
@@ -61,7 +61,7 @@ TEST(Runtime, TheScriptedKeysReachTheKeyboardAndTheirEndEndsTheRun) {
 TEST(Runtime, AStandAloneApplicationHasItsNameInTextZeroAndFindsItsFiles) {
   HeadlessRun run("", program::BuildSettings{"BUDGET", false});
   run.host->Files().AddFile("C:\\BUDGET.EXE", "");
-  EXPECT_EQ(run.runtime->Run(""), 0);
+  EXPECT_EQ(run.runtime->Run(""), 1);
   EXPECT_EQ(run.runtime->Paths().data_file, "C:\\BUDGET");
   EXPECT_EQ(run.runtime->Paths().program_file, "C:\\BUDGET.EXE");
   EXPECT_EQ(run.runtime->Messages().Text(0), "BUDGET   STANDALONE");

@@ -19,7 +19,8 @@ constexpr const char* kCycle = "A1: +B1+D1\nB1: +A1\nC1: +B1*10\nD1: 1\n";
 class CircularRun : public ::testing::Test {
  protected:
   // Makes CYCLE.OVR from the source and runs it with the keys; the cells as the run left them.
-  std::vector<std::string> CellsAfter(const std::string& source, const std::string& keys) {
+  std::vector<std::string> CellsAfter(const std::string& source, const std::string& keys,
+                                      int exit_code = 0) {
     { std::ofstream(scratch / "cycle.src") << source; }
     ProgramRun made = RunProgram(SHEETMK_BINARY, {"cycle.src", "-o", "CYCLE.OVR"}, scratch.Path());
     EXPECT_EQ(made.exit_code, 0) << made.error_output;
@@ -27,7 +28,7 @@ class CircularRun : public ::testing::Test {
                                 {"--headless", "--keys", keys, "--cells-out", "cells.csv",
                                  "--screen-out", "screen.txt", "CYCLE"},
                                 scratch.Path());
-    EXPECT_EQ(run.exit_code, 0) << run.error_output;
+    EXPECT_EQ(run.exit_code, exit_code) << run.error_output;
     return ReadLines(scratch / "cells.csv");
   }
 
@@ -61,7 +62,7 @@ TEST_F(CircularRun, EachRecalculationIteratesTheCycle) {
 TEST_F(CircularRun, AnAlwaysComputedCellWithoutAFormulaIsRefused) {
   const std::string e7 =
       "raw state " + std::to_string(program::state_offset::kAlwaysComputeColumn) + " 05 00 07 00\n";
-  CellsAfter(kCycle + e7, "");
+  CellsAfter(kCycle + e7, "", 1);
   std::vector<std::string> screen = ReadLines(scratch / "screen.txt");
   ASSERT_FALSE(screen.empty());
   EXPECT_TRUE(screen[0].starts_with("Found Improper Version of C:\\")) << screen[0];

@@ -69,5 +69,47 @@ TEST(DemoApplication, RefusesItsLabelsAndFormulas) {
   }
 }
 
+// The demo as a function: entries in, the cells of the results out, no keys and no files.
+TEST(DemoApplication, ABatchRunTakesEntriesAndGivesTheResultsOnStandardOutput) {
+  if (!std::filesystem::exists(DemoProgram())) GTEST_SKIP() << "the demo is not built";
+  ScratchDirectory scratch;
+  std::filesystem::copy_file(DemoProgram(), scratch / "DEMO.OVR");
+  struct Case {
+    std::vector<std::string> sets;
+    int exit_code;
+    std::string output;  // the cells of B15..B16
+    std::string error;   // the line on standard error
+  } cases[] = {
+      {{"B4=2500", "B5=300", "B9=900", "B10=450"},
+       0,
+       "address,kind,state,stored,shown\nB15,integer,plain,1450,\"  $1,450.00\"\n"
+       "B16,number,plain,0.517857142857143,       51.8%\n",
+       ""},
+      // A formula typed in is computed once, as the user's would be.
+      {{"B4=2000+500", "B9=@SUM(100,400)"},
+       0,
+       "address,kind,state,stored,shown\nB15,integer,plain,2000,\"  $2,000.00\"\n"
+       "B16,number,plain,0.8,       80.0%\n",
+       ""},
+      // A protected cell refuses what is typed: the run fails and says which entry.
+      {{"B4=2500", "A1=x"}, 1, "", "sheetrun: --set A1=x: Protected cell\n"},
+      {{"ZZ9=1"}, 1, "", "sheetrun: --set ZZ9=1: names no single cell of the worksheet\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--headless", "--cells-out", "-", "--cells-range",
+                                          "B15..B16"};
+    for (const std::string& set : c.sets) {
+      arguments.push_back("--set");
+      arguments.push_back(set);
+    }
+    arguments.push_back("DEMO");
+    ProgramRun run = RunProgram(SHEETRUN_BINARY, arguments, scratch.Path());
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.sets.back();
+    EXPECT_EQ(run.error_output, c.error) << c.sets.back();
+    if (c.exit_code == 0) EXPECT_EQ(run.output, c.output) << c.sets.back();
+    EXPECT_FALSE(std::filesystem::exists(scratch / "demo.qsf")) << "a batch run saves nothing";
+  }
+}
+
 }  // namespace
 }  // namespace sheetrun::e2e

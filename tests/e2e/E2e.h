@@ -17,6 +17,7 @@ namespace sheetrun::e2e {
 struct ProgramRun {
   int exit_code = -1;
   std::string error_output;
+  std::string output;  // what it wrote to standard output
 };
 
 class ScratchDirectory {
@@ -55,12 +56,14 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
                              const std::filesystem::path& directory) {
   ProgramRun run;
   std::filesystem::path errors = directory / ".stderr";
+  std::filesystem::path printed = directory / ".stdout";
   pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(127);
     FILE* in = std::freopen("/dev/null", "r", stdin);
     FILE* err = std::freopen(errors.c_str(), "w", stderr);
-    if (in == nullptr || err == nullptr) _exit(127);
+    FILE* out = std::freopen(printed.c_str(), "w", stdout);
+    if (in == nullptr || err == nullptr || out == nullptr) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
@@ -74,7 +77,9 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     run.exit_code = WEXITSTATUS(status);
   }
   run.error_output = ReadText(errors);
+  run.output = ReadText(printed);
   std::filesystem::remove(errors);
+  std::filesystem::remove(printed);
   return run;
 }
 

@@ -400,9 +400,9 @@ TEST_F(ReadyLoopRun, AnApplicationThatSecuresHiddenColumnsAndKindChanges) {
 }
 
 TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSoAndTheMenuComesBack) {
-  Session s = Run("/P");
+  Session s = Run("/V");
   EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
-  s = Run("/P~");
+  s = Run("/V~");
   EXPECT_EQ(s.screen[1].substr(0, 14), "/: Worksheet R") << s.screen[1];
 }
 

@@ -10,12 +10,12 @@
 namespace sheetrun::e2e {
 namespace {
 
-TEST(RunnerStart, NoArgumentsShowTheSyntaxLineAndEndWithZero) {
+TEST(RunnerStart, NoArgumentsShowTheSyntaxLineAndTheRunFails) {
   ScratchDirectory scratch;
   ProgramRun run =
       RunProgram(SHEETRUN_BINARY, {"--headless", "--screen-out", "screen.txt"}, scratch.Path());
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.error_output, "");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.error_output, "sheetrun: Correct Syntax is SHEETRUN ProgramName [DataFileName]\n");
   std::vector<std::string> lines = ReadLines(scratch / "screen.txt");
   ASSERT_EQ(lines.size(), 50u);  // 25 rows of text, then 25 rows of attributes
   EXPECT_EQ(lines[0], "Correct Syntax is SHEETRUN ProgramName [DataFileName]");
@@ -31,7 +31,7 @@ TEST(RunnerStart, AMissingProgramFileIsNamedBeforeTheSyntaxLine) {
   ScratchDirectory scratch;
   ProgramRun run =
       RunProgram(SHEETRUN_BINARY, {"--headless", "--screen-out=s.txt", "nothere"}, scratch.Path());
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   std::vector<std::string> lines = ReadLines(scratch / "s.txt");
   ASSERT_GE(lines.size(), 2u);
   EXPECT_TRUE(lines[0].starts_with("File not found: C:\\")) << lines[0];
@@ -44,7 +44,7 @@ TEST(RunnerStart, AFileWithoutProgramDataIsRefusedAndTheRunEnds) {
   { std::ofstream(scratch / "junk.ovr") << "not a program"; }
   ProgramRun run =
       RunProgram(SHEETRUN_BINARY, {"--headless", "--screen-out=s.txt", "junk"}, scratch.Path());
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   std::vector<std::string> lines = ReadLines(scratch / "s.txt");
   ASSERT_GE(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("Found Improper Version of C:\\")) << lines[0];
@@ -58,7 +58,7 @@ TEST(RunnerStart, DrivesAreMappedAndAnUnmappedOneIsNotReady) {
   ProgramRun run = RunProgram(SHEETRUN_BINARY,
                               {"--headless", "--drive", drive, "--screen-out=s.txt", "d:\\budget"},
                               scratch.Path());
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(ReadLines(scratch / "s.txt").at(0), "File not found: D:\\BUDGET.OVR");
   run = RunProgram(SHEETRUN_BINARY, {"--headless", "--screen-out=s.txt", "e:\\budget"},
                    scratch.Path());
@@ -105,9 +105,39 @@ TEST(RunnerStart, PatchedCopiesCarryTheirOwnName) {
   }
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
   ProgramRun run = RunProgram(copy.string(), {"--headless", "--screen-out=s.txt"}, scratch.Path());
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(ReadLines(scratch / "s.txt").at(0),
             "Correct Syntax is MYRUNNER ProgramName [DataFileName]");
+}
+
+// A script tells a failed start by the exit code; whoever runs it reads why on standard error.
+TEST(RunnerStart, AFailedStartEndsWithOneAndSaysWhyOnStandardError) {
+  ScratchDirectory scratch;
+  { std::ofstream(scratch / "junk.ovr") << "not a program"; }
+  { std::ofstream(scratch / "form.src") << "A1: 'Form\n"; }
+  ASSERT_EQ(RunProgram(SHEETMK_BINARY, {"form.src", "-o", "form.ovr"}, scratch.Path()).exit_code,
+            0);
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string first_words;  // of the line on standard error; empty: nothing written there
+  } cases[] = {
+      {{"--headless", "missing"}, 1, "sheetrun: File not found: "},
+      {{"--headless", "junk"}, 1, "sheetrun: Found Improper Version of "},
+      {{"--headless"}, 1, "sheetrun: Correct Syntax is SHEETRUN"},
+      {{"--headless", "form"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = RunProgram(SHEETRUN_BINARY, c.arguments, scratch.Path());
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments.back();
+    if (c.first_words.empty()) {
+      EXPECT_EQ(run.error_output, "");
+    } else {
+      EXPECT_TRUE(run.error_output.starts_with(c.first_words)) << run.error_output;
+      EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1)
+          << run.error_output;
+    }
+  }
 }
 
 }  // namespace

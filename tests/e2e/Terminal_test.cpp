@@ -35,7 +35,7 @@ TEST(TerminalRun, TheSyntaxLineStaysReadableAfterTheEnd) {
   std::system((tmux + " kill-server 2>/dev/null").c_str());
   EXPECT_NE(screen.find("Correct Syntax is SHEETRUN ProgramName [DataFileName]"), std::string::npos)
       << screen;
-  EXPECT_NE(screen.find("exit=0"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("exit=1"), std::string::npos) << screen;
 }
 
 }  // namespace

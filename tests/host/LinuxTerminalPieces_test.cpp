@@ -12,6 +12,7 @@
 #include "host/linux/LinuxEnvironment.h"
 #include "host/linux/LinuxShell.h"
 #include "host/linux/LinuxTextScreen.h"
+#include "host/linux/PseudoTerminal.h"
 #include "host/linux/Terminal.h"
 #include "host/linux/TerminalUnavailable.h"
 
@@ -119,6 +120,23 @@ TEST(LinuxEnvironment, PathAndVmpathAreGivenInDosForm) {
   EXPECT_EQ(environment.Get("SHEETRUN_TEST_OTHER"), "/a:/b");
   EXPECT_EQ(environment.Get("SHEETRUN_TEST_NOT_SET"), std::nullopt);
   if (saved) setenv("PATH", saved->c_str(), 1);
+}
+
+// A terminal type that knows no way to put the cursor anywhere would leave the screen blank: the
+// start says so instead, in one line.
+TEST(LinuxTerminalStart, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  PseudoTerminal pty(25, 80);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(TerminalPorts{pty.ProgramFd(), pty.ProgramFd(), "dumb"});
+  try {
+    terminal.Start();
+    ADD_FAILURE() << "a dumb terminal was started";
+  } catch (const TerminalUnavailable& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("cannot place the cursor"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+  EXPECT_FALSE(terminal.Started());
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ TEST(CommandTable, EveryCommandHasItsRoutineAndItsCounts) {
     int max_args;
   };
   const Case cases[] = {
-      {MacroCommand::kFor, 5, 5},      {MacroCommand::kLet, 2, 2},
-      {MacroCommand::kPut, 4, 4},      {MacroCommand::kOnError, 0, 2},
-      {MacroCommand::kGetFile, 3, 3},  {MacroCommand::kContents, 2, 4},
-      {MacroCommand::kRecalc, 1, 3},   {MacroCommand::kSetTitle, 1, 2},
-      {MacroCommand::kGraphOn, 0, 2},  {MacroCommand::kFdo, 2, 2},
+      {MacroCommand::kFor, 5, 5},     {MacroCommand::kLet, 2, 2},
+      {MacroCommand::kPut, 4, 4},     {MacroCommand::kOnError, 0, 2},
+      {MacroCommand::kGetFile, 3, 3}, {MacroCommand::kContents, 2, 4},
+      {MacroCommand::kRecalc, 1, 3},  {MacroCommand::kSetTitle, 1, 2},
+      {MacroCommand::kGraphOn, 0, 2}, {MacroCommand::kFdo, 2, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RowOf(c.command).min_args, c.min_args) << NameOfCommand(c.command);

@@ -403,3 +403,49 @@ TEST_F(MacroDrillDown, OnlyATypedEnterRunsADrillDownMacro) {
 
 }  // namespace
 }  // namespace sheetrun::macro::testing
+
+namespace sheetrun::macro::testing {
+namespace {
+
+class MacroGraphs : public MacroRunTest {};
+
+constexpr const char* kGraphs =
+    "A4: 'North\nA5: 'South\nB4: 10\nB5: 20\n"
+    "graph type bar\ngraph x A4..A5\ngraph range a B4..B5\ngraph name SALES\n"
+    "graph reset\n";
+
+// {GRAPHON} shows a graph that stays up while the macro goes on, until {GRAPHOFF} or the end.
+TEST_F(MacroGraphs, GraphOnShowsANamedGraphUntilGraphOffOrTheEnd) {
+  struct Case {
+    const char* commands;
+    bool shown;  // while the {GET} after them waits
+  };
+  const Case cases[] = {
+      {"{GRAPHON SALES}", true},
+      {"{GRAPHON SALES,NODISPLAY}", false},
+      {"{GRAPHON SALES}{GRAPHOFF}", false},
+      {"{GRAPHON SALES}{INDICATE Look}", false},
+  };
+  for (const Case& c : cases) {
+    bool shown = false;
+    Run(std::string(kGraphs) + StartUp(std::string(c.commands) + "{GET B1}"), "", {}, {},
+        [&shown](app::Runtime& runtime, host::MemoryHost&) {
+          shown = runtime.Worksheet().Graph().GraphShown();
+        });
+    EXPECT_EQ(shown, c.shown) << c.commands;
+  }
+  // An error of the macro takes the graph away to be seen, and ends the macro.
+  MacroRunResult error =
+      Run(std::string(kGraphs) + StartUp("{GRAPHON SALES}{NOSUCH}{LET B1,1}"), "");
+  EXPECT_EQ(error.Row(1), "Error in macro command: A50 {GRAPHON SALES}{NOSUCH}{LET B1,1}");
+  EXPECT_EQ(error.Stored("B1"), "<none>");
+  bool shown = true;
+  Run(std::string(kGraphs) + StartUp("{GRAPHON SALES}{LET B1,1}"), "{DOWN}", {}, {},
+      [&shown](app::Runtime& runtime, host::MemoryHost&) {
+        shown = runtime.Worksheet().Graph().GraphShown();
+      });
+  EXPECT_FALSE(shown);
+}
+
+}  // namespace
+}  // namespace sheetrun::macro::testing

@@ -104,7 +104,8 @@ TEST_F(MacroReading, AnUnknownNameOrAnOpenBraceIsAnErrorOfTheMacro) {
       {"{LET B1}", "Error in macro command: A50 {LET B1}{LET B9,1}"},
       {"{LET B1,1,2}", "Error in macro command: A50 {LET B1,1,2}{LET B9,1}"},
       {"{LET ZZZ99999,1}", "Target cell is of wrong type: A50 {LET ZZZ99999,1}{LET B9,1}"},
-      {"{GRAPHON}", "Unsupported macro command: GRAPHON"},
+      {"{GRAPHON nosuch}", "Error in macro command: A50 {GRAPHON nosuch}{LET B9,1}"},
+      {"{GRAPHON a,b,c}", "Error in macro command: A50 {GRAPHON a,b,c}{LET B9,1}"},
   };
   for (const Case& c : cases) {
     MacroRunResult r = Run(std::string("name \\0 A50\nA50: '") + c.text + "{LET B9,1}\n", "");

@@ -180,10 +180,17 @@ TEST(Maker, ErrorsNameTheLine) {
            {"menu rename 1.6 \"Exit\"\n", 1, "--standalone"},
            {"screen 26: x\n", 1, "1 to 25"},
            {"hello\n", 1, "unknown line"},
+           {"A1: 'x\nIW1: 'y\n", 2, "IW1 is outside the worksheet"},
+           {"A32001: 5\n", 1, "A32001 is outside the worksheet"},
+           {"A1 5\n", 1, "A1 has no \": \" before its entry"},
+           {"A1: 5\nformat B7..B9 F2\n", 2, "format over B7..B9, where no cell is"},
            {"set printer = \"a very long printer device name here\"\n", 1, "at most 30"},
            {"A1:\n", 1, "no entry"},
            {"A1: 'x\nB1: +<<PRICES>>A1*2\n", 2, "not a formula of its own"},
            {"B1: +<<PR?CES>>A1\n", 1, "cannot hold"},
+           {"set print-page-length = 0\n", 1, "from 1 to 100"},
+           {"set print-left-margin = 241\n", 1, "from 0 to 240"},
+           {"set print-range = A0..B2\n", 1, "a range"},
        }) {
     AppSource source;
     SourceError error;
@@ -214,6 +221,33 @@ TEST(Maker, ListingMakesTheSameProgramSection) {
   Bytes again;
   MakeAndRead(listing, false, &again);
   EXPECT_EQ(again, original) << listing;
+}
+
+TEST(Maker, PrintSettingsGoToTheStateAndListBack) {
+  const std::string source =
+      "A1: 'x\nset print-range = B2..F20\nset print-borders = A1..A3\n"
+      "set print-left-margin = 0\nset print-right-margin = 132\nset print-top-margin = 3\n"
+      "set print-bottom-margin = 4\nset print-page-length = 72\nset print-extra-spaces = 1\n"
+      "set print-double-space = yes\nset print-line-feed = yes\nset print-wait = yes\n"
+      "set print-unformatted = yes\nset print-default-page-length = 60\n"
+      "set print-header = \"Page #|x|@\"\nset printer = \"COM1: 9600,N,8,1,ASC,LF\"\n";
+  program::ProgramSection p = MakeAndRead(source);
+  EXPECT_EQ(p.state.Word(5914), 2);   // print range: first column B
+  EXPECT_EQ(p.state.Word(5920), 20);  // last row
+  EXPECT_EQ(p.state.Word(5890), 3);   // last border row
+  EXPECT_EQ(p.state.Word(5900), 132);
+  EXPECT_EQ(p.state.Word(5896), 72);
+  EXPECT_EQ(p.state.Word(5928), -1);
+  const std::string listing = ListProgram(p, nullptr);
+  for (const char* line :
+       {"set print-range = B2..F20", "set print-borders = A1..A3", "set print-right-margin = 132",
+        "set print-wait = yes", "set print-default-page-length = 60"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  }
+  Bytes first, again;
+  MakeAndRead(source, false, &first);
+  MakeAndRead(listing, false, &again);
+  EXPECT_EQ(again, first) << listing;
 }
 
 // Compatible files are the plain ones, as {QSFCOMPATIBLEON} makes them: the setting's yes is the
@@ -482,6 +516,17 @@ TEST(Maker, TheOutputIsWrittenBesideItWithoutFollowingPlantedLinks) {
     files += entry.is_regular_file() && !entry.is_symlink();
   EXPECT_EQ(files, 3u) << "source, victim and the program; nothing left beside them";
   std::filesystem::remove_all(dir);
+}
+
+TEST(Maker, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(MakerMain({option}, "", out, err), 0) << option;
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(
+        out.str().starts_with(option == std::string("--help") ? "usage: sheetmk" : "sheetmk "))
+        << out.str();
+  }
 }
 
 TEST(Maker, RunnerCarriesTheDeliveredMenus) {

@@ -14,7 +14,7 @@ namespace {
 
 const std::pair<int, int> kReservedMessages[] = {
     {36, 37},   {43, 48},   {64, 102},  {148, 152}, {165, 168}, {174, 177},
-    {182, 182}, {187, 187}, {205, 205}, {211, 211}, {322, 344},
+    {182, 182}, {187, 187}, {205, 205}, {211, 211}, {322, 340}, {343, 344},
 };
 
 bool IsReservedMessage(int n) {
@@ -45,6 +45,8 @@ TEST(MessageTable, ReservedNumbersHoldOneZeroByteAndTheOthersRealText) {
 // the table.
 TEST(MessageTable, TextsAreExactBlanksIncluded) {
   const std::pair<int, const char*> cases[] = {
+      {341, "Border rows leave no line on the page for the print range"},
+      {342, "Left Margin must be less than Right Margin"},
       {1, "Internal Error -- Stack Level"},
       {4, "Invalid Screen Coordinates"},
       {9, "Type EXIT [Enter] to return to "},

@@ -71,7 +71,7 @@ TEST(CommandLine, RunnerFindsItsProgramFileAndDataFile) {
     SCOPED_TRACE(c.tail);
     StartFixture run;
     SetUpDisk(run.host);
-    EXPECT_EQ(run.Run(c.tail), 0);
+    EXPECT_EQ(run.Run(c.tail), c.program_file.empty() ? 1 : 0);
     EXPECT_EQ(run.messages.shown, c.messages);
     if (!c.program_file.empty()) {
       EXPECT_EQ(run.paths.program_file, c.program_file);
@@ -102,7 +102,7 @@ TEST(CommandLine, StandAloneLooksForItsDataFileAndItsExecutable) {
     SetUpDisk(run.host);
     run.host.Env().Set("PATH", c.path_variable);
     run.command_line.SetOwnExecutable(c.own_executable);
-    EXPECT_EQ(run.Run(c.tail), 0);
+    EXPECT_EQ(run.Run(c.tail), c.program_file.empty() ? 1 : 0);
     EXPECT_EQ(run.messages.shown, c.messages);
     if (!c.program_file.empty()) {
       EXPECT_EQ(run.paths.program_file, c.program_file);
@@ -118,7 +118,7 @@ TEST(CommandLine, SyntaxLineAndItsMessagesGoOnTheScreenBeforeTheEnd) {
   StartupMessages screen_messages(run.video, run.text);
   run.command_line.SetMessageDisplay(screen_messages);
   run.path_services.SetMessageDisplay(screen_messages);
-  EXPECT_EQ(run.Run("missing"), 0);
+  EXPECT_EQ(run.Run("missing"), 1);
   EXPECT_EQ(run.host.Screen().RowText(0),
             "File not found: C:\\MISSING.OVR                                                  ");
   EXPECT_EQ(run.host.Screen().RowText(1).substr(0, kRunnerSyntax.size() + 1), kRunnerSyntax + " ");

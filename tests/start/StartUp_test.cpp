@@ -75,7 +75,7 @@ TEST(StartUp, AProgramFileThatDoesNotOpenEndsTheRun) {
   bool looped = false;
   run.start_up.Hooks().open_program_file = [] { return false; };
   run.start_up.Hooks().main_loop = [&] { looped = true; };
-  EXPECT_EQ(run.Run("budget"), 0);
+  EXPECT_EQ(run.Run("budget"), 1);
   EXPECT_FALSE(looped);
 }
 
@@ -103,7 +103,7 @@ TEST(StartUp, AnUnreadableStartDirectoryIsAnUnexpectedError) {
   StartFixture run(program::BuildSettings{}, &files);
   bool parsed = false;
   run.start_up.Hooks().open_program_file = [&] { return parsed = true; };
-  EXPECT_EQ(run.Run("budget"), 0);
+  EXPECT_EQ(run.Run("budget"), 1);
   EXPECT_EQ(run.messages.shown, std::vector<std::string>{"Unexpected error: INIT 102"});
   EXPECT_FALSE(parsed);
 }
@@ -115,7 +115,7 @@ TEST(StartUp, AnInternalErrorIsShownAndTheRunEndsInOrder) {
     run.text.PushText("left over");
     cells::ValueStack::Fail("Push");
   };
-  EXPECT_EQ(run.Run("budget"), 0);
+  EXPECT_EQ(run.Run("budget"), 1);
   EXPECT_EQ(run.messages.shown, std::vector<std::string>{"Internal error: TEXTBLD Push"});
   EXPECT_FALSE(run.host.Break().Installed());
 }

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "host/DosDevices.h"
 #include "host/linux/ErrnoMapping.h"
 #include "host/linux/LinuxFile.h"
 #include "host/linux/LinuxReplacementFile.h"
@@ -179,6 +180,10 @@ std::string LinuxFileSystem::HostPathOf(std::string_view path) {
 
 OpenResult LinuxFileSystem::Open(std::string_view path, DosAccess access, DosShare share,
                                  DosDisposition disposition) {
+  if (DosDevice device = DeviceOfName(path); device != DosDevice::kNone) {
+    return devices_ != nullptr ? devices_->Open(device)
+                               : OpenResult{nullptr, DosError::kAccessDenied};
+  }
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return {nullptr, error};
   if (resolved.IsRoot()) return {nullptr, DosError::kAccessDenied};
@@ -273,6 +278,8 @@ OpenResult LinuxFileSystem::OpenHost(const HostPath& host, DosAccess access, Dos
 }
 
 OpenResult LinuxFileSystem::CreateReplacement(std::string_view target, DosShare share) {
+  // A device takes bytes as they come: there is no file to put in its place.
+  if (DeviceOfName(target) != DosDevice::kNone) return {nullptr, DosError::kAccessDenied};
   ResolvedPath resolved;
   if (DosError error = Locate(target, resolved); error != DosError::kNone) return {nullptr, error};
   if (resolved.IsRoot() || DosPath::HasWildcards(resolved.Name())) {
@@ -291,6 +298,7 @@ OpenResult LinuxFileSystem::CreateReplacement(std::string_view target, DosShare 
 }
 
 DosError LinuxFileSystem::Delete(std::string_view path) {
+  if (DeviceOfName(path) != DosDevice::kNone) return DosError::kAccessDenied;
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return error;
   HostPath host;
@@ -321,6 +329,9 @@ DosError LinuxFileSystem::LocateMove(std::string_view from, std::string_view to,
 }
 
 DosError LinuxFileSystem::Rename(std::string_view from, std::string_view to) {
+  if (DeviceOfName(from) != DosDevice::kNone || DeviceOfName(to) != DosDevice::kNone) {
+    return DosError::kAccessDenied;
+  }
   HostPath source_host, target_host;
   if (DosError error = LocateMove(from, to, source_host, target_host); error != DosError::kNone) {
     return error;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/DosDevices.h"
 #include "host/DosFileSystem.h"
 #include "host/DosPath.h"
 
@@ -20,6 +21,8 @@ class LinuxFileSystem : public DosFileSystem {
   explicit LinuxFileSystem(std::map<int, std::string> drives = {});
 
   void SetCriticalErrorHandler(CriticalErrorHandler* handler) override { handler_ = handler; }
+  // The devices that names such as PRN, LPT1 and COM1 open; without them such names are refused.
+  void SetDevices(DosDevices* devices) { devices_ = devices; }
   OpenResult Open(std::string_view path, DosAccess access, DosShare share,
                   DosDisposition disposition) override;
   DosError Delete(std::string_view path) override;
@@ -51,6 +54,7 @@ class LinuxFileSystem : public DosFileSystem {
   DosError Critical(CriticalCode code, DosError extended = DosError::kNone);
 
  private:
+  DosDevices* devices_ = nullptr;
   struct HostPath {
     std::string path;
     std::vector<std::string> names;  // the host's names of the components

@@ -16,6 +16,7 @@
 #include "host/linux/LinuxShell.h"
 #include "host/linux/LinuxSpeaker.h"
 #include "host/linux/LinuxTextScreen.h"
+#include "host/linux/PrinterRoutes.h"
 #include "host/linux/Terminal.h"
 
 namespace sheetrun::host {
@@ -24,6 +25,8 @@ struct LinuxHostOptions {
   std::map<int, std::string> drives;  // --drive D=DIR: drive number (4 = D:) -> directory
   bool quiet = false;                 // no terminal bell
   int ems_pages = 0;
+  PrinterRoutes printers;
+  std::string graph_display = "auto";  // how graphs are shown: auto, kitty, sixel, blocks
 };
 
 class LinuxHost : public Host {
@@ -33,8 +36,14 @@ class LinuxHost : public Host {
         keys_(terminal_),
         files_(options.drives),
         speaker_(terminal_, options.quiet),
+        printer_(options.printers),
+        serial_(options.printers.serial_device),
         ems_(options.ems_pages),
-        shell_(terminal_) {}
+        graphics_(terminal_, options.graph_display),
+        shell_(terminal_),
+        devices_(printer_, serial_, clock_) {
+    files_.SetDevices(&devices_);
+  }
 
   LinuxTextScreen& Screen() override { return screen_; }
   LinuxKeyboard& Keys() override { return keys_; }
@@ -63,6 +72,7 @@ class LinuxHost : public Host {
   EmulatedExpandedMemory ems_;
   LinuxGraphics graphics_;
   LinuxShell shell_;
+  DosDevices devices_;
 };
 
 }  // namespace sheetrun::host

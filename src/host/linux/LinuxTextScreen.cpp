@@ -46,6 +46,8 @@ void LinuxTextScreen::Present() {
   if (closed_) return;
   terminal_.Start();
   cells_sent_ = 0;
+  // A graph covers the terminal: the text screen waits until it is removed.
+  if (terminal_.PictureShown()) return;
   auto cells = Cells();
   const int lines = terminal_.Lines();
   const int columns = terminal_.Columns();

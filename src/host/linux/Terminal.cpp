@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,16 @@ void Terminal::Start() {
   if (setupterm(type.c_str(), ports_.output_fd, &error) != OK) {
     throw TerminalUnavailable("sheetrun: unknown terminal type \"" + type + "\"");
   }
+  // A screen of cells needs a cursor that can be put anywhere; a terminal that only prints lines
+  // (TERM=dumb, a hard-copy type) would show nothing at all.
+  const char* place_cursor = tigetstr(const_cast<char*>("cup"));
+  const bool addressable = place_cursor != nullptr && place_cursor != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
+  if (!addressable) {
+    throw TerminalUnavailable("sheetrun: the terminal \"" + type +
+                              "\" cannot place the cursor (set TERM to the terminal's type, or use "
+                              "--headless)");
+  }
   ChooseUtf8Locale();
   // The size comes from the terminal, so that a resize is followed; LINES and COLUMNS of the
   // environment count only when it cannot say.
@@ -174,6 +184,36 @@ void Terminal::Resume() {
   clearok(stdscr, TRUE);
   refresh();
   ++generation_;
+}
+
+void Terminal::WriteRaw(const std::string& bytes, bool clear_first) {
+  Start();
+  if (clear_first) {
+    erase();
+    refresh();
+  }
+  std::FILE* out = session_->out;
+  std::fflush(out);
+  size_t done = 0;
+  const int fd = fileno(out);
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal went away: nothing more to show it
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void Terminal::CellPixels(int& width, int& height) const {
+  width = height = 0;
+  winsize size{};
+  if (ioctl(ports_.output_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return;
+  }
+  width = size.ws_xpixel / size.ws_col;
+  height = size.ws_ypixel / size.ws_row;
 }
 
 int Terminal::Lines() const {

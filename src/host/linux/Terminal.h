@@ -45,12 +45,22 @@ class Terminal {
   short Pair(int foreground, int background);
   bool HasColours() const { return colours_ >= 8; }
   bool HasSixteenColours() const { return colours_ >= 16; }
+  int Colours() const { return colours_; }
   bool HasBlink() const { return has_blink_; }
 
   // Counts the moments when what the terminal shows is no longer known (start, resize, return
   // from the shell): the screen then draws every cell again.
   uint64_t Generation() const { return generation_; }
   void Invalidate() { ++generation_; }
+
+  // A picture (a graph) covers the terminal: the text screen is not drawn until it goes.
+  bool PictureShown() const { return picture_shown_; }
+  void SetPictureShown(bool shown) { picture_shown_ = shown; }
+  // Bytes straight to the terminal, past curses (the escape sequences of a picture). The curses
+  // screen is cleared first, so that it knows the terminal holds nothing of its own.
+  void WriteRaw(const std::string& bytes, bool clear_first);
+  // The size of one character cell in pixels, as the terminal reports it (0 when it does not).
+  void CellPixels(int& width, int& height) const;
 
  private:
   struct Session;  // the curses SCREEN and the files it writes and reads
@@ -64,6 +74,7 @@ class Terminal {
   short next_pair_ = 1;
   std::array<short, 16 * 16> pairs_{};  // 0: not made yet
   uint64_t generation_ = 0;
+  bool picture_shown_ = false;
 };
 
 }  // namespace sheetrun::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/DosDevices.h"
 #include "host/memory/MemoryFile.h"
 #include "host/memory/MemoryReplacementFile.h"
 
@@ -113,6 +114,10 @@ bool MemoryFileSystem::HasChildren(const ResolvedPath& path) const {
 
 OpenResult MemoryFileSystem::Open(std::string_view path, DosAccess access, DosShare share,
                                   DosDisposition disposition) {
+  if (DosDevice device = DeviceOfName(path); device != DosDevice::kNone) {
+    return devices_ != nullptr ? devices_->Open(device)
+                               : OpenResult{nullptr, DosError::kAccessDenied};
+  }
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return {nullptr, error};
   CriticalCode code;
@@ -153,6 +158,7 @@ OpenResult MemoryFileSystem::Open(std::string_view path, DosAccess access, DosSh
 }
 
 DosError MemoryFileSystem::Delete(std::string_view path) {
+  if (DeviceOfName(path) != DosDevice::kNone) return DosError::kAccessDenied;
   ResolvedPath resolved;
   if (DosError error = Locate(path, resolved); error != DosError::kNone) return error;
   if (DosError error = ParentCheck(resolved); error != DosError::kNone) return error;
@@ -168,6 +174,9 @@ DosError MemoryFileSystem::Delete(std::string_view path) {
 }
 
 DosError MemoryFileSystem::Rename(std::string_view from, std::string_view to) {
+  if (DeviceOfName(from) != DosDevice::kNone || DeviceOfName(to) != DosDevice::kNone) {
+    return DosError::kAccessDenied;
+  }
   ResolvedPath source, target;
   if (DosError error = Locate(from, source); error != DosError::kNone) return error;
   if (DosError error = Locate(to, target); error != DosError::kNone) return error;
@@ -200,6 +209,8 @@ DosError MemoryFileSystem::Rename(std::string_view from, std::string_view to) {
 }
 
 OpenResult MemoryFileSystem::CreateReplacement(std::string_view target, DosShare share) {
+  // A device takes bytes as they come: there is no file to put in its place.
+  if (DeviceOfName(target) != DosDevice::kNone) return {nullptr, DosError::kAccessDenied};
   ResolvedPath resolved;
   if (DosError error = Locate(target, resolved); error != DosError::kNone) return {nullptr, error};
   CriticalCode code;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "host/DosDevices.h"
 #include "host/DosFileSystem.h"
 #include "host/DosPath.h"
 #include "host/memory/MemoryNode.h"
@@ -23,6 +24,8 @@ class MemoryFileSystem : public DosFileSystem {
   ~MemoryFileSystem() override;
 
   void SetCriticalErrorHandler(CriticalErrorHandler* handler) override { handler_ = handler; }
+  // The devices that names such as PRN, LPT1 and COM1 open; without them such names are refused.
+  void SetDevices(DosDevices* devices) { devices_ = devices; }
   OpenResult Open(std::string_view path, DosAccess access, DosShare share,
                   DosDisposition disposition) override;
   DosError Delete(std::string_view path) override;
@@ -71,6 +74,7 @@ class MemoryFileSystem : public DosFileSystem {
   void Forget(const ResolvedPath& path, const std::shared_ptr<MemoryNode>& node);
 
  private:
+  DosDevices* devices_ = nullptr;
   struct Space {
     uint64_t free_bytes = 16u << 20;
     uint64_t total_bytes = 32u << 20;

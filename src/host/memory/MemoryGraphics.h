@@ -16,13 +16,18 @@ class MemoryGraphics : public Graphics {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   std::span<uint8_t> Pixels() override { return pixels_; }
-  void Present() override { ++present_count_; }
+  void Present() override {
+    ++present_count_;
+    TellPictureShown();
+  }
 
   // The modes this adapter shows (all graph modes at first).
   void SetSupportedModes(std::set<GraphMode> modes) { supported_ = std::move(modes); }
   int PresentCount() const { return present_count_; }
   // Width and height of a mode; 0 x 0 for text.
-  static void ModeSize(GraphMode mode, int& width, int& height);
+  static void ModeSize(GraphMode mode, int& width, int& height) {
+    GraphModeSize(mode, width, height);
+  }
 
  private:
   std::set<GraphMode> supported_;

@@ -29,7 +29,10 @@ class MemoryHost : public Host {
         keys_(clock_),
         break_(keys_),
         files_(clock_),
-        ems_(options.ems_pages) {}
+        ems_(options.ems_pages),
+        devices_(printer_, serial_, clock_) {
+    files_.SetDevices(&devices_);
+  }
 
   MemoryTextScreen& Screen() override { return screen_; }
   MemoryKeyboard& Keys() override { return keys_; }
@@ -43,6 +46,7 @@ class MemoryHost : public Host {
   EmulatedExpandedMemory& Ems() override { return ems_; }
   MemoryGraphics& Graph() override { return graphics_; }
   MemoryShell& Shell() override { return shell_; }
+  DosDevices& Devices() { return devices_; }
 
  private:
   MemoryClock clock_;
@@ -57,6 +61,7 @@ class MemoryHost : public Host {
   EmulatedExpandedMemory ems_;
   MemoryGraphics graphics_;
   MemoryShell shell_;
+  DosDevices devices_;
 };
 
 }  // namespace sheetrun::host
