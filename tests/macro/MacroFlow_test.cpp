@@ -193,3 +193,42 @@ TEST_F(MacroFlow, ACallerWhoseCellChangedGoesOnAtItsNextCell) {
 
 }  // namespace
 }  // namespace sheetrun::macro::testing
+
+namespace sheetrun::macro::testing {
+namespace {
+
+class MacroReferences : public MacroRunTest {};
+
+// Rows inserted above a running macro move the cell it reads: its frame is a stored reference,
+// adjusted with every other kept address. (The shell command of {SYSTEM} does the adjusting here,
+// as an insert of one row above row 50 would.)
+TEST_F(MacroReferences, AnInsertAboveARunningMacroMovesItsFrame) {
+  const Setup insert = [](app::Runtime& runtime, host::MemoryHost&) {
+    app::Session& session = runtime.Worksheet();
+    session.Macro().Hooks().run_shell_command = [&session](const std::string&) {
+      session.References().Adjust([](cells::CellRange& r) {
+        if (r.first_row >= 50) ++r.first_row;
+        if (r.last_row >= 50) ++r.last_row;
+      });
+      return 0;
+    };
+  };
+  // After the command the macro reads on at the same place of the moved cell.
+  MacroRunResult r =
+      Run("name \\0 A50\nA50: '{SYSTEM x}{LET B2,1}\nA51: '{LET B4,1}{LET B3,1}\n"
+          "A70: '{LET B5,1}\n",
+          "", insert);
+  EXPECT_EQ(r.Stored("B2"), "<none>");
+  EXPECT_EQ(r.Stored("B4"), "<none>");
+  EXPECT_EQ(r.Stored("B3"), "1");
+  // The error branch moves too.
+  MacroRunResult branch =
+      Run("name \\0 A50\nA50: '{ONERROR A69}{SYSTEM x}\nA51: '{ONERROR A69}{SYSTEM x}{NOSUCH}\n"
+          "A69: '{LET B6,1}\nA70: '{LET B5,1}\n",
+          "", insert);
+  EXPECT_EQ(branch.Stored("B5"), "1");
+  EXPECT_EQ(branch.Stored("B6"), "<none>");
+}
+
+}  // namespace
+}  // namespace sheetrun::macro::testing
