@@ -152,6 +152,14 @@ std::string PanelFileCommandUi::ChooseFile(int msg_no, std::string_view default_
   return chosen;
 }
 
+std::string PanelFileCommandUi::ChooseFileIn(int msg_no, std::string_view directory,
+                                             std::string_view extension) {
+  chooser_screen_.Reset();
+  std::string chosen = chooser_.ChooseIn(msg_no, directory, extension);
+  AfterChooser();
+  return chosen;
+}
+
 std::string PanelFileCommandUi::ListFiles(int msg_no, std::string_view extension) {
   chooser_screen_.Reset();
   std::string chosen = chooser_.ListFiles(msg_no, extension);

@@ -119,6 +119,8 @@ class PanelFileCommandUi : public files::FileCommandUi {
   void RestoreMode() override { display_.DrawModeIndicator(mode_before_wait_); }
   void Redraw() override { display_.RedrawScreen(); }
   std::string ListFiles(int msg_no, std::string_view extension) override;
+  // The chooser over another directory than the current one.
+  std::string ChooseFileIn(int msg_no, std::string_view directory, std::string_view extension);
   bool ShowNames(int msg_no, const std::vector<std::string>& names) override;
   screen::KeyCode AskKeyAbout(int msg_before, std::string_view name, int msg_after) override;
 

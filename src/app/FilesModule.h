@@ -61,6 +61,10 @@ class FilesModule : public RunModule {
   std::string ChooseFile(int msg_no, std::string_view default_name, std::string_view extension) {
     return file_ui_.ChooseFile(msg_no, default_name, extension);
   }
+  // The same over a directory's files of one extension ({GETFILE}).
+  std::string ChooseFileIn(int msg_no, std::string_view directory, std::string_view extension) {
+    return file_ui_.ChooseFileIn(msg_no, directory, extension);
+  }
   // The loaded program's link entries: false when they do not belong to its cells.
   bool LoadLinkTable(int count) {
     link_table_.count = count;

@@ -7,32 +7,12 @@
 #include "host/BiosKeys.h"
 #include "host/Cp437.h"
 #include "host/memory/MemoryKeyboard.h"
+#include "macro/KeyNames.h"
 
 namespace sheetrun::app {
 namespace {
 
 namespace bios = host::bios;
-
-// The key names of macro text with their KeyCodes (characters, or 400 plus a scan code) and
-// whether a count may follow.
-struct KeyName {
-  std::string_view name;
-  int key_code;
-  bool takes_count;
-};
-
-constexpr std::array<KeyName, 38> kKeyNames = {{
-    {"ABS", 462, false},    {"BACKSPACE", 8, true}, {"BS", 8, true},       {"BEEP", 7, true},
-    {"BIGLEFT", 415, true}, {"BTAB", 415, true},    {"BIGRIGHT", 9, true}, {"TAB", 9, true},
-    {"BREAK", 3, false},    {"CALC", 467, true},    {"D", 480, true},      {"DOWN", 480, true},
-    {"DEL", 483, true},     {"DELETE", 483, true},  {"EDIT", 460, false},  {"END", 479, true},
-    {"ESC", 27, true},      {"ESCAPE", 27, true},   {"GOTO", 463, false},  {"GRAPH", 468, false},
-    {"HELP", 459, false},   {"HOME", 471, true},    {"INS", 482, false},   {"INSERT", 482, false},
-    {"L", 475, true},       {"LEFT", 475, true},    {"MENU", 47, false},   {"NAME", 461, false},
-    {"PGDN", 481, true},    {"PGUP", 473, true},    {"QUERY", 465, true},  {"R", 477, true},
-    {"RIGHT", 477, true},   {"RET", 13, true},      {"TABLE", 466, false}, {"U", 472, true},
-    {"UP", 472, true},      {"WINDOW", 464, false},
-}};
 
 // The word a keyboard gives for a KeyCode: a named key is its scan code with character 0; a
 // character is typed on its key (Ctrl+letter for the control characters).
@@ -167,11 +147,11 @@ class Parser {
       script_.keys.push_back(ScriptedKey::Pause(static_cast<int>(*ms)));
       return;
     }
-    for (const KeyName& key : kKeyNames) {
-      if (key.name != name) continue;
+    // The key names of macro text, from the macros' own table; its command names type nothing.
+    if (const macro::KeyNameEntry* key = macro::FindKeyName(name); key && !key->IsCommand()) {
       long count = 1;
       if (!argument.empty()) {
-        if (!key.takes_count) {
+        if (!key->takes_count) {
           FailAt(open, "{" + name + "} takes no count");
           return;
         }
@@ -183,7 +163,7 @@ class Parser {
         // As in macro text: below 1 types nothing, above 32000 types the key once.
         count = *given < 1 ? 0 : (*given > 32000 ? 1 : *given);
       }
-      for (long i = 0; i < count; ++i) Add(WordOfKeyCode(key.key_code));
+      for (long i = 0; i < count; ++i) Add(WordOfKeyCode(key->code));
       return;
     }
     if (std::optional<ScriptedKey> extra = ExtraKey(name)) {

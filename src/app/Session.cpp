@@ -86,8 +86,11 @@ Session::Session(SessionServices services)
                             }}),
       graph_(GraphParts{s_, store_, loaded_, display_, display_cells_, prompts_, messages_, menus_,
                         entry_, files_, commands_}),
+      macro_(MacroModuleParts{s_, store_, addresses_, engine_, loaded_, display_, display_cells_,
+                              prompts_, editor_, menus_, menu_source_, messages_, entry_, files_,
+                              graph_, registry_, commands_}),
       modules_{&entry_, &files_, &edit_,    &worksheet_, &settings_,
-               &data_,  &print_, &program_, &graph_} {
+               &data_,  &print_, &program_, &graph_,     &macro_} {
   editor_.SetEvaluator(edit_evaluation_);
   s_.keys.SetStatusLine(panel_);
   menus_.SetCells(display_cells_);
@@ -103,6 +106,21 @@ Session::Session(SessionServices services)
 
 // What one module offers another: the routines of the editing commands that other parts use.
 void Session::ConnectModules() {
+  // The macro commands that do what a menu part does: {BLANK} erases with the one erase routine,
+  // {SYSTEM text} runs through the system shell with its break rule, and F1 opens the page a
+  // macro's {CONTEXT} or {HELPTABLE} names.
+  macro::MacroHooks& macro_hooks = macro_.Hooks();
+  macro_hooks.erase_range = [this](const cells::CellRange& range) {
+    const commands::EraseResult erased = edit_.Eraser().EraseRange(range);
+    if (erased.Refused()) messages_.ShowMessageNo(erased.refusal_msg);
+    return !erased.Refused() && !erased.no_room;
+  };
+  macro_hooks.run_shell_command = [this](const std::string& command) {
+    settings_.Shell().RunCommand(command);
+    const int status = settings_.Shell().LastStatus();
+    return status == host::CommandShell::kCouldNotStart ? -1 : status;
+  };
+  settings_.SetApplicationHelpTopic([this] { return macro_.HelpTopic(); });
   // The data commands erase and copy as the range commands do.
   data_.ConnectCellEditing(data::CellEditing{
       [this](int column, int row) { return edit_.Eraser().EraseCell(column, row); },

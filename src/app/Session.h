@@ -18,6 +18,7 @@
 #include "app/FilesModule.h"
 #include "app/FixedText.h"
 #include "app/GraphModule.h"
+#include "app/MacroModule.h"
 #include "app/PrintModule.h"
 #include "app/ProgramModule.h"
 #include "app/RunDisplayInputs.h"
@@ -83,6 +84,7 @@ class Session {
   GraphModule& Graph() { return graph_; }
   EditModule& Edit() { return edit_; }
   SettingsModule& Settings() { return settings_; }
+  MacroModule& Macro() { return macro_; }
 
  private:
   void ConnectModules();
@@ -143,7 +145,8 @@ class Session {
   PrintModule print_;
   ProgramModule program_;
   GraphModule graph_;
-  std::array<RunModule*, 9> modules_;
+  MacroModule macro_;
+  std::array<RunModule*, 10> modules_;
 
   // The window words as last drawn, to see whether a command changed them.
   std::array<screen::WorksheetWindow, 2> drawn_windows_{};

@@ -249,8 +249,19 @@ FileChooser::Step FileChooser::RunTyping(int msg_no, std::string_view extension,
 
 std::string FileChooser::Choose(int msg_no, std::string_view default_name,
                                 std::string_view extension) {
+  return ChooseFrom(msg_no, current_(), default_name, extension);
+}
+
+std::string FileChooser::ChooseIn(int msg_no, std::string_view directory,
+                                  std::string_view extension) {
+  std::string ext(extension);
+  if (!ext.empty() && ext.front() != '.') ext.insert(ext.begin(), '.');
+  return ChooseFrom(msg_no, directory.empty() ? current_() : Upper(directory), "", ext);
+}
+
+std::string FileChooser::ChooseFrom(int msg_no, std::string directory,
+                                    std::string_view default_name, std::string_view extension) {
   const std::string ext = Upper(extension);
-  std::string directory = current_();
   std::string pattern = "*" + ext;
   std::string text;
   std::string result;

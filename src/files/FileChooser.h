@@ -55,6 +55,9 @@ class FileChooser {
 
   // extension: with its point (".QSF") or empty. The chosen full path, empty when cancelled.
   std::string Choose(int msg_no, std::string_view default_name, std::string_view extension);
+  // The same without a default name, the list starting in `directory` (the current one when
+  // empty) rather than in the current directory.
+  std::string ChooseIn(int msg_no, std::string_view directory, std::string_view extension);
 
   // The list of the current directory for the extension, in the pop-up box style, for looking
   // (File List): otherwise as Choose without a default name.
@@ -90,6 +93,8 @@ class FileChooser {
   Step RunTyping(int msg_no, std::string_view extension, std::string& directory,
                  std::string& pattern, std::string& text, std::string& result);
   bool IsDirectory(std::string_view path);
+  std::string ChooseFrom(int msg_no, std::string directory, std::string_view default_name,
+                         std::string_view extension);
 
   host::DosFileSystem& files_;
   ChooserScreen& screen_;

@@ -40,6 +40,21 @@ void Recalculation::SetAlwaysComputeCell(int column, int row) {
   evaluator_.SetAlwaysComputeFrom(code_.End());
 }
 
+bool Recalculation::ComputeFormulaAt(int column, int row) {
+  if (column < 1 || column > 256 || code_.Empty()) return false;
+  CellRecordView r;
+  StorePosition p;
+  if (!cells_.Find(column + 536, row, r, p)) return false;
+  const uint16_t offset = static_cast<uint16_t>(r.payload[4] | (r.payload[5] << 8));
+  const uint16_t page = static_cast<uint16_t>(r.payload[6] | (r.payload[7] << 8));
+  evaluator_.BindCode();
+  // The run ends once this formula's result is stored.
+  evaluator_.SetSingleFormula(true);
+  RunUnderTrap(CodePosition{page, offset}, EvalMode::ComputeAll);
+  evaluator_.SetSingleFormula(false);
+  return true;
+}
+
 void Recalculation::NoteChangedCell(int column, int row) {
   if (column < 1 || column > 256) return;
   if (changed_cell_count_ + 1 > ChangedCells::kCapacity) {

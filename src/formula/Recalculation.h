@@ -74,6 +74,10 @@ class Recalculation {
   uint64_t LastComputed() const { return last_computed_; }
   int LastPasses() const { return last_passes_; }
 
+  // Computes the one formula of a worksheet cell and stores its result (the range recalculation
+  // of macros); false when the cell has no formula.
+  bool ComputeFormulaAt(int column, int row);
+
   // Trap levels.
   void TrapOn();
   void TrapOff();

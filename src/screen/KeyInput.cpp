@@ -1,5 +1,7 @@
 #include "screen/KeyInput.h"
 
+#include <algorithm>
+
 namespace sheetrun::screen {
 
 namespace {
@@ -64,6 +66,12 @@ KeyCode KeyInput::ReadBiosKey() {
 }
 
 void KeyInput::PushBackKey(KeyCode code, int count) {
+  // A key handed back while copies of it still repeat (the line editor ends an entry on the first
+  // Down of a macro's {DOWN 5}) joins them, so that the count keeps all its keys.
+  if (repeat_count > 0 && repeat_key == code) {
+    repeat_count = static_cast<int16_t>(std::min(repeat_count + count, 32767));
+    return;
+  }
   repeat_key = code;
   repeat_count = static_cast<int16_t>(count);
 }
@@ -174,6 +182,7 @@ KeyCode KeyInput::GetKey() {
       code = typeahead_text.Take();
       typed = true;
       if (code > key::kNamedBase && ConsumeTypedKey(code)) continue;
+      if (macro_->MacroLevel() > 0 && macro_->TypedKeyInPause(code)) continue;
     } else {
       code = macro_->NextMacroKey();
       if (code == key::kNone) continue;

@@ -57,6 +57,9 @@ class MacroKeySide {
   virtual bool StartAltMacro(char letter) { return false; }
   // The function-key table: a key typed at the keyboard (typed) or read from macro text.
   virtual FunctionKeyUse FunctionKey(KeyCode code, bool typed) { return FunctionKeyUse::kDeliver; }
+  // A key typed while the running macro waits for the keyboard: true when the pause took it (Enter
+  // ends a {?} pause and goes no further).
+  virtual bool TypedKeyInPause(KeyCode code) { return false; }
   // A break is taken: a running macro is stopped, and "Break" is offered to it.
   virtual void StopForBreak() {}
   // A message while a macro runs: true when the macro's error branch took it (it is then not
@@ -64,6 +67,12 @@ class MacroKeySide {
   virtual bool TakeErrorMessage(std::string_view text) { return false; }
   // After a message was shown: the running macro's error state is settled.
   virtual void SettleError() {}
+  // The help topic the macros set for F1 ({CONTEXT}, or {HELPTABLE} for the pointer's cell); 0
+  // when they set none, and help takes its own.
+  virtual int HelpTopic() { return 0; }
+  // Help, or a print pause, waits for the user to read: a running macro's keys wait meanwhile and
+  // the keyboard is read.
+  virtual void PauseForReading(bool on) {}
 };
 
 // What happens when no key can ever come again (the scripted keys of a headless run ran out):

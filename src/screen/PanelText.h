@@ -22,6 +22,8 @@ struct PanelTexts {
   std::string legend_ctrl;
   std::string legend_shift;
   std::string indicator;  // IndicatorText: replaces the mode word
+  // BorderText of windows 1 and 2: shown in place of the column letters while not empty.
+  std::array<std::string, 2> border;
 };
 
 // "#" becomes the page number and "@" the date as DD-Mon-YY (a four-digit year outside

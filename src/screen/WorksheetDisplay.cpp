@@ -48,6 +48,12 @@ void WorksheetDisplay::RedrawScreen() {
   windows.LayOut(layout, columns);
   ScrollToShow(windows.Current(), columns, windows.pointer);
 
+  if (window_frozen != 0) {
+    // The windows keep what they show until they are drawn again.
+    panel_.DrawControlPanel();
+    status_.DrawStatusLine();
+    return;
+  }
   pointer_.Forget();
   const int screen_rows = video_.last_screen_row + 1;
   const bool smaller =
@@ -76,8 +82,21 @@ void WorksheetDisplay::RedrawWindows() {
   DrawStatusLine();
 }
 
+void WorksheetDisplay::DrawLetterLine(const WorksheetWindow& window) {
+  const std::string& own = panel_texts.border[&window == &windows.windows[1] ? 1 : 0];
+  if (own.empty() || window.letter_lines == 0) {
+    frame_.DrawColumnBorder(window);
+    return;
+  }
+  const int width = window.right - window.left + 1;
+  if (width <= 0) return;
+  std::string line = own.substr(0, static_cast<size_t>(width));
+  line.resize(static_cast<size_t>(width), ' ');
+  WriteText(video_, text_, window.top, window.left, video_.colours[kFrame], line);
+}
+
 void WorksheetDisplay::DrawWindow(WorksheetWindow& window) {
-  if (Suppressed()) return;
+  if (WindowsSuppressed()) return;
   if (window.column_count == 0) {
     for (int line = window.top; line <= window.bottom; ++line) {
       WriteBlanks(video_, text_, line, window.left, video_.colours[kNormalText],
@@ -92,14 +111,14 @@ void WorksheetDisplay::DrawWindow(WorksheetWindow& window) {
     video_.PutText();
     return;
   }
-  frame_.DrawColumnBorder(window);
+  DrawLetterLine(window);
   for (int line = window.CellsTop(); line <= window.bottom; ++line) {
     DrawRow(window, window.RowOfLine(line));
   }
 }
 
 void WorksheetDisplay::DrawRow(const WorksheetWindow& window, int row) {
-  if (Suppressed()) return;
+  if (WindowsSuppressed()) return;
   const int line = window.LineOfRow(row);
   if (line == 0) return;
   const ColourTable& colours = video_.colours;
@@ -151,7 +170,7 @@ void WorksheetDisplay::FollowScroll(WorksheetWindow& window, const ScrollChange&
     DrawWindow(window);
     return;
   }
-  if (change.rows == 0 || Suppressed()) return;
+  if (change.rows == 0 || WindowsSuppressed()) return;
   const int lines = std::abs(change.rows);
   video_.state.run_length = static_cast<int16_t>(lines);
   const int top = window.ScrollTop();
@@ -183,6 +202,12 @@ void WorksheetDisplay::SyncOtherWindow(const WorksheetWindow& window, const Scro
 }
 
 void WorksheetDisplay::ShowCellPointer() {
+  if (window_frozen != 0) {
+    // The window follows the pointer in its words; the screen shows it once it is drawn again.
+    ScrollToShow(windows.Current(), columns, windows.pointer);
+    panel_.DrawCellLine();
+    return;
+  }
   pointer_.Hide();
   WorksheetWindow& window = windows.Current();
   const ScrollChange change = ScrollToShow(window, columns, windows.pointer);
@@ -197,7 +222,7 @@ void WorksheetDisplay::ShowCellPointer() {
 }
 
 void WorksheetDisplay::MovePointerTo(CellPosition cell) {
-  pointer_.Hide();
+  HideCellPointer();
   windows.pointer = cell;
   ShowCellPointer();
 }

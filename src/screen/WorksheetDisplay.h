@@ -43,6 +43,8 @@ class WorksheetDisplay {
   WindowSet windows;
   WorksheetColumns columns;
   PanelTexts panel_texts;
+  // WindowFrozen ({WINDOWSOFF}): the worksheet windows are not drawn until it is cleared.
+  int16_t window_frozen = 0;
   // Range pointing and FIND highlight their range themselves: the pointer then marks only its
   // row number and column letters.
   int16_t range_highlight = 0;
@@ -69,7 +71,9 @@ class WorksheetDisplay {
   // Scrolls the current window when the pointer left it, highlights the pointer's field and
   // rebuilds the cell line.
   void ShowCellPointer();
-  void HideCellPointer() { pointer_.Hide(); }
+  void HideCellPointer() {
+    if (window_frozen == 0) pointer_.Hide();
+  }
   // Hide, move, show: a pointer move.
   void MovePointerTo(CellPosition cell);
 
@@ -80,6 +84,9 @@ class WorksheetDisplay {
 
  private:
   bool Suppressed() const { return video_.graph_shown != 0 || video_.panel_frozen != 0; }
+  bool WindowsSuppressed() const { return Suppressed() || window_frozen != 0; }
+  // The window's letter line: its BorderText when it has one, else the column letters.
+  void DrawLetterLine(const WorksheetWindow& window);
   bool CellUnprotected(CellPosition cell);
   // Draws what a scroll of the window needs: moved lines by the video layer, new lines drawn.
   void FollowScroll(WorksheetWindow& window, const ScrollChange& change);

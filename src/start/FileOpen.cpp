@@ -95,6 +95,31 @@ std::unique_ptr<host::DosFile> FileOpener::Open(OpenKind kind, std::string_view 
   return std::make_unique<TrackedFile>(std::move(file), registry_);
 }
 
+std::unique_ptr<host::DosFile> FileOpener::OpenExisting(std::string_view name,
+                                                        host::DosAccess access,
+                                                        host::DosShare share) {
+  host::OpenResult opened = files_.Open(name, access, share, host::DosDisposition::kOpenExisting);
+  if (!opened.file) {
+    errors_.Record(opened.error);
+    return nullptr;
+  }
+  return std::make_unique<TrackedFile>(std::move(opened.file), registry_);
+}
+
+std::unique_ptr<host::DosFile> FileOpener::CreateInPlace(std::string_view name,
+                                                         host::DosShare share) {
+  host::OpenResult opened = files_.CreateReplacement(name, share);
+  if (!opened.file) {
+    errors_.Record(opened.error);
+    return nullptr;
+  }
+  if (const host::DosError e = opened.file->Commit(); e != host::DosError::kNone) {
+    errors_.Record(e);
+    return nullptr;
+  }
+  return std::make_unique<TrackedFile>(std::move(opened.file), registry_);
+}
+
 void FileOpener::CloseAll() {
   std::vector<TrackedFile*> open(registry_->open.begin(), registry_->open.end());
   for (TrackedFile* file : open) file->Close();

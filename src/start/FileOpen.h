@@ -33,6 +33,13 @@ class FileOpener {
 
   // The open file, or null (the DOS error is then in FileErrors).
   std::unique_ptr<host::DosFile> Open(OpenKind kind, std::string_view name);
+  // An existing file with the access and sharing given, without a read-only retry (the text files
+  // of the macros say their own sharing).
+  std::unique_ptr<host::DosFile> OpenExisting(std::string_view name, host::DosAccess access,
+                                              host::DosShare share);
+  // A new empty file in the name's place at once (created, or emptied when it exists), through a
+  // replacement that is committed before anything is written to it.
+  std::unique_ptr<host::DosFile> CreateInPlace(std::string_view name, host::DosShare share);
   // Whether the last successful open of a shared-read kind fell back to reading only.
   bool LastOpenReadOnly() const { return last_read_only_; }
 

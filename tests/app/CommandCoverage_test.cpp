@@ -124,9 +124,7 @@ TEST(CommandCoverage, TheMenuItemsAndKeysThatReachNoPartYet) {
     reached.insert(command);
     if (!registry.Handles(command)) unhandled.push_back(key);
   }
-  EXPECT_EQ(unhandled, (std::vector<std::string>{
-                           "Alt+F3",
-                       }));
+  EXPECT_EQ(unhandled, (std::vector<std::string>{}));
   // Every command is reached from the tree or a key, so none can be forgotten by this list.
   std::vector<Command> never;
   for (int n = 0; n < commands::kCommandCount; ++n) {

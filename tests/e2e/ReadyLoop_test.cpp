@@ -399,10 +399,5 @@ TEST_F(ReadyLoopRun, AnApplicationThatSecuresHiddenColumnsAndKindChanges) {
   }
 }
 
-TEST_F(ReadyLoopRun, ACommandNotBuiltYetSaysSo) {
-  Session s = Run("{ALT+F3}");
-  EXPECT_EQ(s.screen[0].substr(0, 26), "Not currently implemented.");
-}
-
 }  // namespace
 }  // namespace sheetrun::e2e

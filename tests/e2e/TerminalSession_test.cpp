@@ -155,5 +155,37 @@ TEST_F(TerminalBreakOff, CtrlCInTheMiddleOfAnEntryOnlyBeeps) {
   EXPECT_TRUE(WaitFor("READY", 25)) << Screen();
 }
 
+// An application with macros: Alt+letter runs the macro of that name, Alt+F3 asks for one to
+// run, and Ctrl+C stops one that runs on.
+class TerminalMacros : public TerminalSession {
+ protected:
+  void SetUp() override {
+    Start(
+        "name \\A A50\nA50: '{HOME}{DOWN 2}alt a~\n"
+        "name LISTED A60\nA60: '{HOME}{DOWN 3}run macro~\n"
+        "name \\B A70\nA70: '{FOR B9,1,1e9,1,A80}\nA80: '{LET B8,B9}\n",
+        "MACROS");
+  }
+};
+
+TEST_F(TerminalMacros, AltLetterAndAltF3RunMacrosAndCtrlCStopsOne) {
+  Keys("M-a");
+  EXPECT_TRUE(WaitFor("3   alt a")) << Screen();
+  Keys("M-F3");
+  EXPECT_TRUE(WaitFor("Select the macro to run", 2)) << Screen();
+  // The list of names, in byte order: LISTED before the backslash names.
+  EXPECT_TRUE(WaitFor("LISTED", 3)) << Screen();
+  Keys("Enter");
+  EXPECT_TRUE(WaitFor("4   run macro")) << Screen();
+  // A macro that runs on shows CMD until Ctrl+C stops it with "Break".
+  Keys("M-b");
+  EXPECT_TRUE(WaitFor("CMD", 25)) << Screen();
+  Keys("C-c");
+  EXPECT_TRUE(WaitFor("Break", 1)) << Screen();
+  Keys("Enter");
+  EXPECT_TRUE(WaitFor("READY", 25)) << Screen();
+  EXPECT_EQ(Line(25).find("CMD"), std::string::npos) << Screen();
+}
+
 }  // namespace
 }  // namespace sheetrun::e2e
