@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/BorrowedFile.h"
 #include "program/CodecDecoder.h"
 #include "program/CodecEncoder.h"
 #include "program/CodecFile.h"
@@ -15,28 +16,6 @@ namespace {
 constexpr size_t kTableBytes = 24;
 constexpr size_t kFileBytes = 3 * kTableBytes;
 constexpr size_t kMostFileBytes = 1024;
-
-// The codec reads and writes through a CodecFile that owns its file; this one only lends it.
-class LentFile : public host::DosFile {
- public:
-  explicit LentFile(host::DosFile& file) : file_(file) {}
-  host::IoResult Read(std::span<uint8_t> buffer) override { return file_.Read(buffer); }
-  host::IoResult Write(std::span<const uint8_t> bytes) override { return file_.Write(bytes); }
-  host::DosError Seek(int64_t offset) override { return file_.Seek(offset); }
-  int64_t Tell() const override { return file_.Tell(); }
-  int64_t Size() const override { return file_.Size(); }
-  host::DosError Truncate() override { return file_.Truncate(); }
-  host::DosError Sync() override { return file_.Sync(); }
-  host::DosError Lock(int64_t offset, int64_t length) override {
-    return file_.Lock(offset, length);
-  }
-  host::DosError Unlock(int64_t offset, int64_t length) override {
-    return file_.Unlock(offset, length);
-  }
-
- private:
-  host::DosFile& file_;
-};
 
 }  // namespace
 
@@ -85,7 +64,7 @@ ColourFileResult ReadColourFile(host::DosFile& file, ColourFileTables& tables,
 
 ColourFileResult WriteColourFile(host::DosFile& file, const ColourFileTables& tables,
                                  host::DosError& error) {
-  program::CodecFile codec(std::make_unique<LentFile>(file));
+  program::CodecFile codec(std::make_unique<host::BorrowedFile>(file));
   program::Encoder encoder;
   encoder.EncoderStart(codec);
   encoder.EncoderWrite(tables.colour);

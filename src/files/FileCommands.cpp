@@ -1,9 +1,9 @@
 #include "files/FileCommands.h"
 
-#include "files/BorrowedFile.h"
 #include "files/DifReader.h"
 #include "files/FileChooser.h"
 #include "files/TextLines.h"
+#include "host/BorrowedFile.h"
 #include "program/CodecFile.h"
 
 namespace sheetrun::files {
@@ -216,7 +216,7 @@ bool FileCommands::DifSave() {
   bool ok = false;
   host::DosError error = host::DosError::kNone;
   {
-    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<host::BorrowedFile>(*stream));
     ok = DifTransfer::Save(file, cells_, block, order) && file.Sync();
     if (!ok) error = file.LastError();
   }
@@ -254,7 +254,7 @@ bool FileCommands::DifLoad() {
   if (name.empty()) return false;
   std::unique_ptr<host::DosFile> stream = OpenToRead(name);
   if (!stream) return true;
-  program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+  program::CodecFile file(std::make_unique<host::BorrowedFile>(*stream));
   TextLines lines(file);
   DifReader reader(lines);
   // A file too short to be DIF is refused before the order is asked for.
@@ -307,7 +307,7 @@ bool FileCommands::Import() {
   change_.Changed();
   ImportResult r;
   {
-    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<host::BorrowedFile>(*stream));
     r = TextImport::Import(file, entries_, ui_.PointerColumn(), ui_.PointerRow(), kind == 2,
                            reader_settings);
   }

@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
-#include "files/BorrowedFile.h"
 #include "files/Reservation.h"
 #include "files/WorksheetFormat.h"
 #include "files/WorksheetRecordReader.h"
+#include "host/BorrowedFile.h"
 #include "program/CodecFile.h"
 
 namespace sheetrun::files {
@@ -151,7 +151,7 @@ bool LinkFiles::ReadFile(const std::string& file, const std::vector<std::string>
   std::unique_ptr<host::DosFile> stream = opener_.Open(start::OpenKind::kSharedRead, file);
   // A character device or a pipe may never end: its links are not found, as for a failed open.
   if (!stream || stream->IsDevice()) return false;
-  program::CodecFile codec(std::make_unique<BorrowedFile>(*stream));
+  program::CodecFile codec(std::make_unique<host::BorrowedFile>(*stream));
   WorksheetInput input(
       codec, UsesPackedForm(settings_.Word(program::settings_offset::kCompatibleFiles), file));
   switch (ReadLinkedValues(input, references, read_address_, values)) {

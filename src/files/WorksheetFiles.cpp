@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "files/BorrowedFile.h"
 #include "files/WorksheetFormat.h"
 #include "files/WorksheetStream.h"
+#include "host/BorrowedFile.h"
 #include "program/CodecFile.h"
 
 namespace sheetrun::files {
@@ -91,7 +91,7 @@ bool WorksheetFiles::SaveFile(std::string_view full_path, bool whole, const Cell
   bool written = false;
   DosError error = DosError::kNone;
   {
-    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<host::BorrowedFile>(*stream));
     WorksheetOutput out(file, packed);
     cells_.WriteBackLookupCache();
     out.Start();
@@ -190,7 +190,7 @@ int WorksheetFiles::Retrieve(std::string_view full_path, const LoadRequest& requ
   DosError read_error = DosError::kNone;
   int stored = 0;
   {
-    program::CodecFile file(std::make_unique<BorrowedFile>(*stream));
+    program::CodecFile file(std::make_unique<host::BorrowedFile>(*stream));
     WorksheetInput input(file, packed);
     WorksheetLoader loader(cells_, request);
     if (critical_) critical_->ClearFlag();

@@ -16,29 +16,19 @@ namespace {
 
 class DataCommandsRun : public ::testing::Test {
  protected:
-  struct Session {
-    std::vector<std::string> screen;
-    std::vector<std::string> cells;
-  };
+  using Session = HeadlessSession;
 
   void Make(const std::string& source) {
-    { std::ofstream(scratch / "data.src") << source; }
-    ProgramRun made = RunProgram(SHEETMK_BINARY, {"data.src", "-o", "DATA.OVR"}, scratch.Path());
+    ProgramRun made = MakeApplication(scratch.Path(), "DATA", source);
     ASSERT_EQ(made.exit_code, 0) << made.error_output;
   }
-  Session Run(const std::string& keys, std::vector<std::string> sets = {}) {
-    std::vector<std::string> args = {"--headless", "--keys",      keys,       "--screen-out",
-                                     "screen.txt", "--cells-out", "cells.csv"};
-    for (const std::string& s : sets) args.insert(args.begin() + 1, {"--set", s});
-    args.push_back("DATA");
-    ProgramRun run = RunProgram(SHEETRUN_BINARY, args, scratch.Path());
-    EXPECT_EQ(run.exit_code, 0) << run.error_output;
-    Session s{ReadLines(scratch / "screen.txt"), ReadLines(scratch / "cells.csv")};
+  Session Run(const std::string& keys, const std::vector<std::string>& sets = {}) {
+    std::vector<std::string> options;
+    for (const std::string& set : sets) options.insert(options.end(), {"--set", set});
+    Session s = RunHeadless(scratch.Path(), "DATA", keys, options);
+    EXPECT_EQ(s.run.exit_code, 0) << s.run.error_output;
     s.screen.resize(50);
     return s;
-  }
-  static bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
   ScratchDirectory scratch;

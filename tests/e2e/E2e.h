@@ -83,4 +83,50 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   return run;
 }
 
+// What a headless run of an application leaves: its exit, the screen (text rows, then attribute
+// rows) and the cells as --cells-out writes them.
+struct HeadlessSession {
+  ProgramRun run;
+  std::vector<std::string> screen;
+  std::vector<std::string> cells;
+};
+
+// PROGRAM.OVR made by sheetmk from `source` in the directory.
+inline ProgramRun MakeApplication(const std::filesystem::path& directory,
+                                  const std::string& program, const std::string& source) {
+  { std::ofstream(directory / (program + ".src")) << source; }
+  return RunProgram(SHEETMK_BINARY, {program + ".src", "-o", program + ".OVR"}, directory);
+}
+
+// The application run headless with the keys; `options` are host options put before the keys.
+inline HeadlessSession RunHeadless(const std::filesystem::path& directory,
+                                   const std::string& program, const std::string& keys,
+                                   const std::vector<std::string>& options = {}) {
+  std::vector<std::string> arguments = {"--headless"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  for (const char* word :
+       {"--keys", keys.c_str(), "--screen-out", "screen.txt", "--cells-out", "cells.csv"}) {
+    arguments.emplace_back(word);
+  }
+  arguments.push_back(program);
+  HeadlessSession s;
+  s.run = RunProgram(SHEETRUN_BINARY, arguments, directory);
+  s.screen = ReadLines(directory / "screen.txt");
+  s.cells = ReadLines(directory / "cells.csv");
+  return s;
+}
+
+// The --cells-out line of a cell without its address, "<none>" when the cell is not there.
+inline std::string CellLine(const HeadlessSession& s, const std::string& address) {
+  for (const std::string& line : s.cells)
+    if (line.starts_with(address + ",")) return line.substr(address.size() + 1);
+  return "<none>";
+}
+
+inline bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
 }  // namespace sheetrun::e2e

@@ -13,37 +13,22 @@
 namespace sheetrun::e2e {
 namespace {
 
-struct Session {
-  ProgramRun run;
-  std::vector<std::string> screen;  // 25 text rows, then 25 attribute rows
-  std::vector<std::string> cells;
-};
+using Session = HeadlessSession;
 
 class EditingRun : public ::testing::Test {
  protected:
   void Make(const std::string& program, const std::string& source) {
-    { std::ofstream(scratch / (program + ".src")) << source; }
-    ProgramRun made =
-        RunProgram(SHEETMK_BINARY, {program + ".src", "-o", program + ".OVR"}, scratch.Path());
+    ProgramRun made = MakeApplication(scratch.Path(), program, source);
     ASSERT_EQ(made.exit_code, 0) << made.error_output;
   }
   Session Run(const std::string& program, const std::string& keys) {
-    Session s;
-    s.run = RunProgram(SHEETRUN_BINARY,
-                       {"--headless", "--keys", keys, "--screen-out", "screen.txt", "--cells-out",
-                        "cells.csv", program},
-                       scratch.Path());
+    Session s = RunHeadless(scratch.Path(), program, keys);
     EXPECT_EQ(s.run.exit_code, 0) << s.run.error_output;
-    s.screen = ReadLines(scratch / "screen.txt");
-    s.cells = ReadLines(scratch / "cells.csv");
     if (s.screen.size() < 25) s.screen.resize(25);
     return s;
   }
-  // The cells-out line of a cell, without its address.
   static std::string Cell(const Session& s, const std::string& address) {
-    for (const std::string& line : s.cells)
-      if (line.starts_with(address + ",")) return line.substr(address.size() + 1);
-    return "<none>";
+    return CellLine(s, address);
   }
 
   ScratchDirectory scratch;

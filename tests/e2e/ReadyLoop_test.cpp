@@ -24,35 +24,16 @@ B6: @IF(B4=0,0,B3/B4)
 format B6 F2
 )";
 
-struct Session {
-  ProgramRun run;
-  std::vector<std::string> screen;  // 25 text rows, then 25 attribute rows
-  std::vector<std::string> cells;
-};
+using Session = HeadlessSession;
 
 class ReadyLoopRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    { std::ofstream(scratch / "loan.src") << kLoanSource; }
-    ProgramRun made = RunProgram(SHEETMK_BINARY, {"loan.src", "-o", "LOAN.OVR"}, scratch.Path());
+    ProgramRun made = MakeApplication(scratch.Path(), "LOAN", kLoanSource);
     ASSERT_EQ(made.exit_code, 0) << made.error_output;
   }
 
-  Session Run(const std::string& keys) {
-    Session s;
-    s.run = RunProgram(SHEETRUN_BINARY,
-                       {"--headless", "--keys", keys, "--screen-out", "screen.txt", "--cells-out",
-                        "cells.csv", "LOAN"},
-                       scratch.Path());
-    s.screen = ReadLines(scratch / "screen.txt");
-    s.cells = ReadLines(scratch / "cells.csv");
-    return s;
-  }
-  static bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
-    for (const std::string& l : lines)
-      if (l == line) return true;
-    return false;
-  }
+  Session Run(const std::string& keys) { return RunHeadless(scratch.Path(), "LOAN", keys); }
 
   ScratchDirectory scratch;
 };
