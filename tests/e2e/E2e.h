@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,18 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   std::filesystem::remove(errors);
   std::filesystem::remove(printed);
   return run;
+}
+
+// What a shell command prints (tmux's capture-pane, say).
+inline std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[512];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+  pclose(pipe);
+  return text;
 }
 
 // What a headless run of an application leaves: its exit, the screen (text rows, then attribute

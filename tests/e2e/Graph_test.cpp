@@ -97,17 +97,6 @@ TEST(SalesExample, ItsGraphsAreOfferedByNameAndDrawnFromTheGraphMenu) {
   EXPECT_EQ(screen[2], "REGIONS         SHARE           STACK           TREND");
 }
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
 // Block characters U+2580 to U+259F, as UTF-8 (E2 96 80 .. E2 96 9F).
 int BlockCharacters(const std::string& screen) {
   int n = 0;

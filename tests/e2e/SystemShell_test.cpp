@@ -20,17 +20,6 @@ constexpr const char* kSource = R"(A1: 'Shell test
 input B2..B3
 )";
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
 class SystemSession : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -26,17 +26,6 @@ format B3..B5 F2
 Z20: 'far away
 )";
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
 class TerminalSession : public ::testing::Test {
  protected:
   void SetUp() override { Start(kSource, "PRICES"); }

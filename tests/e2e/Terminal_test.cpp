@@ -7,19 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "e2e/E2e.h"
+
 namespace sheetrun::e2e {
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
 
 TEST(TerminalRun, TheSyntaxLineStaysReadableAfterTheEnd) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/E2e.h"
 #include "host/Keyboard.h"
 #include "host/linux/LinuxBreakSignal.h"
 #include "host/linux/LinuxKeyboard.h"
@@ -80,17 +81,6 @@ TEST(TerminalProbe, DISABLED_ShowKeysInATerminal) {
   }
 }
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
 class TmuxPane : public testing::Test {
  protected:
   void SetUp() override {
@@ -115,7 +105,7 @@ class TmuxPane : public testing::Test {
   }
 
   std::string Screen(const char* options = "") {
-    return Output(tmux_ + " capture-pane -p " + options);
+    return e2e::Output(tmux_ + " capture-pane -p " + options);
   }
   bool WaitFor(const std::string& text, const char* options = "") {
     for (int i = 0; i < 100; ++i) {
