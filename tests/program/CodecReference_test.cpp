@@ -70,7 +70,8 @@ Bytes WorksheetLike(size_t n, uint32_t seed) {
 
 std::vector<Input> CorpusFiles() {
   std::vector<Input> inputs;
-  const std::filesystem::path dir = std::filesystem::path(SHEETRUN_SOURCE_DIR) / "fuzz/corpus/codec";
+  const std::filesystem::path dir =
+      std::filesystem::path(SHEETRUN_SOURCE_DIR) / "fuzz/corpus/codec";
   if (!std::filesystem::is_directory(dir)) return inputs;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
@@ -157,8 +158,7 @@ struct Reading {
 // Reads `streams` streams from the stream bytes with requests cycling through `pieces`, each
 // stream asked for `count` bytes.
 template <typename Reader>
-Reading Unpack(const Bytes& stream, size_t count, const std::vector<int64_t>& pieces,
-               int streams) {
+Reading Unpack(const Bytes& stream, size_t count, const std::vector<int64_t>& pieces, int streams) {
   Memory m;
   *m.bytes = stream;
   Reader r;
@@ -170,8 +170,8 @@ Reading Unpack(const Bytes& stream, size_t count, const std::vector<int64_t>& pi
       const int64_t asked = pieces[k++ % pieces.size()];
       const size_t n = asked <= 0 ? 0 : std::min(static_cast<size_t>(asked), count - done);
       Bytes out(n, 0xEE);
-      reading.results.push_back(r.DecoderRead(asked <= 0 ? asked : static_cast<int64_t>(n),
-                                              out.data()));
+      reading.results.push_back(
+          r.DecoderRead(asked <= 0 ? asked : static_cast<int64_t>(n), out.data()));
       reading.delivered.insert(reading.delivered.end(), out.begin(), out.end());
       done += n;
       if (asked <= 0 && pieces.size() == 1) break;
@@ -190,8 +190,8 @@ TEST(CodecReference, UnpacksTheSameBytesAsBefore) {
     const Bytes packed = Pack<Encoder>(input.bytes, 4096);
     for (const auto& pieces : kRequestPatterns) {
       const Reading fast = Unpack<Decoder>(packed, input.bytes.size(), pieces, 3);
-      const Reading before = Unpack<reference::ReferenceDecoder>(packed, input.bytes.size(),
-                                                                 pieces, 3);
+      const Reading before =
+          Unpack<reference::ReferenceDecoder>(packed, input.bytes.size(), pieces, 3);
       ASSERT_TRUE(fast == before) << input.name << ", requests of " << pieces.front();
       Bytes three;
       for (int s = 0; s < 3; ++s) three.insert(three.end(), input.bytes.begin(), input.bytes.end());

@@ -115,8 +115,6 @@ class ReferenceDecoder {
   size_t stack_top_ = kStackSize;  // stack_[stack_top_..] are waiting, first byte first
 };
 
-
-
 inline void ReferenceEncoder::Reset() {
   width_ = 9;
   limit_ = 512;
@@ -208,8 +206,6 @@ inline void ReferenceEncoder::Close(bool end_code) {
   file_ = nullptr;
 }
 
-
-
 inline void ReferenceDecoder::DecoderStart(CodecFile& file) {
   file_ = &file;
   group_ = 0;
@@ -294,7 +290,8 @@ inline bool ReferenceDecoder::DecoderRead(int64_t count, uint8_t* destination) {
         have_previous_ = true;
         continue;
       }
-      if (!have_previous_ || c == ReferenceEncoder::kEndCode || next_code_ >= kTableSize || c > next_code_) {
+      if (!have_previous_ || c == ReferenceEncoder::kEndCode || next_code_ >= kTableSize ||
+          c > next_code_) {
         Fail();
         break;
       }
