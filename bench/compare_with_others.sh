@@ -36,26 +36,11 @@ figure() {
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0) print "-"; else printf "%.2f", a / b }'
 }
-# Wall time of a command in milliseconds, the best of three.
-best_of_three() {
-  local best="" start end ms
-  for _ in 1 2 3; do
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
-
-echo "sheetrun's benchmarks (median of 3 repetitions) ..."
+echo "sheetrun's W1 benchmarks (median of 3 repetitions) ..."
 repeat=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv)
 "$bin/w1_bench" "${repeat[@]}" \
   --benchmark_filter='BM_W1_(FirstRecalc|Recalc|EntryAtLastRow|EntryAtFirstRow)/' \
   > "$work/w1.csv" 2> "$work/w1.err" || { cat "$work/w1.err" >&2; exit 1; }
-"$bin/codec_bench" "${repeat[@]}" --benchmark_filter='BM_Codec(PackToFile|UnpackFromFile)' \
-  > "$work/codec.csv" 2> "$work/codec.err" || { cat "$work/codec.err" >&2; exit 1; }
 
 # LibreOffice on the same sheets.
 declare -A lo_calc lo_last lo_first
@@ -79,18 +64,43 @@ else
   done
 fi
 
-# compress on the same bytes.
-pack_c="" unpack_c=""
+# The codec and compress on the same bytes, in turns, so that both see the machine alike: three
+# rounds of sheetrun's codec benchmark and one timing of each compress command, the median of each.
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+# Wall time of a command in milliseconds.
+milliseconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000000 ))
+}
+have_compress=1
 if ! command -v compress > /dev/null; then
+  have_compress=0
   echo "compress: skipped (not installed; Debian's ncompress, which scripts/setup installs)"
 else
-  echo "compress -b12 on the codec's 100 MB ..."
   "$bin/bench_inputs" codec "$work/codec.in"
   compress -b12 -c "$work/codec.in" > "$work/codec.Z"
-  pack_c=$(best_of_three sh -c "compress -b12 -c '$work/codec.in' > '$work/out.Z'")
-  unpack_c=$(best_of_three sh -c "uncompress -c '$work/codec.Z' > '$work/out'")
-  cmp -s "$work/out" "$work/codec.in" || echo "compress: uncompress did not give the input back"
-  rm -f "$work/codec.in" "$work/codec.Z" "$work/out" "$work/out.Z"
+fi
+packs=() unpacks=() packs_c=() unpacks_c=()
+for round in 1 2 3; do
+  echo "codec round $round of 3 ..."
+  "$bin/codec_bench" --benchmark_format=csv --benchmark_filter='BM_Codec(PackToFile|UnpackFromFile)' \
+    > "$work/codec.csv" 2> "$work/codec.err" || { cat "$work/codec.err" >&2; exit 1; }
+  packs+=("$(awk -F, '$1 ~ /BM_CodecPackToFile/ { print $3 }' "$work/codec.csv")")
+  unpacks+=("$(awk -F, '$1 ~ /BM_CodecUnpackFromFile/ { print $3 }' "$work/codec.csv")")
+  if [ "$have_compress" = 1 ]; then
+    packs_c+=("$(milliseconds sh -c "compress -b12 -c '$work/codec.in' > '$work/out.Z'")")
+    unpacks_c+=("$(milliseconds sh -c "uncompress -c '$work/codec.Z' > '$work/out'")")
+    cmp -s "$work/out" "$work/codec.in" || echo "compress: uncompress did not give the input back"
+  fi
+done
+rm -f "$work/codec.in" "$work/codec.Z" "$work/out" "$work/out.Z"
+pack=$(median "${packs[@]}") unpack=$(median "${unpacks[@]}")
+pack_c="" unpack_c=""
+if [ "$have_compress" = 1 ]; then
+  pack_c=$(median "${packs_c[@]}") unpack_c=$(median "${unpacks_c[@]}")
 fi
 
 echo
@@ -112,9 +122,7 @@ for rows in "${sizes[@]}"; do
 done
 
 echo
-echo "Codec, 100 MB, milliseconds (ratio: compress's time over sheetrun's)"
-pack=$(figure "$work/codec.csv" BM_CodecPackToFile)
-unpack=$(figure "$work/codec.csv" BM_CodecUnpackFromFile)
+echo "Codec, 100 MB, milliseconds, median of 3 rounds (ratio: compress's time over sheetrun's)"
 printf '%-10s %10s %14s %7s\n' what sheetrun "compress -b12" ratio
 printf '%-10s %10s %14s %7s\n' pack "$pack" "${pack_c:--}" "$(ratio "$pack_c" "$pack")"
 printf '%-10s %10s %14s %7s\n' unpack "$unpack" "${unpack_c:--}" "$(ratio "$unpack_c" "$unpack")"
