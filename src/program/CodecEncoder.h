@@ -28,39 +28,59 @@ class Encoder {
   void EncoderFinish() { Close(true); }
 
  private:
-  // The dictionary is looked up by (prefix code, byte) in a hash table whose entries are only
-  // valid for the current generation, so a reset is one increment; this finds exactly the entry a
-  // walk of the prefix's children would find, and the codes written are the same.
-  static constexpr int kHashBits = 13;
-  static constexpr uint32_t kHashMask = (1u << kHashBits) - 1;
+  // The dictionary is an open-addressed hash table keyed by (prefix, byte); it finds exactly the
+  // entry a walk of the prefix's children would find, so the codes written are the same. The byte
+  // loop's time goes into its chain of lookups, each waiting for the one before, and into the
+  // mispredicted branch where a string ends; the layout serves both:
+  // - A slot is one word: the 20-bit key (the prefix's id, the byte) above the entry's 12-bit id,
+  //   0 when empty. An id is the code scrambled by an odd multiplier (ids of neighbouring codes lie
+  //   far apart); no code in use has id 0, so no key is 0.
+  // - While a string grows, the prefix is carried as its slot word itself, whose low bits (the id)
+  //   pick the next slot after one exclusive-or with the byte's part: nothing else waits for a
+  //   lookup's result. A byte that starts a string is carried as its id.
+  // - 16384 slots for at most 3018 entries: a probe seldom meets another key.
+  static constexpr int kHashBits = 14;
+  static constexpr uint32_t kSlots = 1u << kHashBits;
+  static constexpr int kIdBits = 12;
+  static constexpr uint32_t kIdMask = (1u << kIdBits) - 1;
+  static constexpr uint32_t kIdFactor = 2531;  // odd, so a bijection of the 12-bit codes
+  static constexpr uint32_t kIdInverse = 971;  // kIdFactor * kIdInverse = 1 (mod 4096)
+  static constexpr uint32_t kIdOffset = 1312;  // puts id 0 on code 4000, which is never used
+  // Packed bytes gather here and go to the file in whole groups, a few hundred bytes at a time.
+  static constexpr size_t kOutputSize = 512;
 
-  void Reset();
-  void Emit(uint32_t code);
-  void Close(bool end_code);
-  void PutByte(uint8_t b) {
-    group_[group_fill_++] = b;
-    if (group_fill_ == 8) {
-      file_->Write(group_.data(), 8);
-      group_fill_ = 0;
-    }
+  static constexpr uint32_t IdOf(uint32_t code) { return (code * kIdFactor + kIdOffset) & kIdMask; }
+  static constexpr uint32_t CodeOf(uint32_t id) {
+    return ((id - kIdOffset) * kIdInverse) & kIdMask;
   }
-  static uint32_t Hash(uint32_t key) { return (key * 2654435761u) >> (32 - kHashBits); }
+  // Every code in use has an id of its own, no id 0, and CodeOf undoes IdOf.
+  static constexpr bool IdsAreSound() {
+    for (uint32_t code = 0; code <= kIdMask; ++code) {
+      if (CodeOf(IdOf(code)) != code || (code < kDictionarySize && IdOf(code) == 0)) return false;
+    }
+    return true;
+  }
+  static constexpr uint32_t Slot(uint32_t prefix, uint32_t b) {
+    return (prefix ^ (b * 0x9E5u)) & (kSlots - 1);
+  }
+  void Reset();
+  void Close(bool end_code);
+  void Emit(uint32_t code);
+  void FlushOutput();
 
   CodecFile* file_ = nullptr;
-  uint32_t pending_value_ = 0;  // the low pending_count_ bits wait for the next code
-  int pending_count_ = 0;
-  int width_ = 9;
+  // Codes enter the low end of bits_; whole 32-bit words leave from above the bit_count_ bits
+  // that wait for the next code.
+  uint64_t bits_ = 0;
+  uint32_t bit_count_ = 0;  // 0..31
+  uint32_t width_ = 9;
   uint32_t limit_ = 512;
   uint32_t next_code_ = kFirstFreeCode;
-  uint32_t prefix_ = 0;
+  uint32_t prefix_ = IdOf(0);  // the current prefix, carried as described above
   bool first_byte_ = true;
-  std::array<uint8_t, 8> group_{};
-  int group_fill_ = 0;
-
-  uint32_t generation_ = 1;
-  std::array<uint32_t, 1u << kHashBits> slot_generation_{};
-  std::array<uint32_t, 1u << kHashBits> slot_key_{};
-  std::array<uint16_t, 1u << kHashBits> slot_code_{};
+  size_t output_fill_ = 0;  // a multiple of 4; flushed at kOutputSize, a multiple of 8
+  std::array<uint8_t, kOutputSize + 8> output_{};
+  std::array<uint32_t, kSlots> slots_{};
 };
 
 }  // namespace sheetrun::program

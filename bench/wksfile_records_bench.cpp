@@ -1,7 +1,9 @@
-// Save and Get of a data file with 1,000,000 values, plain and packed: the record layer, the
-// codec and the save/load rules over a dense worksheet, in memory and through a real file with
-// the safe save (sync and rename). Where ssconvert is installed, its reading of the same plain
-// file into CSV is timed in the same run for comparison.
+// Save and Get of a data file with 1,000,000 values, plain and packed, into and out of a vector of
+// doubles (DenseSheet.h) rather than the cell store: the record layer, the codec and the save and
+// load rules alone, in memory and through a real file with the safe save (sync and rename), which
+// a real run cannot separate from the cell store's part. worksheet_file_bench times the same
+// files loaded and saved by a whole run. Where ssconvert is installed, its reading of the same
+// plain file into CSV is timed in the same run for comparison.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DenseSheet.h"
 #include "files/FileLinks.h"
 #include "files/Reservation.h"
 #include "files/WorksheetFiles.h"
@@ -30,77 +33,23 @@
 namespace {
 
 using namespace sheetrun;
+using bench::DenseSheet;
+using bench::kDenseColumns;
+using bench::kDenseRows;
+using bench::kWhole;
+using bench::SaveToMemory;
 using files::CellBlock;
-using files::LoadValue;
-using files::SaveCell;
 
-constexpr int kColumns = 100;
-constexpr int kRows = 10000;  // 1,000,000 values
-
-// Column-major dense values: whole numbers and fractions mixed, as a data file holds them.
-class DenseSheet : public files::WorksheetCells {
- public:
-  DenseSheet() : values_(static_cast<size_t>(kColumns) * kRows) {
-    for (size_t i = 0; i < values_.size(); ++i) {
-      values_[i] = (i % 3 == 0) ? static_cast<double>(i % 30000) : i * 0.37 + 0.5;
-    }
-  }
-  int LastColumn() const override { return 256; }
-  int LastRow() const override { return 32000; }
-  std::vector<files::NamedBlock> RangeNames() override { return {}; }
-  void VisitCells(const CellBlock& block,
-                  const std::function<void(const SaveCell&)>& visit) override {
-    SaveCell cell;
-    cell.content = SaveCell::Content::kNumber;
-    for (int c = block.first_column; c <= std::min(block.last_column, kColumns); ++c) {
-      for (int r = block.first_row; r <= std::min(block.last_row, kRows); ++r) {
-        cell.column = c;
-        cell.row = r;
-        cell.number = values_[Index(c, r)];
-        visit(cell);
-      }
-    }
-  }
-  files::TargetCell Target(int, int) override { return {}; }
-  void EraseEntry(int, int) override {}
-  void MarkOverridden(int, int) override {}
-  bool StoreLoaded(int c, int r, const LoadValue& v, bool) override {
-    if (c <= kColumns && r <= kRows) values_[Index(c, r)] = v.number;
-    return true;
-  }
-  int16_t GlobalProtection() const override { return 0; }
-  void SetGlobalProtection(int16_t) override {}
-  bool ParseAddress(std::string_view, CellBlock&) override { return false; }
-
- private:
-  static size_t Index(int c, int r) { return static_cast<size_t>(c - 1) * kRows + (r - 1); }
-  std::vector<double> values_;
-};
-
-const CellBlock kWhole{1, 1, 256, 32000};
-
-std::shared_ptr<std::vector<uint8_t>> SaveToMemory(DenseSheet& sheet, bool packed) {
-  auto bytes = std::make_shared<std::vector<uint8_t>>();
-  bytes->reserve(16 << 20);
-  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
-  files::WorksheetOutput out(file, packed);
-  out.Start();
-  files::WorksheetRecordWriter writer(out);
-  files::WorksheetSaver::WriteRecords(writer, sheet, kWhole, files::SaveMode::kInput);
-  out.Finish();
-  return bytes;
-}
-
-void SaveInMemory(benchmark::State& state, bool packed) {
+void SaveInMemory_VectorOfDoubles(benchmark::State& state, bool packed) {
   DenseSheet sheet;
   size_t size = 0;
   for (auto _ : state) size = SaveToMemory(sheet, packed)->size();
   state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
   state.counters["file_MB"] = size / 1e6;
-  state.counters["values"] = static_cast<double>(kColumns) * kRows;
+  state.counters["values"] = static_cast<double>(kDenseColumns) * kDenseRows;
 }
 
-void GetInMemory(benchmark::State& state, bool packed) {
+void GetInMemory_VectorOfDoubles(benchmark::State& state, bool packed) {
   DenseSheet sheet;
   auto bytes = SaveToMemory(sheet, packed);
   for (auto _ : state) {
@@ -165,7 +114,7 @@ struct RealFiles {
   }
 };
 
-void SaveFile(benchmark::State& state, bool packed) {
+void SaveFile_VectorOfDoubles(benchmark::State& state, bool packed) {
   RealFiles real(packed);
   real.wf.GetHooks().ask_existing = [] { return files::ExistingChoice::kReplace; };
   for (auto _ : state) {
@@ -178,7 +127,7 @@ void SaveFile(benchmark::State& state, bool packed) {
   state.counters["file_MB"] = size / 1e6;
 }
 
-void GetFile(benchmark::State& state, bool packed) {
+void GetFile_VectorOfDoubles(benchmark::State& state, bool packed) {
   RealFiles real(packed);
   real.wf.GetHooks().ask_existing = [] { return files::ExistingChoice::kReplace; };
   real.wf.SaveFile(real.name, true, kWhole, files::SaveMode::kInput);
@@ -203,7 +152,7 @@ void LinkedValues(benchmark::State& state) {
   for (int i = 0; i < links; ++i) references.push_back(std::to_string(i));
   const files::AddressReader read = [](std::string_view text, CellBlock& block) {
     const int i = std::stoi(std::string(text));
-    const int column = 1 + i % kColumns, row = 1 + (i * 97) % kRows;
+    const int column = 1 + i % kDenseColumns, row = 1 + (i * 97) % kDenseRows;
     block = {column, row, column, row};
     return true;
   };
@@ -234,14 +183,18 @@ void SsconvertReadsPlainFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
 }
 
-BENCHMARK_CAPTURE(SaveInMemory, plain, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SaveInMemory, packed, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GetInMemory, plain, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GetInMemory, packed, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SaveFile, plain, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(SaveFile, packed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(GetFile, plain, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GetFile, packed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveInMemory_VectorOfDoubles, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveInMemory_VectorOfDoubles, packed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GetInMemory_VectorOfDoubles, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GetInMemory_VectorOfDoubles, packed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveFile_VectorOfDoubles, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SaveFile_VectorOfDoubles, packed, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(GetFile_VectorOfDoubles, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GetFile_VectorOfDoubles, packed, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(LinkedValues)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SsconvertReadsPlainFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,6 +1,9 @@
-// Speed of recalculation over a generated worksheet of 100,000 formulas (chains of references,
-// sums over ranges, lookups and @IF), with the code bound and unbound; a recalculation after one
-// entry (check mode); and the evaluation of typical typed entries.
+// The formula engine alone over a map of cells (formula/MapCells, a stand-in for the cell store)
+// on a generated worksheet of 100,000 formulas (chains of references, sums over ranges, lookups
+// and @IF): a full recalculation with the code bound and unbound, a recalculation after one entry
+// (check mode), and the evaluation of typical typed entries. These are the engine's own share,
+// which the whole runs of w1_bench (the real cell store, loader and display) cannot separate;
+// what a user waits for is measured there.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -67,7 +70,7 @@ Sheet& TheSheet() {
   return *sheet;
 }
 
-void BM_FullRecalcBound(benchmark::State& state) {
+void BM_EngineOverMapCells_FullRecalcBound(benchmark::State& state) {
   Sheet& s = TheSheet();
   for (auto _ : state) {
     s.recalc.SetChangedCellCount(Recalculation::kChanged);
@@ -75,17 +78,17 @@ void BM_FullRecalcBound(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.formulas));
 }
-BENCHMARK(BM_FullRecalcBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOverMapCells_FullRecalcBound)->Unit(benchmark::kMillisecond);
 
-void BM_FullRecalcUnbound(benchmark::State& state) {
+void BM_EngineOverMapCells_FullRecalcUnbound(benchmark::State& state) {
   Sheet& s = TheSheet();
   s.evaluator.UnbindCode();
   for (auto _ : state) s.evaluator.RunCodeArea(s.code.Start(), EvalMode::ComputeAll);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.formulas));
 }
-BENCHMARK(BM_FullRecalcUnbound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOverMapCells_FullRecalcUnbound)->Unit(benchmark::kMillisecond);
 
-void BM_RecalcAfterOneEntry(benchmark::State& state) {
+void BM_EngineOverMapCells_RecalcAfterOneEntry(benchmark::State& state) {
   Sheet& s = TheSheet();
   double v = 1;
   for (auto _ : state) {
@@ -95,9 +98,9 @@ void BM_RecalcAfterOneEntry(benchmark::State& state) {
   }
   state.counters["computed"] = static_cast<double>(s.recalc.LastComputed());
 }
-BENCHMARK(BM_RecalcAfterOneEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineOverMapCells_RecalcAfterOneEntry)->Unit(benchmark::kMicrosecond);
 
-void BM_EvaluateText(benchmark::State& state) {
+void BM_EngineOverMapCells_EvaluateText(benchmark::State& state) {
   Sheet& s = TheSheet();
   const std::string entries[] = {"123",
                                  "1,234.5",
@@ -121,7 +124,7 @@ void BM_EvaluateText(benchmark::State& state) {
   s.stack.SetTop(0);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_EvaluateText);
+BENCHMARK(BM_EngineOverMapCells_EvaluateText);
 
 }  // namespace
 }  // namespace sheetrun::formula
