@@ -5,6 +5,7 @@
 // change, "cells" what the screen handed to curses.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "BenchStore.h"
@@ -57,9 +58,10 @@ struct TerminalSheet {
   Cost Send() {
     const size_t before = pty.BytesSent();
     screen.Present();
-    pty.TakeOutput(20);
+    last_sent = pty.TakeOutput(20);
     return {pty.BytesSent() - before, screen.CellsSentLastTime()};
   }
+  std::string last_sent;
 
   host::PseudoTerminal pty{50, 80};
   host::Terminal terminal{{pty.ProgramFd(), pty.ProgramFd(), "xterm-256color"}};
@@ -78,6 +80,25 @@ struct TerminalSheet {
   screen::WorksheetDisplay display{video, text, services, source, inputs, settings};
 };
 
+// The bytes as a person reads them: ESC as \e, other control bytes in hexadecimal.
+std::string Readable(const std::string& bytes) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 0x1B) {
+      out += "\\e";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 void Report(benchmark::State& bench, const TerminalSheet::Cost& cost) {
   bench.counters["bytes"] = static_cast<double>(cost.bytes);
   bench.counters["cells"] = cost.cells;
@@ -89,6 +110,13 @@ void BM_TerminalPointerMove(benchmark::State& bench) {
   sheet.Send();
   sheet.display.MovePointerTo({3, 10});
   const TerminalSheet::Cost cost = sheet.Send();
+  // What one move sends, once, for whoever makes it smaller.
+  static bool shown = false;
+  if (!shown) {
+    shown = true;
+    std::fprintf(stderr, "one pointer move, %zu bytes: %s\n", cost.bytes,
+                 Readable(sheet.last_sent).c_str());
+  }
   int16_t column = 3;
   for (auto _ : bench) {
     column = column == 2 ? 3 : 2;
