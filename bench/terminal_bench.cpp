@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "BenchStore.h"
@@ -99,6 +100,13 @@ std::string Readable(const std::string& bytes) {
   return out;
 }
 
+// What a change sends, once, for whoever makes it smaller.
+void Show(const char* what, const TerminalSheet& sheet, const TerminalSheet::Cost& cost) {
+  static std::set<std::string> shown;
+  if (!shown.insert(what).second) return;
+  std::fprintf(stderr, "%s, %zu bytes: %s\n", what, cost.bytes, Readable(sheet.last_sent).c_str());
+}
+
 void Report(benchmark::State& bench, const TerminalSheet::Cost& cost) {
   bench.counters["bytes"] = static_cast<double>(cost.bytes);
   bench.counters["cells"] = cost.cells;
@@ -110,13 +118,7 @@ void BM_TerminalPointerMove(benchmark::State& bench) {
   sheet.Send();
   sheet.display.MovePointerTo({3, 10});
   const TerminalSheet::Cost cost = sheet.Send();
-  // What one move sends, once, for whoever makes it smaller.
-  static bool shown = false;
-  if (!shown) {
-    shown = true;
-    std::fprintf(stderr, "one pointer move, %zu bytes: %s\n", cost.bytes,
-                 Readable(sheet.last_sent).c_str());
-  }
+  Show("one pointer move", sheet, cost);
   int16_t column = 3;
   for (auto _ : bench) {
     column = column == 2 ? 3 : 2;
@@ -135,6 +137,7 @@ void BM_TerminalPointerMoveScrollingOneRow(benchmark::State& bench) {
   sheet.Send();
   sheet.display.MovePointerTo({2, static_cast<int16_t>(lines + 1)});
   const TerminalSheet::Cost cost = sheet.Send();
+  Show("one pointer move that scrolls a row", sheet, cost);
   int16_t row = static_cast<int16_t>(lines + 1);
   for (auto _ : bench) {
     if (++row > kRows) {
