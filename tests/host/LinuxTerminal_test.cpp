@@ -154,7 +154,13 @@ TEST(LinuxTerminal, SubstituteKeysAndTheShiftByte) {
 TEST(LinuxTerminal, OnlyChangedCellsAreSent) {
   TerminalFrontEnd front("xterm-256color");
   ASSERT_TRUE(front.pty.Ok());
-  for (int row = 0; row < 25; ++row) front.Put(row, 0, std::string(80, 'a' + row % 26), 0x1F);
+  // Letters that never repeat along a row, so that each cell is sent as itself.
+  for (int row = 0; row < 25; ++row) {
+    std::string letters;
+    for (int column = 0; column < 80; ++column)
+      letters += static_cast<char>('a' + (row + column) % 26);
+    front.Put(row, 0, letters, 0x1F);
+  }
   front.screen.Present();
   const std::string first = front.pty.TakeOutput();
   EXPECT_GT(first.size(), 2000u);

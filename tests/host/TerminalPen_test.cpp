@@ -74,6 +74,7 @@ class ModelTerminal {
 
  private:
   void Print(char32_t glyph) {
+    last_glyph_ = glyph;
     if (pending_wrap_) {
       column_ = 0;
       Down();
@@ -93,13 +94,15 @@ class ModelTerminal {
     else if (row_ < rows_ - 1)
       ++row_;
   }
-  void Blank(int row) {
-    for (int c = 0; c < columns_; ++c) {
+  // Erased cells take the background set, as on a terminal that erases in it (bce).
+  void Erase(int row, int from, int to) {
+    for (int c = from; c < to; ++c) {
       Cell blank;
       blank.background = pen_.background;
       cells_[static_cast<size_t>(row * columns_ + c)] = blank;
     }
   }
+  void Blank(int row) { Erase(row, 0, columns_); }
   void ScrollUp(int n) {
     for (int k = 0; k < n; ++k) {
       for (int r = top_; r < bottom_; ++r)
@@ -231,14 +234,19 @@ class ModelTerminal {
         if (arg(0, 0) == 2) {
           for (int r = 0; r < rows_; ++r) Blank(r);
         } else {
-          for (int c = column_; c < columns_; ++c)
-            cells_[static_cast<size_t>(row_ * columns_ + c)] = Cell{};
+          Erase(row_, column_, columns_);
           for (int r = row_ + 1; r < rows_; ++r) Blank(r);
         }
         break;
       case 'K':
-        for (int c = column_; c < columns_; ++c)
-          cells_[static_cast<size_t>(row_ * columns_ + c)] = Cell{};
+        Erase(row_, column_, columns_);
+        break;
+      case 'X':
+        Erase(row_, column_, std::min(columns_, column_ + arg(0, 1)));
+        break;
+      case 'b':
+        // The last glyph again.
+        for (int k = 0; k < arg(0, 1); ++k) Print(last_glyph_);
         break;
       default:
         break;  // modes, window reports
@@ -251,6 +259,7 @@ class ModelTerminal {
   int row_ = 0, column_ = 0;
   int top_ = 0, bottom_ = 0;
   bool pending_wrap_ = false;
+  char32_t last_glyph_ = U' ';
   Cell pen_;
 };
 
@@ -282,8 +291,8 @@ TEST_P(PenOnTerminals, EveryCellLooksAsItsAttributeSaysAfterEveryChange) {
   const uint8_t characters[] = {' ', 'A', 'z', '7', '.', 0xC4, 0xB3, 0xDB, 0xB0, 0x2A, 0xFA};
   auto pick = [&](auto& from) { return from[random() % std::size(from)]; };
 
-  for (int step = 0; step < 40; ++step) {
-    const int kind = static_cast<int>(random() % 4);
+  for (int step = 0; step < 50; ++step) {
+    const int kind = static_cast<int>(random() % 5);
     if (kind == 0) {
       // A block of cells, as a menu or a panel is drawn.
       const int row = static_cast<int>(random() % 25), column = static_cast<int>(random() % 80);
@@ -315,9 +324,15 @@ TEST_P(PenOnTerminals, EveryCellLooksAsItsAttributeSaysAfterEveryChange) {
                                 ? band[static_cast<size_t>((from - top) * 80 + c)]
                                 : ScreenCell{pick(characters), pick(attributes)};
       }
-    } else {
+    } else if (kind == 3) {
       screen.At(static_cast<int>(random() % 25), static_cast<int>(random() % 80)) = {
           pick(characters), pick(attributes)};
+    } else {
+      // A run of one glyph, as a repeated label or an erased field, to the end of the line or not.
+      const int row = static_cast<int>(random() % 25), column = static_cast<int>(random() % 70);
+      const int end = random() % 2 == 0 ? 80 : column + 1 + static_cast<int>(random() % 10);
+      const ScreenCell cell{pick(characters), pick(attributes)};
+      for (int c = column; c < end; ++c) screen.At(row, c) = cell;
     }
     screen.Present();
     model.Play(pty.TakeOutput(20));
@@ -328,18 +343,25 @@ TEST_P(PenOnTerminals, EveryCellLooksAsItsAttributeSaysAfterEveryChange) {
         const CellStyle style = StyleOfAttribute(cell.attribute, look);
         const ModelTerminal::Cell& shown = model.At(r, c);
         const char32_t glyph = style.blank ? U' ' : Cp437ToUnicode(cell.character);
-        ASSERT_EQ(shown.glyph, glyph) << type.name << " step " << step << " at " << r << "," << c;
-        ASSERT_EQ(shown.bold, style.bold)
-            << type.name << " step " << step << " at " << r << "," << c;
-        ASSERT_EQ(shown.blink, style.blink)
-            << type.name << " step " << step << " at " << r << "," << c;
-        ASSERT_EQ(shown.reverse, style.reverse)
-            << type.name << " step " << step << " at " << r << "," << c;
+        const std::string where = std::string(type.name) + " step " + std::to_string(step) +
+                                  " at " + std::to_string(r) + "," + std::to_string(c);
+        ASSERT_EQ(shown.glyph, glyph) << where;
+        ASSERT_EQ(shown.reverse, style.reverse) << where;
+        if (glyph == U' ') {
+          // Of a blank only its ground is seen: the background, or in reverse video the
+          // foreground.
+          if (look.colours) {
+            ASSERT_EQ(style.reverse ? shown.foreground : shown.background,
+                      AnsiOf(style.reverse ? style.foreground : style.background))
+                << where;
+          }
+          continue;
+        }
+        ASSERT_EQ(shown.bold, style.bold) << where;
+        ASSERT_EQ(shown.blink, style.blink) << where;
         if (look.colours) {
-          ASSERT_EQ(shown.foreground, AnsiOf(style.foreground))
-              << type.name << " step " << step << " at " << r << "," << c;
-          ASSERT_EQ(shown.background, AnsiOf(style.background))
-              << type.name << " step " << step << " at " << r << "," << c;
+          ASSERT_EQ(shown.foreground, AnsiOf(style.foreground)) << where;
+          ASSERT_EQ(shown.background, AnsiOf(style.background)) << where;
         }
       }
     }

@@ -25,7 +25,7 @@ LinuxTextScreen::Drawn LinuxTextScreen::DrawnOf(const ScreenCell& cell) const {
   return {glyph, style};
 }
 
-void LinuxTextScreen::Draw(std::string& out, int row, int column, const Drawn& drawn) {
+void LinuxTextScreen::Place(std::string& out, int row, int column) {
   TerminalPen& pen = terminal_.Pen();
   if (!pen.At(row, column)) {
     // A few cells back on the same row, in the attributes set: sent again, when that is
@@ -50,9 +50,46 @@ void LinuxTextScreen::Draw(std::string& out, int row, int column, const Drawn& d
       pen.MoveTo(out, row, column);
     }
   }
+}
+
+int LinuxTextScreen::DrawRun(std::string& out, std::span<const ScreenCell> cells, int row,
+                             int column, int end, bool to_edge) {
+  TerminalPen& pen = terminal_.Pen();
+  const size_t first = static_cast<size_t>(row * kColumns);
+  const Drawn drawn = DrawnOf(cells[first + static_cast<size_t>(column)]);
+  // The cells that look the same from here on: blanks of one background, or one glyph in one
+  // style.
+  const bool erasable = drawn.glyph == U' ' && pen.ErasesIn(drawn.style);
+  int last = column + 1;
+  while (last < end) {
+    const Drawn next = DrawnOf(cells[first + static_cast<size_t>(last)]);
+    if (erasable ? !(next.glyph == U' ' && pen.ErasesIn(next.style) &&
+                     next.style.background == drawn.style.background)
+                 : !(next == drawn))
+      break;
+    ++last;
+  }
+  const int count = last - column;
+  Place(out, row, column);
   pen.SetStyle(out, drawn.style);
-  pen.Put(out, drawn.glyph);
-  ++cells_sent_;
+  bool done = false;
+  if (erasable && last == end && to_edge && count >= kFewestErasedToTheEnd) {
+    done = pen.EraseToEnd(out);
+  } else if (erasable && count >= kFewestErased) {
+    done = pen.Erase(out, count);
+  } else if (count >= kFewestRepeated) {
+    done = pen.PutRepeated(out, drawn.glyph, count);
+  }
+  if (!done) {
+    pen.Put(out, drawn.glyph);
+    last = column + 1;
+  }
+  for (int c = column; c < last; ++c) {
+    const size_t index = first + static_cast<size_t>(c);
+    if (!(shown_[index] == cells[index])) ++cells_sent_;
+    shown_[index] = cells[index];
+  }
+  return last;
 }
 
 bool LinuxTextScreen::RowsEqual(std::span<const ScreenCell> cells, int row, int shown_row,
@@ -152,15 +189,24 @@ void LinuxTextScreen::Present() {
   for (int row = 0; row < fit.rows; ++row) {
     const bool stale = everything || stale_rows_[static_cast<size_t>(row)];
     stale_rows_[static_cast<size_t>(row)] = false;
-    for (int column = 0; column < fit.columns; ++column) {
+    const bool to_edge = fit.columns == columns;
+    for (int column = 0; column < fit.columns;) {
       const size_t index = static_cast<size_t>(row * kColumns + column);
-      if (!stale && shown_[index] == cells[index]) continue;
-      const Drawn drawn = DrawnOf(cells[index]);
+      if (!stale && shown_[index] == cells[index]) {
+        ++column;
+        continue;
+      }
       // Another attribute that looks the same on this terminal needs nothing sent.
-      const bool looks_the_same = !stale && DrawnOf(shown_[index]) == drawn;
-      shown_[index] = cells[index];
-      if (looks_the_same || pen.Unwritable(row, column)) continue;
-      Draw(out, row, column, drawn);
+      if ((!stale && DrawnOf(shown_[index]) == DrawnOf(cells[index])) ||
+          pen.Unwritable(row, column)) {
+        shown_[index] = cells[index];
+        ++column;
+        continue;
+      }
+      // The last cell of the last line stays out of a run that a terminal would scroll for.
+      const int end = row == lines - 1 && fit.columns == columns ? fit.columns - 1 : fit.columns;
+      column = DrawRun(out, cells, row, column, std::max(end, column + 1),
+                       to_edge && end == fit.columns);
     }
   }
   if (fit.notice) {

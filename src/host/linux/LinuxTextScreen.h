@@ -42,6 +42,11 @@ class LinuxTextScreen : public TextScreen {
   // at least this many.
   static constexpr int kMostLinesScrolled = 4;
   static constexpr int kFewestLinesScrolled = 2;
+  // Runs of cells that look the same: erased to the end of the line, erased, or one glyph
+  // repeated, from this many on (fewer are shorter as they are).
+  static constexpr int kFewestErasedToTheEnd = 4;
+  static constexpr int kFewestErased = 10;
+  static constexpr int kFewestRepeated = 7;
 
   // A cell as this terminal shows it.
   struct Drawn {
@@ -50,7 +55,12 @@ class LinuxTextScreen : public TextScreen {
     bool operator==(const Drawn&) const = default;
   };
   Drawn DrawnOf(const ScreenCell& cell) const;
-  void Draw(std::string& out, int row, int column, const Drawn& drawn);
+  // The cursor to a cell, by a move or by sending the cells before it on its line again.
+  void Place(std::string& out, int row, int column);
+  // Draws the changed cell at (row, column) and, where that is shorter, the cells after it up
+  // to `end` that look the same; the column after the last cell drawn.
+  int DrawRun(std::string& out, std::span<const ScreenCell> cells, int row, int column, int end,
+              bool to_edge);
   void DrawNotice(std::string& out, int line, const std::string& notice);
   bool RowsEqual(std::span<const ScreenCell> cells, int row, int shown_row, int width) const;
   void ScrollWhereItPays(std::string& out, std::span<const ScreenCell> cells, int rows, int width);

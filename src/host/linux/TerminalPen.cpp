@@ -84,6 +84,10 @@ TerminalPen::TerminalPen(int colours) : colours_(colours) {
   rev_ = Capability("rev");
   setaf_ = Capability("setaf");
   setab_ = Capability("setab");
+  el_ = Capability("el");
+  ech_ = Capability("ech");
+  rep_ = Capability("rep");
+  erases_in_background_ = tigetflag(const_cast<char*>("bce")) > 0;
   csr_ = Capability("csr");
   ind_ = Capability("ind");
   indn_ = Capability("indn");
@@ -273,6 +277,29 @@ void TerminalPen::Normal(std::string& out) {
   style_known_ = true;
   normal_ = true;
   current_ = CellStyle{};
+}
+
+bool TerminalPen::EraseToEnd(std::string& out) {
+  if (el_.empty()) return false;
+  out += el_;
+  return true;
+}
+
+bool TerminalPen::Erase(std::string& out, int count) {
+  const std::string erased = WithNumber(ech_, count);
+  if (erased.empty()) return false;
+  out += erased;
+  return true;
+}
+
+bool TerminalPen::PutRepeated(std::string& out, char32_t glyph, int count) {
+  if (rep_.empty() || glyph >= 0x80 || glyph < 0x20 || count < 2) return false;
+  const char* repeated = tiparm(rep_.c_str(), static_cast<int>(glyph), count);
+  if (repeated == nullptr) return false;
+  out += repeated;
+  column_ += count;
+  if (column_ >= columns_) place_known_ = false;
+  return true;
 }
 
 std::string TerminalPen::JoinSgr(const std::string& bytes) {

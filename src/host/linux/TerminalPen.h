@@ -45,6 +45,16 @@ class TerminalPen {
   // The terminal's own attributes again, when they are not.
   void Normal(std::string& out);
 
+  // Blanks in this style can be made by erasing (the terminal erases in the background colour
+  // set); the cursor does not move.
+  bool ErasesIn(const CellStyle& style) const {
+    return colours_ > 0 && erases_in_background_ && !style.reverse;
+  }
+  bool EraseToEnd(std::string& out);        // to the end of the line
+  bool Erase(std::string& out, int count);  // `count` cells from the cursor
+  // `count` of the same glyph (the terminal repeats the last one); false when it cannot.
+  bool PutRepeated(std::string& out, char32_t glyph, int count);
+
   // Moves lines top to bottom (0-based, inclusive) up by `count` lines (down for a negative
   // count) within a scrolling region; the lines that come in are blank. False (and nothing
   // sent) when the terminal cannot.
@@ -66,8 +76,9 @@ class TerminalPen {
   // The entry's strings ("" where it has none).
   std::string cup_, home_, hpa_, vpa_, cuf_, cuf1_, cub_, cub1_, cud_, cud1_, cuu_, cuu1_, cr_;
   std::string sgr0_, bold_, blink_, rev_, setaf_, setab_, setf_, setb_;
-  std::string csr_, ind_, indn_, ri_, rin_;
-  bool ansi_colours_ = false;  // setaf and setab: ANSI colour numbers; else setf and setb
+  std::string csr_, ind_, indn_, ri_, rin_, el_, ech_, rep_;
+  bool erases_in_background_ = false;  // bce
+  bool ansi_colours_ = false;          // setaf and setab: ANSI colour numbers; else setf and setb
   int colours_ = 0;
   bool moves_in_attributes_ = false;  // msgr
   bool wraps_at_last_cell_ = false;   // am without xenl
