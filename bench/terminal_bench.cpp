@@ -1,8 +1,9 @@
-// What the terminal front end sends for the worksheet display's changes, through a real curses
-// session on a pseudo-terminal (xterm-256color, 80 x 50): a pointer move in READY mode, a move
-// that scrolls the window by a row, and a full redraw (as after a resize). Times include curses'
-// comparison and the write to the terminal; the counter "bytes" is what the terminal receives per
-// change, "cells" what the screen handed to curses.
+// What the terminal front end sends for the worksheet display's changes, through a real
+// terminal session on a pseudo-terminal (xterm-256color, 80 x 50): a pointer move in READY mode,
+// a move that scrolls the window by a row, and a full redraw (as after a resize). Times include
+// the comparison and the write to the terminal; the counter "bytes" is what the terminal
+// receives per change, "cells" the changed cells the screen sent. The bytes of the first two are
+// printed once, readable, on standard error.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

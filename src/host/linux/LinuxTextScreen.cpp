@@ -53,7 +53,7 @@ void LinuxTextScreen::Place(std::string& out, int row, int column) {
 }
 
 int LinuxTextScreen::DrawRun(std::string& out, std::span<const ScreenCell> cells, int row,
-                             int column, int end, bool to_edge) {
+                             int column, int end, bool to_edge, bool stale) {
   TerminalPen& pen = terminal_.Pen();
   const size_t first = static_cast<size_t>(row * kColumns);
   const Drawn drawn = DrawnOf(cells[first + static_cast<size_t>(column)]);
@@ -86,7 +86,7 @@ int LinuxTextScreen::DrawRun(std::string& out, std::span<const ScreenCell> cells
   }
   for (int c = column; c < last; ++c) {
     const size_t index = first + static_cast<size_t>(c);
-    if (!(shown_[index] == cells[index])) ++cells_sent_;
+    if (stale || !(shown_[index] == cells[index])) ++cells_sent_;
     shown_[index] = cells[index];
   }
   return last;
@@ -203,10 +203,10 @@ void LinuxTextScreen::Present() {
         ++column;
         continue;
       }
-      // The last cell of the last line stays out of a run that a terminal would scroll for.
-      const int end = row == lines - 1 && fit.columns == columns ? fit.columns - 1 : fit.columns;
+      // A cell the terminal would scroll for stays out of a run.
+      const int end = pen.Unwritable(row, fit.columns - 1) ? fit.columns - 1 : fit.columns;
       column = DrawRun(out, cells, row, column, std::max(end, column + 1),
-                       to_edge && end == fit.columns);
+                       to_edge && end == fit.columns, stale);
     }
   }
   if (fit.notice) {

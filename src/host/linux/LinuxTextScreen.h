@@ -58,9 +58,10 @@ class LinuxTextScreen : public TextScreen {
   // The cursor to a cell, by a move or by sending the cells before it on its line again.
   void Place(std::string& out, int row, int column);
   // Draws the changed cell at (row, column) and, where that is shorter, the cells after it up
-  // to `end` that look the same; the column after the last cell drawn.
+  // to `end` that look the same (stale: the line is drawn whole); the column after the last
+  // cell drawn.
   int DrawRun(std::string& out, std::span<const ScreenCell> cells, int row, int column, int end,
-              bool to_edge);
+              bool to_edge, bool stale);
   void DrawNotice(std::string& out, int line, const std::string& notice);
   bool RowsEqual(std::span<const ScreenCell> cells, int row, int shown_row, int width) const;
   void ScrollWhereItPays(std::string& out, std::span<const ScreenCell> cells, int rows, int width);
