@@ -131,6 +131,24 @@ void BM_TerminalPointerMove(benchmark::State& bench) {
 }
 BENCHMARK(BM_TerminalPointerMove);
 
+void BM_TerminalPointerMoveDown(benchmark::State& bench) {
+  TerminalSheet sheet;
+  sheet.display.MovePointerTo({3, 10});
+  sheet.Send();
+  sheet.display.MovePointerTo({3, 11});
+  const TerminalSheet::Cost cost = sheet.Send();
+  Show("one pointer move down a row", sheet, cost);
+  int16_t row = 11;
+  for (auto _ : bench) {
+    row = row == 10 ? 11 : 10;
+    sheet.display.MovePointerTo({3, row});
+    sheet.screen.Present();
+  }
+  sheet.pty.TakeOutput();
+  Report(bench, cost);
+}
+BENCHMARK(BM_TerminalPointerMoveDown);
+
 void BM_TerminalPointerMoveScrollingOneRow(benchmark::State& bench) {
   TerminalSheet sheet;
   const int lines = sheet.display.windows.Current().ScrollLines();
