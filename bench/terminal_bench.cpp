@@ -1,10 +1,13 @@
-// What the terminal front end sends for the worksheet display's changes, through a real curses
-// session on a pseudo-terminal (xterm-256color, 80 x 50): a pointer move in READY mode, a move
-// that scrolls the window by a row, and a full redraw (as after a resize). Times include curses'
-// comparison and the write to the terminal; the counter "bytes" is what the terminal receives per
-// change, "cells" what the screen handed to curses.
+// What the terminal front end sends for the worksheet display's changes, through a real
+// terminal session on a pseudo-terminal (xterm-256color, 80 x 50): a pointer move in READY mode,
+// a move that scrolls the window by a row, and a full redraw (as after a resize). Times include
+// the comparison and the write to the terminal; the counter "bytes" is what the terminal
+// receives per change, "cells" the changed cells the screen sent. The bytes of the first two are
+// printed once, readable, on standard error.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "BenchStore.h"
@@ -57,9 +60,10 @@ struct TerminalSheet {
   Cost Send() {
     const size_t before = pty.BytesSent();
     screen.Present();
-    pty.TakeOutput(20);
+    last_sent = pty.TakeOutput(20);
     return {pty.BytesSent() - before, screen.CellsSentLastTime()};
   }
+  std::string last_sent;
 
   host::PseudoTerminal pty{50, 80};
   host::Terminal terminal{{pty.ProgramFd(), pty.ProgramFd(), "xterm-256color"}};
@@ -78,6 +82,32 @@ struct TerminalSheet {
   screen::WorksheetDisplay display{video, text, services, source, inputs, settings};
 };
 
+// The bytes as a person reads them: ESC as \e, other control bytes in hexadecimal.
+std::string Readable(const std::string& bytes) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 0x1B) {
+      out += "\\e";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+// What a change sends, once, for whoever makes it smaller.
+void Show(const char* what, const TerminalSheet& sheet, const TerminalSheet::Cost& cost) {
+  static std::set<std::string> shown;
+  if (!shown.insert(what).second) return;
+  std::fprintf(stderr, "%s, %zu bytes: %s\n", what, cost.bytes, Readable(sheet.last_sent).c_str());
+}
+
 void Report(benchmark::State& bench, const TerminalSheet::Cost& cost) {
   bench.counters["bytes"] = static_cast<double>(cost.bytes);
   bench.counters["cells"] = cost.cells;
@@ -89,6 +119,7 @@ void BM_TerminalPointerMove(benchmark::State& bench) {
   sheet.Send();
   sheet.display.MovePointerTo({3, 10});
   const TerminalSheet::Cost cost = sheet.Send();
+  Show("one pointer move", sheet, cost);
   int16_t column = 3;
   for (auto _ : bench) {
     column = column == 2 ? 3 : 2;
@@ -100,6 +131,24 @@ void BM_TerminalPointerMove(benchmark::State& bench) {
 }
 BENCHMARK(BM_TerminalPointerMove);
 
+void BM_TerminalPointerMoveDown(benchmark::State& bench) {
+  TerminalSheet sheet;
+  sheet.display.MovePointerTo({3, 10});
+  sheet.Send();
+  sheet.display.MovePointerTo({3, 11});
+  const TerminalSheet::Cost cost = sheet.Send();
+  Show("one pointer move down a row", sheet, cost);
+  int16_t row = 11;
+  for (auto _ : bench) {
+    row = row == 10 ? 11 : 10;
+    sheet.display.MovePointerTo({3, row});
+    sheet.screen.Present();
+  }
+  sheet.pty.TakeOutput();
+  Report(bench, cost);
+}
+BENCHMARK(BM_TerminalPointerMoveDown);
+
 void BM_TerminalPointerMoveScrollingOneRow(benchmark::State& bench) {
   TerminalSheet sheet;
   const int lines = sheet.display.windows.Current().ScrollLines();
@@ -107,6 +156,7 @@ void BM_TerminalPointerMoveScrollingOneRow(benchmark::State& bench) {
   sheet.Send();
   sheet.display.MovePointerTo({2, static_cast<int16_t>(lines + 1)});
   const TerminalSheet::Cost cost = sheet.Send();
+  Show("one pointer move that scrolls a row", sheet, cost);
   int16_t row = static_cast<int16_t>(lines + 1);
   for (auto _ : bench) {
     if (++row > kRows) {

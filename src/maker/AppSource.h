@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maker/GraphSource.h"
@@ -17,10 +18,16 @@ struct SourceRange {
   int16_t first_column = 0, first_row = 0, last_column = 0, last_row = 0;  // key columns
 };
 
+// A cell's entry as typed (a label with or without its prefix, a number or a formula) lies in the
+// source's text, or for a cell written in hexadecimal in its decoded bytes (AppSource::Entry): a
+// source of half a million cells keeps them in its text rather than in a string each.
 struct SourceCell {
+  static constexpr uint32_t kDecoded = 0x80000000;  // entry_at: in AppSource::decoded
+
   int16_t column = 0, row = 0;
-  std::string entry;  // as typed: a label with or without its prefix, a number or a formula
   int line = 0;
+  uint32_t entry_at = 0;
+  uint32_t entry_size = 0;
 };
 
 enum class RangeCommand { kFormat, kUnprotect, kProtect, kInput, kTypeOver, kHide, kTabStop };
@@ -94,6 +101,8 @@ struct SourceRecord {
 
 struct AppSource {
   std::string file;
+  std::string text;     // the source as read
+  std::string decoded;  // the bytes of the entries written in hexadecimal
   std::vector<SourceCell> cells;
   std::vector<SourceRangeCommand> ranges;
   std::vector<SourceSetting> settings;
@@ -108,6 +117,12 @@ struct AppSource {
   std::vector<std::array<uint16_t, 3>> attributes;  // the attribute table in order, when given
   int attributes_line = 0;
   SourceGraphs graphs;  // the current graph and the named graphs
+
+  std::string_view Entry(const SourceCell& cell) const {
+    const bool in_decoded = (cell.entry_at & SourceCell::kDecoded) != 0;
+    return std::string_view(in_decoded ? decoded : text)
+        .substr(cell.entry_at & ~SourceCell::kDecoded, cell.entry_size);
+  }
 };
 
 struct SourceError {
@@ -115,8 +130,10 @@ struct SourceError {
   std::string message;
 };
 
-// Reads a source text; false with the first error.
+// Reads a source text; false with the first error. The source keeps the text (the cells' entries
+// lie in it): ReadSourceText takes it over without a copy.
 bool ReadSource(std::string_view text, AppSource& source, SourceError& error);
+bool ReadSourceText(std::string&& text, AppSource& source, SourceError& error);
 
 // Cell addresses as the worksheet writes them (A1, IV8192), and their reading.
 std::string ColumnLetters(int key_column);

@@ -13,6 +13,7 @@
 #include "host/linux/NewFileBeside.h"
 #include "maker/AppSource.h"
 #include "maker/DefaultMenus.h"
+#include "maker/DescriptorFile.h"
 #include "maker/HelpSource.h"
 #include "maker/Lister.h"
 #include "maker/ProgramBuilder.h"
@@ -35,10 +36,23 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-bool ReadWhole(const std::string& path, Bytes& out) {
+// Read in one piece of the file's size where it has one, so that a large source is in memory
+// once and not in the doublings of a growing buffer.
+template <typename Buffer>
+bool ReadWhole(const std::string& path, Buffer& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code failed;
+  const auto size = std::filesystem::file_size(path, failed);
+  if (!failed && std::filesystem::is_regular_file(path, failed)) {
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+    // A file that grew meanwhile is read to its end.
+    out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   return !in.bad();
 }
 
@@ -74,7 +88,7 @@ Bytes WithoutMenuSection(const Bytes& exe) {
 
 int Make(const std::string& source_path, const std::string& output, bool standalone,
          const std::string& runner_path, std::ostream& err) {
-  Bytes text;
+  std::string text;
   if (!ReadWhole(source_path, text)) {
     err << source_path << ": cannot read the source\n";
     return 1;
@@ -82,35 +96,45 @@ int Make(const std::string& source_path, const std::string& output, bool standal
   AppSource source;
   SourceError error;
   BuiltProgram built;
-  if (!ReadSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), source,
-                  error) ||
-      !BuildProgram(source, standalone, built, error)) {
+  if (!ReadSourceText(std::move(text), source, error) ||
+      !BuildProgram(std::move(source), standalone, built, error)) {
     err << source_path << ":" << error.line << ": " << error.message << "\n";
     return 1;
   }
-  Memory m;
-  program::BuildSettings build;
+  Bytes runner;
   if (standalone) {
-    Bytes runner;
     if (!ReadWhole(runner_path, runner)) {
       err << runner_path << ": cannot read the runner\n";
       return 1;
     }
     runner = WithoutMenuSection(runner);
-    std::string name = std::filesystem::path(output).stem().string();
-    build.app_name = name;
+    program::BuildSettings build;
+    build.app_name = std::filesystem::path(output).stem().string();
     build.runner_mode = false;
     program::PatchResult patched = program::PatchBuildSettings(runner, build);
     if (patched != program::PatchResult::kPatched) {
       err << output << ": " << program::PatchResultText(patched) << "\n";
       return 1;
     }
-    m.file.Write(runner.data(), runner.size());
-    program::WriteMenuSection(m.file, built.menus);
   }
-  program::WriteProgramSection(m.file, built.section);
-  m.file.Flush();
-  if (!WriteWhole(output, *m.bytes, standalone)) {
+  // Written beside the target and renamed over it, so that a failed make leaves nothing half
+  // done and a file planted beside the target is never written through; written as it is made,
+  // so that the program is not in memory a second time.
+  host::NewFileBeside file;
+  bool written = file.Create(output, O_WRONLY) == 0;
+  if (written) {
+    program::CodecFile out(std::make_unique<DescriptorFile>(file.Fd()));
+    if (standalone) {
+      out.Write(runner.data(), runner.size());
+      Bytes().swap(runner);
+      program::WriteMenuSection(out, built.menus);
+    }
+    WriteBuiltProgram(out, built);
+    written = out.Flush() && !out.Failed();
+  }
+  // A stand-alone program runs; a program file keeps what the old one had (new: the umask's).
+  if (written && standalone) file.SetFinalMode(0755 & ~CurrentUmask());
+  if (!written || file.Commit() != 0) {
     err << output << ": cannot write the program\n";
     return 1;
   }

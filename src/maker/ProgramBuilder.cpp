@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include "cells/LabelPrefix.h"
 #include "data/DataState.h"
@@ -37,17 +39,37 @@ std::string RangeText(const SourceRange& r) {
 using Key = std::pair<int, int>;  // key column, row
 using cells::PrefixCode;
 
+// A cell of the program as the source and its range commands make it: a label's text lies in
+// the builder's block of labels, a formula's code in its block of code.
 struct Cell {
+  enum Kind : uint8_t { kLabel, kValue, kInput };
+
+  int16_t column = 0, row = 0;
   uint16_t flags = 0;
-  std::string text;  // a label's text
+  uint16_t record_flags = kFormulaRecordFlags;  // of its formula record
   std::array<uint16_t, 3> words{0, kUseGlobalFormat, 0};
-  std::string formula;  // the entry of a value cell
-  std::vector<uint8_t> code;
+  Kind kind = kInput;
   bool has_code = false;
-  bool link = false;  // +<<FILE>>reference: a link entry gives the value
   int line = 0;
+  uint32_t text_at = 0, text_size = 0;  // the label's text or the formula's code
   bool Label() const { return (flags & 0x0600) == 0x0600; }
+  Key At() const { return {column, row}; }
 };
+
+bool CellBefore(const Cell& a, const Cell& b) {
+  if (a.column != b.column) return a.column < b.column;
+  if (a.row != b.row) return a.row < b.row;
+  return a.line < b.line;
+}
+
+// The cell at a place of cells sorted by place, or null.
+template <typename Cells>
+auto FindCell(Cells& cells, int column, int row) -> decltype(&cells[0]) {
+  auto it = std::lower_bound(cells.begin(), cells.end(), Key{column, row},
+                             [](const Cell& c, const Key& k) { return c.At() < k; });
+  if (it == cells.end() || it->column != column || it->row != row) return nullptr;
+  return &*it;
+}
 
 bool IsValueStart(char c, char currency) {
   return std::isdigit(static_cast<unsigned char>(c)) || c == currency ||
@@ -248,7 +270,11 @@ std::string LinkProblem(std::string_view file, std::string_view reference) {
   return {};
 }
 
-bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, SourceError& error) {
+namespace {
+
+// owned: the same source when it may be used up.
+bool Build(const AppSource& source, AppSource* owned, bool standalone, BuiltProgram& out,
+           SourceError& error) {
   out = {};
   program::ProgramSection& p = out.section;
   auto fail = [&](int line, std::string message) {
@@ -287,39 +313,145 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     }
   }
 
-  // The cells as typed.
-  std::map<Key, Cell> cells;
-  char currency = static_cast<char>(p.settings.Word(so::kCurrencySymbol));
-  int default_prefix = PrefixCode(static_cast<char>(p.state.Word(st::kDefaultLabelPrefix)));
-  if (default_prefix < 0) default_prefix = 0;
-  for (const SourceCell& sc : source.cells) {
-    Cell c;
-    c.line = sc.line;
-    int prefix = PrefixCode(sc.entry[0]);
-    if (prefix >= 0) {
-      c.flags = static_cast<uint16_t>(kLabelFlags | prefix << 4 | kProtectedFlag);
-      c.text = sc.entry.substr(1);
-    } else if (IsValueStart(sc.entry[0], currency)) {
-      c.flags = kProtectedFlag | kFormulaFlag;
-      c.formula = sc.entry;
-    } else {
-      c.flags = static_cast<uint16_t>(kLabelFlags | default_prefix << 4 | kProtectedFlag);
-      c.text = sc.entry;
+  // The cells in the order of the source. Each label's text goes to the builder's own block and
+  // each formula is compiled into the block of code, so that the source's text (of a source
+  // that is used up) can go before the cells are put in the order of their places.
+  formula::MapCells map;
+  for (const SourceName& n : source.names)
+    map.SetName(n.name, n.range.first_column, n.range.first_row, n.range.last_column,
+                n.range.last_row);
+  const formula::ReaderSettings reader = ReaderSettingsOf(p.settings);
+  std::vector<formula::LinkEntryText> links;
+  std::vector<uint8_t> code;
+  std::string labels;
+  std::vector<SourceCell> copied;
+  std::vector<SourceCell>& typed = owned != nullptr ? owned->cells : (copied = source.cells);
+  const int last_line = typed.empty() ? 0 : typed.back().line;
+  int too_long_line = 0;  // the first label that is too long
+  // The first formula, in the order of the places, that cannot be made: named after the cells
+  // are placed, as when the formulas are compiled in that order.
+  struct Problem {
+    Key at;
+    int line = 0;
+    std::string message;
+  };
+  std::optional<Problem> problem;
+  enum Made : uint8_t { kNotMade, kCompiled, kLinked };
+  std::vector<uint16_t> typed_flags(typed.size());
+  std::vector<Made> made(typed.size(), kNotMade);
+  {
+    const char currency = static_cast<char>(p.settings.Word(so::kCurrencySymbol));
+    int default_prefix = PrefixCode(static_cast<char>(p.state.Word(st::kDefaultLabelPrefix)));
+    if (default_prefix < 0) default_prefix = 0;
+    auto note = [&](const SourceCell& sc, std::string message) {
+      const Key at{sc.column, sc.row};
+      if (!problem || at < problem->at) problem = Problem{at, sc.line, std::move(message)};
+    };
+    // Room for the code of every formula, about as much as their texts take: never more than a
+    // formula needs, and what is not used is never touched.
+    size_t room = 0;
+    for (const SourceCell& sc : typed) room += sc.entry_size + 16;
+    code.reserve(room);
+    std::vector<uint8_t> compiled;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      SourceCell& sc = typed[i];
+      const std::string_view entry = source.Entry(sc);
+      const int prefix = PrefixCode(entry[0]);
+      if (prefix >= 0 || !IsValueStart(entry[0], currency)) {
+        const std::string_view text = prefix >= 0 ? entry.substr(1) : entry;
+        typed_flags[i] = static_cast<uint16_t>(
+            kLabelFlags | (prefix >= 0 ? prefix : default_prefix) << 4 | kProtectedFlag);
+        if (text.size() > 240 && too_long_line == 0) too_long_line = sc.line;
+        sc.entry_at = static_cast<uint32_t>(labels.size());
+        sc.entry_size = static_cast<uint32_t>(text.size());
+        labels.append(text);
+        continue;
+      }
+      typed_flags[i] = kProtectedFlag | kFormulaFlag;
+      std::string_view file, reference;
+      if (formula::TextEvaluator::IsLinkForm(entry, file, reference)) {
+        const std::string why = LinkProblem(file, reference);
+        if (!why.empty()) {
+          note(sc,
+               "the file link of " + ColumnLetters(sc.column) + std::to_string(sc.row) + " " + why);
+          continue;
+        }
+        // Its value is ERR until the linked file is read.
+        typed_flags[i] |= kErrState;
+        made[i] = kLinked;
+        links.push_back({sc.column, sc.row, std::string(file), std::string(reference)});
+        continue;
+      }
+      compiled.clear();
+      formula::Compiler compiler(map, reader);
+      const int at = compiler.CompileFormula(entry, sc.column, sc.row, false, compiled);
+      if (at != 0) {
+        note(sc, "the formula of " + ColumnLetters(sc.column) + std::to_string(sc.row) +
+                     " is not understood at position " + std::to_string(at) + ": " +
+                     std::string(entry));
+        continue;
+      }
+      made[i] = kCompiled;
+      sc.entry_at = static_cast<uint32_t>(code.size());
+      sc.entry_size = static_cast<uint32_t>(compiled.size());
+      code.insert(code.end(), compiled.begin(), compiled.end());
     }
-    if (c.text.size() > 240) return fail(sc.line, "a label holds at most 240 characters");
-    if (!cells.emplace(Key{sc.column, sc.row}, c).second)
-      return fail(sc.line, "the cell " + ColumnLetters(sc.column) + std::to_string(sc.row) +
-                               " is given twice");
   }
+  if (owned != nullptr) {
+    std::string().swap(owned->text);
+    std::string().swap(owned->decoded);
+  }
+  // The links in the order of their cells, as they are stored.
+  std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) {
+    return Key{a.column, a.row} < Key{b.column, b.row};
+  });
+
+  // The cells in the order of their places: a label's text_at in the labels, a formula's in the
+  // code.
+  std::vector<Cell> cells;
+  cells.reserve(typed.size());
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const SourceCell& sc = typed[i];
+    Cell c;
+    c.column = sc.column;
+    c.row = sc.row;
+    c.line = sc.line;
+    c.text_at = sc.entry_at;
+    c.text_size = sc.entry_size;
+    c.flags = typed_flags[i];
+    c.kind = (c.flags & kFormulaFlag) != 0 ? Cell::kValue : Cell::kLabel;
+    c.has_code = made[i] == kCompiled;
+    cells.push_back(c);
+  }
+  std::vector<uint16_t>().swap(typed_flags);
+  std::vector<Made>().swap(made);
+  std::vector<SourceCell>().swap(typed);
+  std::sort(cells.begin(), cells.end(), CellBefore);
+  {
+    // The first cell in the source's order that is too long or given a second time.
+    const Cell* twice = nullptr;
+    for (size_t i = 1; i < cells.size(); ++i)
+      if (cells[i].At() == cells[i - 1].At() && (i < 2 || cells[i - 2].At() != cells[i].At()) &&
+          (twice == nullptr || cells[i].line < twice->line))
+        twice = &cells[i];
+    if (too_long_line != 0 && (twice == nullptr || too_long_line < twice->line))
+      return fail(too_long_line, "a label holds at most 240 characters");
+    if (twice != nullptr)
+      return fail(twice->line, "the cell " + ColumnLetters(twice->column) +
+                                   std::to_string(twice->row) + " is given twice");
+  }
+  auto text_of = [&](const Cell& c) {
+    return std::string_view(labels).substr(c.text_at, c.text_size);
+  };
 
   // The range commands, in the order written.
   for (const SourceRangeCommand& r : source.ranges) {
     auto each = [&](auto&& f) {
       for (int col = r.range.first_column; col <= r.range.last_column; ++col)
-        for (auto it = cells.lower_bound({col, r.range.first_row});
-             it != cells.end() && it->first.first == col && it->first.second <= r.range.last_row;
-             ++it)
-          f(it->second);
+        for (auto it = std::lower_bound(cells.begin(), cells.end(), Key{col, r.range.first_row},
+                                        [](const Cell&c, const Key&k) { return c.At() < k; });
+             it != cells.end() && it->column == col && it->row <= r.range.last_row; ++it)
+          f(*it);
     };
     switch (r.command) {
       case RangeCommand::kFormat:
@@ -363,25 +495,33 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
           else
             return fail(r.line, "an input fill is blank, underline or periods");
         }
+        // The new input cells join the others after the range, in the order of their places.
+        std::vector<Cell> added;
         for (int col = r.range.first_column; col <= r.range.last_column; ++col)
           for (int row = r.range.first_row; row <= r.range.last_row; ++row) {
-            auto [it, added] = cells.try_emplace({col, row});
-            Cell& c = it->second;
-            if (added) {
-              c.flags = kBlankState;
-              c.line = r.line;
-            } else if (c.Label() || !c.formula.empty()) {
+            Cell* c = FindCell(cells, col, row);
+            if (c == nullptr) {
+              added.emplace_back();
+              c = &added.back();
+              c->column = static_cast<int16_t>(col);
+              c->row = static_cast<int16_t>(row);
+              c->flags = kBlankState;
+              c->line = r.line;
+            } else if (c->Label() || c->kind == Cell::kValue) {
               return fail(r.line, "the input cell " + ColumnLetters(col) + std::to_string(row) +
                                       " already holds an entry (input cells start empty)");
             }
-            c.flags &= static_cast<uint16_t>(~kProtectedFlag);
-            c.words[0] = static_cast<uint16_t>((c.words[0] & ~0x6000) | fill);
+            c->flags &= static_cast<uint16_t>(~kProtectedFlag);
+            c->words[0] = static_cast<uint16_t>((c->words[0] & ~0x6000) | fill);
           }
+        const auto middle = static_cast<std::ptrdiff_t>(cells.size());
+        cells.insert(cells.end(), added.begin(), added.end());
+        std::inplace_merge(cells.begin(), cells.begin() + middle, cells.end(), CellBefore);
         break;
       }
       case RangeCommand::kTypeOver:
         each([](Cell& c) {
-          if (!c.formula.empty()) c.words[0] |= 0x0400;
+          if (c.kind == Cell::kValue) c.words[0] |= 0x0400;
         });
         break;
       case RangeCommand::kHide:
@@ -400,56 +540,28 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     }
   }
 
-  // Formulas: compiled with the names known.
-  formula::MapCells map;
-  for (const SourceName& n : source.names)
-    map.SetName(n.name, n.range.first_column, n.range.first_row, n.range.last_column,
-                n.range.last_row);
-  formula::ReaderSettings reader = ReaderSettingsOf(p.settings);
-  std::vector<formula::LinkEntryText> links;
-  for (auto& [k, c] : cells) {
-    if (c.formula.empty()) continue;
-    std::string_view file, reference;
-    if (formula::TextEvaluator::IsLinkForm(c.formula, file, reference)) {
-      std::string problem = LinkProblem(file, reference);
-      if (!problem.empty())
-        return fail(c.line, "the file link of " + ColumnLetters(k.first) +
-                                std::to_string(k.second) + " " + problem);
-      c.link = true;
-      // Its value is ERR until the linked file is read.
-      c.flags |= kErrState;
-      links.push_back({k.first, k.second, std::string(file), std::string(reference)});
-      continue;
-    }
-    formula::Compiler compiler(map, reader);
-    int at = compiler.CompileFormula(c.formula, k.first, k.second, false, c.code);
-    if (at != 0)
-      return fail(c.line, "the formula of " + ColumnLetters(k.first) + std::to_string(k.second) +
-                              " is not understood at position " + std::to_string(at) + ": " +
-                              c.formula);
-    c.has_code = true;
-  }
+  if (problem) return fail(problem->line, problem->message);
   for (const SourceExact& e : source.exacts) {
     if (!e.code) continue;
-    auto it = cells.find({e.column, e.row});
-    if (it == cells.end() || !it->second.has_code)
-      return fail(e.line, "\"code\" needs a formula cell");
-    it->second.code = *e.code;
+    Cell* c = FindCell(cells, e.column, e.row);
+    if (c == nullptr || !c->has_code) return fail(e.line, "\"code\" needs a formula cell");
+    c->text_at = static_cast<uint32_t>(code.size());
+    c->text_size = static_cast<uint32_t>(e.code->size());
+    code.insert(code.end(), e.code->begin(), e.code->end());
   }
 
   // Attribute words given as they are replace what the range commands gave.
   for (const SourceExact& e : source.exacts) {
     if (!e.words) continue;
-    auto it = cells.find({e.column, e.row});
-    if (it == cells.end() || it->second.Label())
-      return fail(e.line, "\"words\" needs a value or input cell");
-    it->second.words = *e.words;
+    Cell* c = FindCell(cells, e.column, e.row);
+    if (c == nullptr || c->Label()) return fail(e.line, "\"words\" needs a value or input cell");
+    c->words = *e.words;
   }
 
   // Attribute sets: those given first, in their order, then each new one as cells use it.
   program::StateImage& state = p.state;
   std::vector<std::array<uint16_t, 3>> table = source.attributes;
-  for (auto& [k, c] : cells) {
+  for (Cell& c : cells) {
     if (c.Label()) continue;
     auto it = std::find(table.begin(), table.end(), c.words);
     if (it == table.end()) {
@@ -459,7 +571,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
       it = table.end() - 1;
     }
     c.flags = static_cast<uint16_t>((c.flags & ~0x00FF) | (it - table.begin()));
-    out.words[k] = c.words;
+    if (owned == nullptr) out.words[c.At()] = c.words;
   }
   for (size_t i = 0; i < table.size(); ++i)
     for (int w = 0; w < 3; ++w)
@@ -478,18 +590,9 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     }
   }
 
-  // The records: worksheet cells, formula records, range names.
-  std::map<Key, program::ProgramCell> records;
-  for (auto& [k, c] : cells) {
-    records[k] = {static_cast<int16_t>(k.first), static_cast<int16_t>(k.second), c.flags, 0,
-                  c.text};
-    if (c.has_code)
-      records[{k.first + 536, k.second}] = {static_cast<int16_t>(k.first + 536),
-                                            static_cast<int16_t>(k.second),
-                                            kFormulaRecordFlags,
-                                            0,
-                                            {}};
-  }
+  // The records: worksheet cells and formula records from the cells; range names, named graphs,
+  // file links and the records given as they are in the other columns.
+  std::map<Key, program::ProgramCell> others;
   std::vector<SourceName> names = source.names;
   std::sort(names.begin(), names.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -506,7 +609,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     program::StoreU16Le(rows + 2, static_cast<uint16_t>(r.last_row));
     text.append(reinterpret_cast<const char*>(rows), 4);
     int row = static_cast<int>(i) + 1;
-    records[{798, row}] = {798, static_cast<int16_t>(row), kLabelFlags, 0, text};
+    others[{798, row}] = {798, static_cast<int16_t>(row), kLabelFlags, 0, text};
   }
   state.SetWord(st::kNameCount, static_cast<int16_t>(names.size()));
   std::vector<SourceGraphs::Named> graphs = source.graphs.named;
@@ -514,7 +617,7 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
             [](const auto& a, const auto& b) { return a.name < b.name; });
   for (size_t i = 0; i < graphs.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
-    records[{cells::kGraphColumn, row}] = {
+    others[{cells::kGraphColumn, row}] = {
         cells::kGraphColumn, static_cast<int16_t>(row), kLabelFlags, 0,
         graph::NamedGraphs::RecordText(graphs[i].name, graphs[i].settings)};
   }
@@ -522,13 +625,23 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   std::stable_sort(links.begin(), links.end(), formula::LinkEntryBefore);
   for (size_t i = 0; i < links.size(); ++i) {
     int row = formula::kFirstLinkRow + static_cast<int>(i);
-    records[{formula::kLinkEntryColumn, row}] = {formula::kLinkEntryColumn,
-                                                 static_cast<int16_t>(row), kLabelFlags, 0,
-                                                 formula::EncodeLinkEntry(links[i])};
+    others[{formula::kLinkEntryColumn, row}] = {formula::kLinkEntryColumn,
+                                                static_cast<int16_t>(row), kLabelFlags, 0,
+                                                formula::EncodeLinkEntry(links[i])};
   }
   state.SetWord(st::kFileLinkCount, static_cast<int16_t>(links.size()));
+  // The cell whose record (or formula record) is at a key, or null.
+  auto cell_of_record = [&](int column, int row) -> Cell* {
+    if (column >= 1 && column <= 256) return FindCell(cells, column, row);
+    if (column >= 537 && column <= 792) {
+      Cell* c = FindCell(cells, column - 536, row);
+      if (c != nullptr && c->has_code) return c;
+    }
+    return nullptr;
+  };
   for (const SourceRecord& r : source.records) {
-    if (!records
+    if (cell_of_record(r.column, r.row) != nullptr ||
+        !others
              .emplace(Key{r.column, r.row},
                       program::ProgramCell{r.column, r.row, r.flags, r.run_count, r.text})
              .second)
@@ -536,46 +649,98 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
   }
   for (const SourceExact& e : source.exacts) {
     if (!e.flags) continue;
-    auto it = records.find({e.column, e.row});
-    if (it == records.end()) return fail(e.line, "\"flags\" needs a cell that exists");
+    if (Cell* c = cell_of_record(e.column, e.row)) {
+      (e.column <= 256 ? c->flags : c->record_flags) = *e.flags;
+      continue;
+    }
+    auto it = others.find({e.column, e.row});
+    if (it == others.end()) return fail(e.line, "\"flags\" needs a cell that exists");
     it->second.flags = *e.flags;
   }
-  std::vector<program::ProgramCell> list;
-  list.reserve(records.size());
-  for (auto& [k, r] : records) list.push_back(std::move(r));
-  program::BuildProgramCells(list, state, p.cells, p.texts);
+  {
+    program::ProgramCellSequence sequence(state, p.cells, p.texts);
+    size_t records = cells.size() + others.size();
+    for (const Cell& c : cells) records += c.has_code ? 1 : 0;
+    p.cells.reserve(records);
+    auto other = others.begin();
+    auto others_before = [&](Key k) {
+      for (; other != others.end() && other->first < k; ++other) {
+        const program::ProgramCell& r = other->second;
+        sequence.Add(r.column, r.row, r.flags, r.run_count, r.text);
+      }
+    };
+    for (const Cell& c : cells) {
+      others_before(c.At());
+      sequence.Add(c.column, c.row, c.flags, 0,
+                   c.kind == Cell::kLabel ? text_of(c) : std::string_view());
+    }
+    for (const Cell& c : cells) {
+      if (!c.has_code) continue;
+      others_before({c.column + 536, c.row});
+      sequence.Add(c.column + 536, c.row, c.record_flags, 0, {});
+    }
+    others_before({std::numeric_limits<int>::max(), 0});
+    sequence.Finish();
+  }
   // The run time keeps the sequence in at most kMaxCellPages pages: a program with more records
   // would be made here and refused at every start.
   constexpr size_t kMostRecords =
       static_cast<size_t>(program::kMaxCellPages) * program::kRecordsPerPage;
   if (p.cells.size() > kMostRecords) {
-    const int last_line = source.cells.empty() ? 0 : source.cells.back().line;
     return fail(last_line, "the program would hold " + std::to_string(p.cells.size()) +
                                " cell and formula records, and the run time holds at most " +
                                std::to_string(kMostRecords) + " (" +
                                std::to_string(program::kMaxCellPages) + " pages of " +
                                std::to_string(program::kRecordsPerPage) + ")");
   }
+  // The formulas in the order of their cells, for the calculation order; the lines only of
+  // those too large to load, which the order names.
+  std::vector<formula::PlacedFormula> placed;
+  std::map<uint32_t, int> too_large;
+  {
+    size_t count = 0;
+    for (const Cell& c : cells) count += c.has_code ? 1 : 0;
+    placed.reserve(count);
+    for (const Cell& c : cells) {
+      if (!c.has_code) continue;
+      if (c.text_size > program::kMaxFormulaBytes)
+        too_large[static_cast<uint32_t>(placed.size())] = c.line;
+      placed.push_back({c.column, c.row, c.text_at, c.text_size});
+    }
+  }
+  std::vector<Cell>().swap(cells);
+  std::string().swap(labels);
 
   // The calculation order, with a cycle's part at the end named for the run time to iterate.
-  std::vector<formula::OrderedFormula> formulas;
-  for (const auto& [k, c] : cells)
-    if (c.has_code) formulas.push_back({k.first, k.second, c.code});
-  const formula::CalculationOrder order = formula::OrderFormulas(formulas);
-  for (size_t i : order.order) {
-    const formula::OrderedFormula& f = formulas[i];
-    if (f.code.size() > program::kMaxFormulaBytes) {
-      return fail(cells.at({f.column, f.row}).line,
-                  "the formula's code takes " + std::to_string(f.code.size()) +
-                      " bytes, more than the " + std::to_string(program::kMaxFormulaBytes) +
-                      " the run time loads");
+  {
+    const formula::CalculationOrder order = formula::OrderFormulas(placed, code);
+    MadeFormulas& made = out.formulas;
+    made.records.reserve(order.order.size());
+    for (uint32_t i : order.order) {
+      const formula::PlacedFormula& f = placed[i];
+      if (f.code_size > program::kMaxFormulaBytes) {
+        return fail(too_large.at(i), "the formula's code takes " + std::to_string(f.code_size) +
+                                         " bytes, more than the " +
+                                         std::to_string(program::kMaxFormulaBytes) +
+                                         " the run time loads");
+      }
+      made.records.push_back({static_cast<int16_t>(f.column + 536), f.row, f.code_at, f.code_size});
     }
-    p.formulas.push_back({static_cast<int16_t>(f.column + 536), static_cast<int16_t>(f.row),
-                          std::vector<uint8_t>(f.code.begin(), f.code.end())});
+    made.code = std::move(code);
+    state.SetWord(st::kCircularFlag, static_cast<int16_t>(order.circular ? -1 : 0));
+    state.SetWord(st::kAlwaysComputeColumn, static_cast<int16_t>(order.always_column));
+    state.SetWord(st::kAlwaysComputeRow, static_cast<int16_t>(order.always_row));
   }
-  state.SetWord(st::kCircularFlag, static_cast<int16_t>(order.circular ? -1 : 0));
-  state.SetWord(st::kAlwaysComputeColumn, static_cast<int16_t>(order.always_column));
-  state.SetWord(st::kAlwaysComputeRow, static_cast<int16_t>(order.always_row));
+  std::vector<formula::PlacedFormula>().swap(placed);
+  if (owned == nullptr) {
+    const MadeFormulas& made = out.formulas;
+    p.formulas.reserve(made.Count());
+    for (size_t i = 0; i < made.Count(); ++i) {
+      const std::span<const uint8_t> bytes = made.Bytes(i);
+      p.formulas.push_back(
+          {made.Column(i), made.Row(i), std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    }
+  }
 
   // Menus.
   out.menus = DefaultMenus();
@@ -614,6 +779,20 @@ bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, S
     std::copy(r.bytes.begin(), r.bytes.end(), bytes.begin());
   }
   return true;
+}
+
+}  // namespace
+
+bool BuildProgram(const AppSource& source, bool standalone, BuiltProgram& out, SourceError& error) {
+  return Build(source, nullptr, standalone, out, error);
+}
+
+bool BuildProgram(AppSource&& source, bool standalone, BuiltProgram& out, SourceError& error) {
+  return Build(source, &source, standalone, out, error);
+}
+
+void WriteBuiltProgram(program::CodecFile& file, BuiltProgram& built) {
+  program::WriteProgramSection(file, built.section, built.formulas);
 }
 
 }  // namespace sheetrun::maker

@@ -150,7 +150,8 @@ namespace {
 
 class LineReader {
  public:
-  LineReader(AppSource& source, SourceError& error) : source_(source), error_(error) {}
+  LineReader(AppSource& source, SourceError& error)
+      : source_(source), error_(error), text_(source.text) {}
 
   bool Line(std::string_view raw, int number) {
     line_ = number;
@@ -170,15 +171,18 @@ class LineReader {
         std::string_view after = raw.substr(raw.find(':') + 1);
         if (!after.empty() && after.front() == ' ') after.remove_prefix(1);
         while (!after.empty() && after.back() == '\r') after.remove_suffix(1);
-        std::string entry(after);
+        SourceCell cell{column, row, line_, static_cast<uint32_t>(after.data() - text_.data()),
+                        static_cast<uint32_t>(after.size())};
         if (head_rest == "hex") {
           std::vector<uint8_t> bytes;
           if (!ParseHexBytes(after, bytes))
             return Fail("hexadecimal bytes expected after \"hex:\"");
-          entry.assign(bytes.begin(), bytes.end());
+          cell.entry_at = static_cast<uint32_t>(source_.decoded.size()) | SourceCell::kDecoded;
+          cell.entry_size = static_cast<uint32_t>(bytes.size());
+          source_.decoded.append(bytes.begin(), bytes.end());
         }
-        if (entry.empty()) return Fail("the cell " + std::string(address) + " has no entry");
-        source_.cells.push_back({column, row, entry, line_});
+        if (cell.entry_size == 0) return Fail("the cell " + std::string(address) + " has no entry");
+        source_.cells.push_back(cell);
         return true;
       }
     }
@@ -434,18 +438,33 @@ class LineReader {
 
   AppSource& source_;
   SourceError& error_;
+  std::string_view text_;  // the whole source, where the cells' entries lie
   int line_ = 0;
 };
 
 }  // namespace
 
 bool ReadSource(std::string_view text, AppSource& source, SourceError& error) {
+  return ReadSourceText(std::string(text), source, error);
+}
+
+bool ReadSourceText(std::string&& text, AppSource& source, SourceError& error) {
+  // Entries are found by their offset in the text, which leaves the top bit for the decoded ones.
+  if (text.size() >= SourceCell::kDecoded) {
+    error = {0, "the source is larger than 2 GB"};
+    return false;
+  }
+  source.text = std::move(text);
+  // One cell a line, give or take a few: the cells are not moved as they grow.
+  source.cells.reserve(
+      static_cast<size_t>(std::count(source.text.begin(), source.text.end(), '\n')) + 1);
   LineReader reader(source, error);
+  std::string_view rest = source.text;
   int number = 0;
-  while (!text.empty()) {
-    size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+  while (!rest.empty()) {
+    size_t nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
     if (!reader.Line(line, ++number)) return false;
   }
   return true;

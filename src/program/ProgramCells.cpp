@@ -2,25 +2,48 @@
 
 namespace sheetrun::program {
 
+ProgramCellSequence::ProgramCellSequence(StateImage& state, std::vector<StoredCellHead>& heads,
+                                         std::vector<StoredCellText>& texts)
+    : state_(state), heads_(heads), texts_(texts) {
+  heads_.clear();
+  texts_.clear();
+}
+
+void ProgramCellSequence::OpenColumnsTo(int column) {
+  for (; next_column_ <= column && next_column_ <= 800; ++next_column_)
+    state_.SetColumnEntry(next_column_,
+                          PositionAt(static_cast<int64_t>(heads_.size()) * kRecordSize));
+}
+
+void ProgramCellSequence::Add(int column, int16_t row, uint16_t flags, uint16_t run_count,
+                              std::string_view text) {
+  // A record out of column order, or beyond the names, ends the sequence: it and all after it
+  // are left out.
+  if (stopped_ || column < last_column_ || column > 798) {
+    stopped_ = true;
+    return;
+  }
+  last_column_ = column;
+  // The help pages' columns are rebuilt at every start.
+  if (column == 257 || column == 258) return;
+  OpenColumnsTo(column);
+  StoredPosition at = PositionAt(static_cast<int64_t>(heads_.size()) * kRecordSize);
+  heads_.push_back({static_cast<uint16_t>(flags & ~0x4000), row});
+  if (StoresText(column, flags)) {
+    bool run = (flags & 0x0602) == 0x0602;
+    texts_.push_back({at, run, run ? run_count : uint16_t{0}, std::string(text)});
+  }
+}
+
+void ProgramCellSequence::Finish() {
+  OpenColumnsTo(800);
+}
+
 void BuildProgramCells(const std::vector<ProgramCell>& cells, StateImage& state,
                        std::vector<StoredCellHead>& heads, std::vector<StoredCellText>& texts) {
-  heads.clear();
-  texts.clear();
-  size_t i = 0;
-  for (int k = 0; k <= 800; ++k) {
-    state.SetColumnEntry(k, PositionAt(static_cast<int64_t>(heads.size()) * kRecordSize));
-    if (k > 798) continue;
-    for (; i < cells.size() && cells[i].column == k; ++i) {
-      const ProgramCell& c = cells[i];
-      if (k == 257 || k == 258) continue;
-      StoredPosition at = PositionAt(static_cast<int64_t>(heads.size()) * kRecordSize);
-      heads.push_back({static_cast<uint16_t>(c.flags & ~0x4000), c.row});
-      if (StoresText(k, c.flags)) {
-        bool run = (c.flags & 0x0602) == 0x0602;
-        texts.push_back({at, run, run ? c.run_count : uint16_t{0}, c.text});
-      }
-    }
-  }
+  ProgramCellSequence sequence(state, heads, texts);
+  for (const ProgramCell& c : cells) sequence.Add(c.column, c.row, c.flags, c.run_count, c.text);
+  sequence.Finish();
 }
 
 std::vector<ProgramCell> ListProgramCells(const StateImage& state,

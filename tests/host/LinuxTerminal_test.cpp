@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,7 +154,13 @@ TEST(LinuxTerminal, SubstituteKeysAndTheShiftByte) {
 TEST(LinuxTerminal, OnlyChangedCellsAreSent) {
   TerminalFrontEnd front("xterm-256color");
   ASSERT_TRUE(front.pty.Ok());
-  for (int row = 0; row < 25; ++row) front.Put(row, 0, std::string(80, 'a' + row % 26), 0x1F);
+  // Letters that never repeat along a row, so that each cell is sent as itself.
+  for (int row = 0; row < 25; ++row) {
+    std::string letters;
+    for (int column = 0; column < 80; ++column)
+      letters += static_cast<char>('a' + (row + column) % 26);
+    front.Put(row, 0, letters, 0x1F);
+  }
   front.screen.Present();
   const std::string first = front.pty.TakeOutput();
   EXPECT_GT(first.size(), 2000u);
@@ -181,20 +190,45 @@ TEST(LinuxTerminal, OnlyChangedCellsAreSent) {
   EXPECT_LT(move.size(), 200u) << testing::PrintToString(move);
 }
 
+// The parameters of every SGR sequence in the bytes, in order, whether each came alone
+// ("\e[44m") or with others ("\e[37;44m").
+std::vector<int> SgrParameters(const std::string& bytes) {
+  std::vector<int> out;
+  for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+      ++end;
+    if (end >= bytes.size() || bytes[end] != 'm') continue;
+    std::string parameters = bytes.substr(at + 2, end - at - 2);
+    std::stringstream in(parameters);
+    for (std::string one; std::getline(in, one, ';');)
+      out.push_back(one.empty() ? 0 : std::stoi(one));
+    if (parameters.empty()) out.push_back(0);
+  }
+  return out;
+}
+
+bool HasParameter(const std::string& bytes, int parameter) {
+  const std::vector<int> all = SgrParameters(bytes);
+  return std::find(all.begin(), all.end(), parameter) != all.end();
+}
+
 TEST(LinuxTerminal, PcColoursAndBlinkReachTheTerminal) {
   TerminalFrontEnd front("xterm-256color");
   ASSERT_TRUE(front.pty.Ok());
   front.screen.Present();
   front.pty.TakeOutput();
-  front.Put(2, 2, "x", 0x17);  // grey on blue: curses colour 4, not 1 (red)
+  front.Put(2, 2, "x", 0x17);  // grey on blue: ANSI colour 4, not 1 (red)
   front.screen.Present();
-  EXPECT_NE(front.pty.TakeOutput().find("\x1b[44m"), std::string::npos);
+  const std::string blue = front.pty.TakeOutput();
+  EXPECT_TRUE(HasParameter(blue, 44)) << testing::PrintToString(blue);
+  EXPECT_FALSE(HasParameter(blue, 41)) << testing::PrintToString(blue);
   front.Put(2, 2, "x", 0x84);  // blinking red on black
   front.screen.Present();
   const std::string blink = front.pty.TakeOutput();
-  EXPECT_TRUE(blink.find("\x1b[5m") != std::string::npos || blink.find(";5m") != std::string::npos)
-      << testing::PrintToString(blink);
-  EXPECT_NE(blink.find("\x1b[31m"), std::string::npos) << testing::PrintToString(blink);
+  EXPECT_TRUE(HasParameter(blink, 5)) << testing::PrintToString(blink);
+  EXPECT_TRUE(HasParameter(blink, 31)) << testing::PrintToString(blink);
 }
 
 TEST(LinuxTerminal, ASmallTerminalShowsWhatFitsAndWhatIsNeededAndAResizeRedrawsAll) {

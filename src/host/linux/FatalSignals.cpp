@@ -2,13 +2,20 @@
 
 #include <curses.h>
 #include <signal.h>
+#include <term.h>
 
 #include <initializer_list>
 
 namespace sheetrun::host {
 
 void FatalSignals::Handler(int signal_number) {
-  // endwin only writes the reset sequences; it is what every curses program does here.
+  // The screen leaves its colours set between updates, which curses does not know of: they are
+  // reset first. endwin only writes the reset sequences; it is what every curses program does
+  // here.
+  if (cur_term != nullptr) {
+    const char* reset = tigetstr(const_cast<char*>("sgr0"));
+    if (reset != nullptr && reset != reinterpret_cast<const char*>(-1)) putp(reset);
+  }
   endwin();
   signal(signal_number, SIG_DFL);
   raise(signal_number);

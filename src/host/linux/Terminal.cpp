@@ -39,10 +39,6 @@ struct Terminal::Session {
 
 namespace {
 
-// PC colour numbers (blue is 1, red 4) in curses order (red is 1, blue 4).
-constexpr short kCursesOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
 bool WindowSize(int fd, int& row_count, int& column_count) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return false;
@@ -131,13 +127,13 @@ void Terminal::Start() {
   colours_ = 0;
   if (has_colors()) {
     start_color();
-    // Every cell of the PC screen has its colours; what lies beyond it, and the reset at the end
-    // of each update, stay in the terminal's own colours (and cost fewer bytes).
+    // What curses clears, and all that lies beyond the PC screen, stays in the terminal's own
+    // colours.
     use_default_colors();
     colours_ = COLORS;
-    pairs_available_ = COLOR_PAIRS;
   }
   has_blink_ = HasCapability("blink");
+  pen_ = std::make_unique<TerminalPen>(colours_);
   FatalSignals::Install();
   ++generation_;
 }
@@ -166,16 +162,28 @@ void Terminal::SetModes() {
   erase();
 }
 
+void Terminal::Settle(bool place_cursor) {
+  if (session_ == nullptr || pen_ == nullptr) return;
+  std::string bytes;
+  pen_->Normal(bytes);
+  // Curses last left the cursor at the top left (the screen never moves it).
+  if (place_cursor) pen_->MoveTo(bytes, 0, 0);
+  if (!bytes.empty()) Send(bytes);
+}
+
 void Terminal::Stop() {
   if (session_ == nullptr) return;
+  Settle(true);
+  pen_.reset();
   session_.reset();
-  pairs_.fill(0);
-  next_pair_ = 1;
   std::fflush(stdout);
 }
 
 void Terminal::Suspend() {
-  if (session_ != nullptr) endwin();
+  if (session_ == nullptr) return;
+  Settle(true);
+  endwin();
+  pen_->Forget();
 }
 
 void Terminal::Resume() {
@@ -183,15 +191,27 @@ void Terminal::Resume() {
   reset_prog_mode();
   clearok(stdscr, TRUE);
   refresh();
+  pen_->AfterCurses();
   ++generation_;
 }
 
-void Terminal::WriteRaw(const std::string& bytes, bool clear_first) {
+void Terminal::Invalidate() {
+  ++generation_;
+  // Curses may now draw the terminal again (after a resize) before the screen does.
+  Settle(false);
+}
+
+void Terminal::ClearForCells() {
   Start();
-  if (clear_first) {
-    erase();
-    refresh();
-  }
+  Settle(false);
+  erase();
+  move(0, 0);
+  clearok(stdscr, TRUE);
+  refresh();
+  pen_->AfterCurses();
+}
+
+void Terminal::Send(const std::string& bytes) {
   std::FILE* out = session_->out;
   std::fflush(out);
   size_t done = 0;
@@ -204,6 +224,17 @@ void Terminal::WriteRaw(const std::string& bytes, bool clear_first) {
     }
     done += static_cast<size_t>(n);
   }
+}
+
+void Terminal::WriteRaw(const std::string& bytes, bool clear_first) {
+  Start();
+  if (clear_first) {
+    ClearForCells();
+  } else {
+    Settle(false);
+  }
+  Send(bytes);
+  pen_->Forget();
 }
 
 void Terminal::CellPixels(int& width, int& height) const {
@@ -228,24 +259,6 @@ int Terminal::Columns() const {
   int row_count = 25, column_count = 80;
   WindowSize(ports_.output_fd, row_count, column_count);
   return column_count;
-}
-
-short Terminal::Pair(int foreground, int background) {
-  if (!HasColours()) return 0;
-  if (!HasSixteenColours()) {
-    foreground &= 7;
-    background &= 7;
-  }
-  short& pair = pairs_[static_cast<size_t>(background * 16 + foreground)];
-  if (pair == 0) {
-    if (next_pair_ >= pairs_available_) return 0;
-    auto curses_colour = [](int pc) {
-      return static_cast<short>(kCursesOfPc[pc & 7] + (pc >= 8 ? 8 : 0));
-    };
-    init_pair(next_pair_, curses_colour(foreground), curses_colour(background));
-    pair = next_pair_++;
-  }
-  return pair;
 }
 
 }  // namespace sheetrun::host

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "host/linux/TerminalPen.h"
+
 namespace sheetrun::host {
 
 // Where the terminal is: the user's (standard input and output, $TERM) unless a test or a
@@ -41,10 +43,6 @@ class Terminal {
   int InputFd() const { return ports_.input_fd; }
   int OutputFd() const { return ports_.output_fd; }
 
-  // The colour pair of a PC foreground (0-15) and background (0-15); 0 when the terminal has no
-  // colours or no pairs left. A bright colour needs 16 colours; with 8, the caller shows a bright
-  // foreground in bold and drops the bright background.
-  short Pair(int foreground, int background);
   bool HasColours() const { return colours_ >= 8; }
   bool HasSixteenColours() const { return colours_ >= 16; }
   int Colours() const { return colours_; }
@@ -53,7 +51,15 @@ class Terminal {
   // Counts the moments when what the terminal shows is no longer known (start, resize, return
   // from the shell): the screen then draws every cell again.
   uint64_t Generation() const { return generation_; }
-  void Invalidate() { ++generation_; }
+  void Invalidate();
+
+  // What puts the text screen's cells on the terminal (started terminal only).
+  TerminalPen& Pen() { return *pen_; }
+  // Bytes to the terminal now, past curses.
+  void Send(const std::string& bytes);
+  // Clears the terminal through curses, so that curses knows it holds nothing of its own, for a
+  // screen drawn again from nothing.
+  void ClearForCells();
 
   // A picture (a graph) covers the terminal: the text screen is not drawn until it goes.
   bool PictureShown() const { return picture_shown_; }
@@ -67,14 +73,15 @@ class Terminal {
  private:
   struct Session;  // the curses SCREEN and the files it writes and reads
   void SetModes();
+  // The terminal's own attributes again, and the cursor where curses left it, before curses (or
+  // another program) writes.
+  void Settle(bool place_cursor);
 
   TerminalPorts ports_;
   std::unique_ptr<Session> session_;
   int colours_ = 0;
-  int pairs_available_ = 0;
   bool has_blink_ = false;
-  short next_pair_ = 1;
-  std::array<short, 16 * 16> pairs_{};  // 0: not made yet
+  std::unique_ptr<TerminalPen> pen_;
   uint64_t generation_ = 0;
   bool picture_shown_ = false;
 };
