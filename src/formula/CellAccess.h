@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cells/CellRecord.h"
+#include "cells/LittleEndian.h"
 
 namespace sheetrun::formula {
 
@@ -41,8 +42,8 @@ struct CellRecordView {
   }
   bool IsRun() const { return (flags & cellflag::RunMask) == cellflag::RunMask; }
   bool IsText() const { return Kind() == CellKind::Text || Kind() == CellKind::InlineText; }
-  double Number() const;
-  int32_t LongValue() const;
+  double Number() const { return cells::ReadF64(payload); }
+  int32_t LongValue() const { return cells::ReadI32(payload); }
   // A run's row count (bytes 6-7).
   int RunCount() const { return payload[2] | (payload[3] << 8); }
   // The label prefix code 0..4 of a text cell whose prefix lies in the flags.

@@ -291,6 +291,7 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
     mode_ = EvalMode::Check;
     if (stored && have_formula_cell_) {
       uint32_t packed = PackPosition(formula_position_);
+      KnowFormulaAddress();
       if (!changes_.Insert(formula_column_ - 1, formula_row_, packed)) mode_ = EvalMode::ComputeAll;
     }
   }
@@ -322,10 +323,14 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   if (o == op::Prologue || o == op::IntPrologue) {
     formula_column_ = operand[0] + 1;
     formula_row_ = Int16(operand + 1);
+    formula_address_known_ = true;
     found = cells_.Find(formula_column_, formula_row_, r, p);
   } else {
+    // The own cell's address is only wanted now and then (a run that notes computed cells,
+    // records that move meanwhile): it is looked up from the position when it is.
     p = UnpackPosition(operand[0], Word(operand + 1));
-    found = cells_.At(p, r) && cells_.AddressOf(p, formula_column_, formula_row_);
+    formula_address_known_ = false;
+    found = cells_.At(p, r);
   }
   if (!found || (r.flags & cellflag::Override)) {
     c.pc = body_end;
@@ -447,8 +452,10 @@ void Evaluator::StoreResult() {
   bool empty = stack_.Top() < base_level_ && running_;
   if (empty) v = CellResult{};
   if (cells_.Generation() != formula_generation_) {
+    KnowFormulaAddress();
     CellRecordView r;
-    if (!cells_.Find(formula_column_, formula_row_, r, formula_position_)) {
+    if (!formula_address_known_ ||
+        !cells_.Find(formula_column_, formula_row_, r, formula_position_)) {
       if (!empty && stack_.Top() > 0) stack_.Pop();
       return;
     }
@@ -526,7 +533,15 @@ void Evaluator::BindCode() {
   bound_generation_ = cells_.Generation();
 }
 
+void Evaluator::KnowFormulaAddress() {
+  if (formula_address_known_) return;
+  formula_address_known_ = cells_.AddressOf(formula_position_, formula_column_, formula_row_);
+}
+
 void Evaluator::UnbindCode() {
+  // Records may be about to move: the formula being computed keeps its address, which its
+  // position would no longer tell.
+  if (have_formula_cell_) KnowFormulaAddress();
   for (const BoundOperand& b : bound_) {
     auto page = code_.Page(b.page);
     if (b.at + (b.skip_word ? 10 : 5) > page.size()) continue;

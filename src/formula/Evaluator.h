@@ -177,6 +177,8 @@ class Evaluator {
   // The formula being computed.
   bool have_formula_cell_ = false;
   int formula_column_ = 0, formula_row_ = 0;
+  bool formula_address_known_ = true;
+  void KnowFormulaAddress();
   StorePosition formula_position_;
   uint64_t formula_generation_ = 0;
   size_t body_end_ = 0;

@@ -1,5 +1,7 @@
 #include "formula/StoreCells.h"
 
+#include <cstring>
+
 #include "cells/TextBuilder.h"
 #include "formula/Evaluator.h"
 
@@ -20,7 +22,7 @@ CellRecordView StoreCells::ViewOf(const CellRecord& r) {
   CellRecordView v;
   v.flags = r.flags;
   v.row = r.row;
-  for (int i = 0; i < 8; ++i) v.payload[i] = r.payload[i];
+  std::memcpy(v.payload, r.payload.data(), sizeof v.payload);
   return v;
 }
 
@@ -57,7 +59,10 @@ bool StoreCells::Find(int column, int row, CellRecordView& record, StorePosition
 
 bool StoreCells::At(StorePosition p, CellRecordView& record) {
   if (!Valid(p)) return false;
-  record = ViewOf(store_.RecordAt({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)}));
+  const uint8_t* bytes = store_.Memory().AccessPageForReading(p.page) + p.offset;
+  record.flags = cells::ReadU16(bytes);
+  record.row = cells::ReadI16(bytes + 2);
+  std::memcpy(record.payload, bytes + 4, sizeof record.payload);
   return true;
 }
 
@@ -103,7 +108,33 @@ void StoreCells::StoreResult(StorePosition position, const CellResult& v) {
   cells::StorePosition p{static_cast<int16_t>(position.page),
                          static_cast<int16_t>(position.offset)};
   if (!Valid(position)) return;
-  CellRecord r = store_.RecordAt(p);
+  uint8_t* bytes = store_.Memory().AccessPage(p.page) + p.offset;
+  uint16_t flags = cells::ReadU16(bytes);
+  if (v.type != CellResult::Text && !cells::IsTextKind(flags)) {
+    // A number cell taking a number or an error: no text of its own to give back, so the
+    // flags and the payload are written in place.
+    switch (v.type) {
+      case CellResult::NA:
+      case CellResult::Err:
+        flags = cells::WithState(
+            flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
+        break;
+      case CellResult::Real:
+        flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
+                                cells::CellKind::kNumber);
+        cells::WriteF64(bytes + 4, v.real);
+        break;
+      default:
+        flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
+                                cells::CellKind::kLong);
+        cells::WriteI32(bytes + 4, v.whole);
+        cells::WriteU32(bytes + 8, 0);
+        break;
+    }
+    cells::WriteU16(bytes, flags);
+    return;
+  }
+  CellRecord r = CellRecord::Load(bytes);
   if (v.type == CellResult::NA || v.type == CellResult::Err) {
     r.flags = cells::WithState(
         r.flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
@@ -111,7 +142,7 @@ void StoreCells::StoreResult(StorePosition position, const CellResult& v) {
     return;
   }
   if (cells::CellTextStore::OwnsChunks(r)) store_.Texts().Release(r);
-  uint16_t flags = cells::WithState(r.flags, cells::ValueState::kPlain);
+  flags = cells::WithState(r.flags, cells::ValueState::kPlain);
   switch (v.type) {
     case CellResult::Integer:
     case CellResult::Long:
