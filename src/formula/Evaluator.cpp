@@ -20,16 +20,59 @@ namespace {
 
 using namespace code_bytes;
 
-struct DecomposedTable {
-  std::array<Decomposed, op::Count> entries{};
-  std::array<bool, op::Count> valid{};
-  DecomposedTable() {
-    for (uint16_t o = 256; o < op::Count; ++o) valid[o] = Decompose(o, entries[o]);
-  }
+// What the run loop does with each opcode, decided once: its operand's size and whether it is a
+// prologue, a control step, a fused step (pushing its operand, then a base step) or a plain one.
+struct Step {
+  enum Action : uint8_t {
+    kExecute,
+    kPrologue,
+    kEnd,
+    kLeave,
+    kEof,
+    kFusedConstant,
+    kFusedCell,
+    kFusedSwap,
+  };
+  uint8_t size = 0;  // operand bytes, or kVariableOperand
+  Action action = kExecute;
+  uint8_t need = 2;  // values the fused step's base step takes
+  Decomposed fused;
 };
 
-const DecomposedTable& Fused() {
-  static const DecomposedTable table;
+const std::array<Step, op::Count>& Steps() {
+  static const std::array<Step, op::Count> table = [] {
+    std::array<Step, op::Count> t{};
+    for (uint16_t o = 0; o < op::Count; ++o) {
+      Step& s = t[o];
+      s.size = kOperandBytes[o];
+      switch (o) {
+        case op::Prologue:
+        case op::IntPrologue:
+        case op::BoundPrologue:
+        case op::BoundIntPrologue:
+          s.action = Step::kPrologue;
+          continue;
+        case op::End:
+          s.action = Step::kEnd;
+          continue;
+        case op::Leave:
+          s.action = Step::kLeave;
+          continue;
+        case op::Eof:
+          s.action = Step::kEof;
+          continue;
+        default:
+          break;
+      }
+      if (o >= 256 && Decompose(o, s.fused)) {
+        s.action = s.fused.source == Source::Constant ? Step::kFusedConstant
+                   : s.fused.source == Source::Cell   ? Step::kFusedCell
+                                                      : Step::kFusedSwap;
+        s.need = (s.fused.base == op::Neg || s.fused.base == op::Not) ? 1 : 2;
+      }
+    }
+    return t;
+  }();
   return table;
 }
 
@@ -81,7 +124,7 @@ Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code
       code_(code),
       env_(std::move(env)),
       check_classes_(CheckClasses()) {
-  Fused();
+  Steps();
 }
 
 // ---- stack helpers ------------------------------------------------------------------------
@@ -202,29 +245,38 @@ void Evaluator::AbandonFormula(Cursor& c) {
 }
 
 void Evaluator::Run(Cursor& c) {
-  const auto& fused = Fused();
+  const std::array<Step, op::Count>& steps = Steps();
   for (;;) {
     if (leave_) return;
-    if (c.pc + 2 > c.size) return;
-    size_t at = c.pc;
-    uint16_t o = Word(c.base + at);
+    const size_t at = c.pc;
+    if (at + 2 > c.size) return;
+    const uint16_t o = Word(c.base + at);
+    if (o >= op::Count) {  // no operand, no effect
+      c.pc = at + 2;
+      continue;
+    }
+    const Step& step = steps[o];
     const uint8_t* operand = c.base + at + 2;
-    size_t n = OperandSize(o, operand, c.size - at - 2);
+    if (step.action == Step::kPrologue) {
+      // The prologue reads its own operands and places the cursor.
+      if (in_expression_ || at + 7 > c.size || !Prologue(c, o, at)) return;
+      continue;
+    }
+    const size_t available = c.size - at - 2;
+    size_t n = step.size;
+    if (n == kVariableOperand)
+      n = VariableOperandSize(o, operand, available);
+    else if (n > available)
+      n = SIZE_MAX;
     if (n == SIZE_MAX) return;  // code cut short: end the run
     c.pc = at + 2 + n;
-    switch (o) {
-      case op::Prologue:
-      case op::IntPrologue:
-      case op::BoundPrologue:
-      case op::BoundIntPrologue:
-        if (in_expression_ || !Prologue(c, o, at)) return;
-        continue;
-      case op::End:
+    switch (step.action) {
+      case Step::kEnd:
         if (!in_expression_) StorePending();
         return;
-      case op::Leave:
+      case Step::kLeave:
         return;
-      case op::Eof: {
+      case Step::kEof: {
         if (c.page == 0xFFFF || ++page_changes_ > code_.PageCount()) return;
         uint16_t next = Word(operand);
         auto page = code_.Page(next);
@@ -236,51 +288,57 @@ void Evaluator::Run(Cursor& c) {
         break;
     }
     if (mode_ == EvalMode::Check) continue;  // code outside a formula: nothing to compute
-    if (o >= 256 && o < op::Count && fused.valid[o]) {
-      const Decomposed& d = fused.entries[o];
-      if (d.source == Source::Constant) {
-        if (!CanPush()) {
-          AbandonFormula(c);
-          continue;
-        }
-        if (d.operand == OperandKind::Text) {
-          if (!PushText(
-                  std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) {
-            AbandonFormula(c);
-            continue;
-          }
-        } else {
-          ValueLevel& l = stack_.Push();
-          if (d.operand == OperandKind::Real)
-            PushedReal(l, Double(operand));
-          else if (d.operand == OperandKind::Long)
-            SetLong(l, Long32(operand));
-          else
-            SetInteger(l, Int16(operand));
-        }
-      } else if (d.source == Source::Cell) {
-        bool ok;
-        if (d.operand == OperandKind::CellPosition)
-          ok = FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), d.fetch);
-        else
-          ok = FetchAddress(
-              operand[0] + 1,
-              Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? row_offset_ : 0),
-              d.fetch);
-        if (!ok) {
-          AbandonFormula(c);
-          continue;
-        }
-      }
-      if (!Need(d.base == op::Neg || d.base == op::Not ? 1 : 2)) {
+    if (step.action == Step::kExecute) {
+      if (!Execute(c, o, operand, n)) return;
+      continue;
+    }
+    const Decomposed& d = step.fused;
+    if (step.action == Step::kFusedConstant) {
+      if (!CanPush()) {
         AbandonFormula(c);
         continue;
       }
-      if (d.reversed) SwapTop();
-      if (!Execute(c, d.base, operand, 0)) return;
+      if (d.operand == OperandKind::Text) {
+        if (!PushText(
+                std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) {
+          AbandonFormula(c);
+          continue;
+        }
+      } else {
+        ValueLevel& l = stack_.Push();
+        if (d.operand == OperandKind::Real)
+          PushedReal(l, Double(operand));
+        else if (d.operand == OperandKind::Long)
+          SetLong(l, Long32(operand));
+        else
+          SetInteger(l, Int16(operand));
+      }
+    } else if (step.action == Step::kFusedCell) {
+      bool ok;
+      if (d.operand == OperandKind::CellPosition)
+        ok = FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), d.fetch);
+      else
+        ok = FetchAddress(
+            operand[0] + 1,
+            Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? row_offset_ : 0),
+            d.fetch);
+      if (!ok) {
+        AbandonFormula(c);
+        continue;
+      }
+    }
+    if (!Need(step.need)) {
+      AbandonFormula(c);
       continue;
     }
-    if (!Execute(c, o, operand, n)) return;
+    if (d.reversed) SwapTop();
+    if (d.base >= op::Add && d.base <= op::Pow) {
+      if (Arithmetic(d.base) == Fault::Abandon) AbandonFormula(c);
+    } else if (d.base >= op::Eq && d.base <= op::Gt) {
+      Compare(d.base);
+    } else if (!Execute(c, d.base, operand, 0)) {
+      return;
+    }
   }
 }
 
@@ -330,7 +388,12 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
     // records that move meanwhile): it is looked up from the position when it is.
     p = UnpackPosition(operand[0], Word(operand + 1));
     formula_address_known_ = false;
-    found = cells_.At(p, r);
+    if (const uint8_t* bytes = cells_.RecordBytes(p)) {
+      r.flags = cells::ReadU16(bytes);
+      found = true;
+    } else {
+      found = cells_.At(p, r);
+    }
   }
   if (!found || (r.flags & cellflag::Override)) {
     c.pc = body_end;
@@ -416,7 +479,7 @@ bool Evaluator::StorePending() {
 
 namespace {
 
-CellResult ResultOf(const cells::ValueStack& s) {
+inline CellResult ResultOf(const cells::ValueStack& s) {
   CellResult v;
   if (s.Top() < 1) return v;
   const ValueLevel& l = s.TopLevel();
@@ -448,9 +511,8 @@ CellResult ResultOf(const cells::ValueStack& s) {
 }  // namespace
 
 void Evaluator::StoreResult() {
-  CellResult v = ResultOf(stack_);
-  bool empty = stack_.Top() < base_level_ && running_;
-  if (empty) v = CellResult{};
+  const bool empty = stack_.Top() < base_level_ && running_;
+  const CellResult v = empty ? CellResult{} : ResultOf(stack_);
   if (cells_.Generation() != formula_generation_) {
     KnowFormulaAddress();
     CellRecordView r;
@@ -461,7 +523,8 @@ void Evaluator::StoreResult() {
     }
     formula_generation_ = cells_.Generation();
   }
-  cells_.StoreResult(formula_position_, v);
+  uint8_t* bytes = cells_.WritableRecordBytes(formula_position_);
+  if (bytes == nullptr || !StoreNumberInPlace(bytes, v)) cells_.StoreResult(formula_position_, v);
   if (!empty && stack_.Top() > 0) stack_.Pop();
 }
 
@@ -598,6 +661,25 @@ bool Evaluator::FetchAddress(int column, int row, Fetch fetch) {
 
 bool Evaluator::FetchPosition(StorePosition p, Fetch fetch) {
   CellRecordView r;
+  if (const uint8_t* bytes = cells_.RecordBytes(p)) {
+    const uint16_t flags = cells::ReadU16(bytes);
+    // The common case first: a plain number or long integer, fetched as a number.
+    if ((flags & (cellflag::StateMask | cellflag::KindMask)) <= (1u << cellflag::KindShift) &&
+        fetch != Fetch::Logical && CanPush()) {
+      ValueLevel& l = stack_.Push();
+      if ((flags & cellflag::KindMask) == 0) {
+        PushedReal(l, cells::ReadF64(bytes + 4));
+        if (integer_mode_) ToLong(l);
+      } else {
+        SetLong(l, cells::ReadI32(bytes + 4));
+      }
+      return true;
+    }
+    r.flags = flags;
+    r.row = cells::ReadI16(bytes + 2);
+    std::memcpy(r.payload, bytes + 4, sizeof r.payload);
+    return FetchRecord(true, r, p, fetch);
+  }
   bool found = cells_.At(p, r);
   return FetchRecord(found, r, p, fetch);
 }
@@ -700,6 +782,24 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
   ValueLevel& a = stack_.Level(t - 1);
   const ValueLevel& b = stack_.Level(t);
   Fault fault = Fault::None;
+  // Two numbers, at least one of them a Real: the common case of worksheet formulas, done in
+  // Real as below without going through the tests for the other types.
+  constexpr uint32_t kReals = (1u << 6) | (1u << 8);
+  constexpr uint32_t kNumbers = kReals | (1u << 0) | (1u << 2);
+  const uint32_t ta = 1u << (static_cast<unsigned>(a.type) & 31),
+                 tb = 1u << (static_cast<unsigned>(b.type) & 31);
+  if (o != op::Pow && (ta & kNumbers) && (tb & kNumbers) && ((ta | tb) & kReals)) {
+    const double x = NumberOf(a), y = NumberOf(b);
+    const double r = o == op::Add ? x + y : o == op::Sub ? x - y : o == op::Mul ? x * y : x / y;
+    if (std::isfinite(r)) {
+      SetReal(a, r);
+    } else {
+      SetErr(a);
+      fault = (o == op::Div) ? Fault::Resume : Fault::Abandon;
+    }
+    stack_.Pop();
+    return fault;
+  }
   if (a.type == ValueType::kERR || b.type == ValueType::kERR)
     SetErr(a);
   else if (a.type == ValueType::kNA || b.type == ValueType::kNA)

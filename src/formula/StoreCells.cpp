@@ -41,13 +41,6 @@ void StoreCells::ReturnToAddressForm() {
   ++generation_;
 }
 
-bool StoreCells::Valid(StorePosition p) const {
-  if (p.offset % cells::kRecordBytes != 0 || p.offset > cells::kLastRecordOffset) return false;
-  int32_t linear =
-      cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
-  return linear >= 0 && linear < store_.RecordCount();
-}
-
 bool StoreCells::Find(int column, int row, CellRecordView& record, StorePosition& position) {
   cells::ReadOnlySection quiet(store_.Memory());
   if (!store_.FindCell(column, row)) return false;
@@ -109,31 +102,7 @@ void StoreCells::StoreResult(StorePosition position, const CellResult& v) {
                          static_cast<int16_t>(position.offset)};
   if (!Valid(position)) return;
   uint8_t* bytes = store_.Memory().AccessPage(p.page) + p.offset;
-  uint16_t flags = cells::ReadU16(bytes);
-  if (v.type != CellResult::Text && !cells::IsTextKind(flags)) {
-    // A number cell taking a number or an error: no text of its own to give back, so the
-    // flags and the payload are written in place.
-    switch (v.type) {
-      case CellResult::NA:
-      case CellResult::Err:
-        flags = cells::WithState(
-            flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
-        break;
-      case CellResult::Real:
-        flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
-                                cells::CellKind::kNumber);
-        cells::WriteF64(bytes + 4, v.real);
-        break;
-      default:
-        flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
-                                cells::CellKind::kLong);
-        cells::WriteI32(bytes + 4, v.whole);
-        cells::WriteU32(bytes + 8, 0);
-        break;
-    }
-    cells::WriteU16(bytes, flags);
-    return;
-  }
+  if (StoreNumberInPlace(bytes, v)) return;
   CellRecord r = CellRecord::Load(bytes);
   if (v.type == CellResult::NA || v.type == CellResult::Err) {
     r.flags = cells::WithState(
@@ -142,7 +111,7 @@ void StoreCells::StoreResult(StorePosition position, const CellResult& v) {
     return;
   }
   if (cells::CellTextStore::OwnsChunks(r)) store_.Texts().Release(r);
-  flags = cells::WithState(r.flags, cells::ValueState::kPlain);
+  uint16_t flags = cells::WithState(r.flags, cells::ValueState::kPlain);
   switch (v.type) {
     case CellResult::Integer:
     case CellResult::Long:
