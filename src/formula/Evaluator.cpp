@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "formula/CellLocator.h"
 #include "formula/CodeBytes.h"
 #include "formula/FloatFault.h"
 #include "formula/FunctionTable.h"
@@ -544,6 +545,7 @@ void Evaluator::BindCode() {
     UnbindCode();
   }
   bound_.clear();
+  const CellLocator cells(cells_);
   CodePosition at = code_.Start();
   auto page = code_.Page(at.page);
   size_t pc = 0;
@@ -565,11 +567,11 @@ void Evaluator::BindCode() {
     uint16_t b = BoundForm(o);
     OperandKind k = KindOf(o);
     if (b && (k == OperandKind::CellAddress || k == OperandKind::Prologue)) {
-      CellRecordView r;
       StorePosition sp;
+      bool run;
       int col = p[2] + 1;
       int16_t row = Int16(p + 3);
-      if (cells_.Find(col, row, r, sp) && !r.IsRun()) {
+      if (cells.Find(col, row, sp, run) && !run) {
         bound_.push_back({at.page, static_cast<uint32_t>(pc), p[2], row, false});
         PutWord(p, b);
         uint32_t packed = PackPosition(sp);
@@ -579,10 +581,10 @@ void Evaluator::BindCode() {
     }
     if (k == OperandKind::Prologue && (Word(p + 5) & 0x8000)) {
       uint8_t* implicit = p + 7;
-      CellRecordView r;
       StorePosition sp;
+      bool run;
       int16_t row = Int16(implicit + 1);
-      if (cells_.Find(implicit[0] + 1, row, r, sp) && !r.IsRun()) {
+      if (cells.Find(implicit[0] + 1, row, sp, run) && !run) {
         bound_.push_back({at.page, static_cast<uint32_t>(pc), implicit[0], row, true});
         PutWord(p + 5, static_cast<uint16_t>((Word(p + 5) & 0x3FFF) | 0x4000));
         uint32_t packed = PackPosition(sp);

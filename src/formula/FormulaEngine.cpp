@@ -59,6 +59,8 @@ bool FormulaEngine::LoadFormulas(std::span<const LoadedFormula> formulas) {
     r.SetWord(3, at.page);
     store_.WriteRecordAt(store_.Found().Position(), r);
   }
+  // Bound now rather than at the first recalculation, which then costs what every later one does.
+  evaluator_.BindCode();
   return true;
 }
 
