@@ -1,9 +1,11 @@
 #include "formula/Evaluator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "formula/CellLocator.h"
+#include "formula/CheckClasses.h"
 #include "formula/CodeBytes.h"
 #include "formula/FloatFault.h"
 #include "formula/FunctionTable.h"
@@ -85,37 +87,6 @@ void PushedReal(ValueLevel& l, double v) {
     SetErr(l);
 }
 
-bool IsVolatile(uint16_t o) {
-  return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).is_volatile;
-}
-
-// What check mode tests of each opcode's operand.
-enum CheckClass : uint8_t { kNoCheck, kCheckAddress, kCheckPosition, kCheckRange, kCheckVolatile };
-
-const std::array<uint8_t, op::Count>& CheckClasses() {
-  static const std::array<uint8_t, op::Count> table = [] {
-    std::array<uint8_t, op::Count> t{};
-    for (uint16_t o = 0; o < op::Count; ++o) {
-      switch (KindOf(o)) {
-        case OperandKind::CellAddress:
-          t[o] = (o == op::CellErr || o == op::StoreAt) ? kNoCheck : kCheckAddress;
-          break;
-        case OperandKind::CellPosition:
-          t[o] = kCheckPosition;
-          break;
-        case OperandKind::Range:
-          t[o] = kCheckRange;
-          break;
-        default:
-          t[o] = IsVolatile(o) ? kCheckVolatile : kNoCheck;
-          break;
-      }
-    }
-    return t;
-  }();
-  return table;
-}
-
 }  // namespace
 
 Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code,
@@ -182,6 +153,7 @@ void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
   range_work_ = 0;
   page_changes_ = 0;
   computed_ = 0;
+  prologues_ = 0;
   int saved_offset = row_offset_;
   row_offset_ = 0;
   Run(c);
@@ -345,7 +317,7 @@ void Evaluator::Run(Cursor& c) {
 
 bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   bool stored = StorePending();
-  if (stored && single_formula_) return false;
+  if (single_formula_ && prologues_++ > 0) return false;
   if (mode_ == EvalMode::ComputeOne) {
     mode_ = EvalMode::Check;
     if (stored && have_formula_cell_) {
@@ -421,16 +393,16 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
 bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
   if (o >= op::Count) return false;
   switch (check_classes_[o]) {
-    case kCheckAddress:
+    case CheckClass::kAddress:
       return changes_.HasAddress(operand[0], Int16(operand + 1));
-    case kCheckPosition:
+    case CheckClass::kPosition:
       return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
-    case kCheckRange: {
+    case CheckClass::kRange: {
       int16_t r[4];
       ReadRange(operand, r);
       return changes_.AnyInRange(r[0], r[1], r[2], r[3]);
     }
-    case kCheckVolatile:
+    case CheckClass::kVolatile:
       return true;
     default:
       return false;
@@ -455,7 +427,8 @@ bool Evaluator::CheckBody(Cursor& c, size_t body_end) {
     const uint8_t* p = c.base + pc + 2;
     size_t n = OperandSize(o, p, body_end - pc - 2);
     if (n == SIZE_MAX) return false;
-    if (o < op::Count && check_classes_[o] != kNoCheck && OperandMatches(o, p)) return true;
+    if (o < op::Count && check_classes_[o] != CheckClass::kNone && OperandMatches(o, p))
+      return true;
     pc += 2 + n;
   }
   return false;
@@ -598,6 +571,24 @@ void Evaluator::BindCode() {
   bound_generation_ = cells_.Generation();
 }
 
+bool Evaluator::BoundAddressAt(uint16_t page, uint32_t at, bool implicit, uint8_t& column_byte,
+                               int16_t& row) const {
+  // Binding walks the code in its order, so the list is in that order: pages downward, places
+  // upward, a prologue's own cell before its implicit operand.
+  const auto order = [](uint16_t p, uint32_t a, bool i) {
+    return (uint64_t{static_cast<uint16_t>(CodeArea::kFirstPage - p)} << 33) | (uint64_t{a} << 1) |
+           (i ? 1u : 0u);
+  };
+  const uint64_t wanted = order(page, at, implicit);
+  auto it = std::lower_bound(
+      bound_.begin(), bound_.end(), wanted,
+      [&](const BoundOperand& b, uint64_t w) { return order(b.page, b.at, b.skip_word) < w; });
+  if (it == bound_.end() || order(it->page, it->at, it->skip_word) != wanted) return false;
+  column_byte = it->column;
+  row = it->row;
+  return true;
+}
+
 void Evaluator::KnowFormulaAddress() {
   if (formula_address_known_) return;
   formula_address_known_ = cells_.AddressOf(formula_position_, formula_column_, formula_row_);
@@ -629,23 +620,7 @@ void Evaluator::UnbindCode() {
 // ---- cells --------------------------------------------------------------------------------
 
 void Evaluator::ReadRange(const uint8_t* operand, int16_t r[4]) const {
-  int c1 = operand[0] + 1, c2 = operand[1] + 1;
-  int r1 = Int16(operand + 2), r2 = Int16(operand + 4);
-  if (r2 <= 0) r2 = cells_.LastRow();
-  // A first row of 0 is a range whose rows were all deleted: no range, which the using
-  // function turns into ERR.
-  if (r1 == 0) {
-    r[0] = static_cast<int16_t>(c1 < c2 ? c1 : c2);
-    r[2] = static_cast<int16_t>(c1 < c2 ? c2 : c1);
-    r[1] = 0;
-    r[3] = static_cast<int16_t>(r2);
-    return;
-  }
-  if (r1 < 0) r1 = cells_.LastRow();
-  r[0] = static_cast<int16_t>(c1 < c2 ? c1 : c2);
-  r[2] = static_cast<int16_t>(c1 < c2 ? c2 : c1);
-  r[1] = static_cast<int16_t>(r1 < r2 ? r1 : r2);
-  r[3] = static_cast<int16_t>(r1 < r2 ? r2 : r1);
+  ReadRangeOperand(operand, cells_.LastRow(), r);
 }
 
 bool Evaluator::FetchAddress(int column, int row, Fetch fetch) {
