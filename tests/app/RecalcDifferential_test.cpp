@@ -35,14 +35,30 @@ class Random {
   int Below(int n) { return static_cast<int>(engine_() % static_cast<uint32_t>(n)); }
   bool OneIn(int n) { return Below(n) == 0; }
   std::string Column() { return std::string(1, kColumns[Below(6)]); }
-  std::string AnyColumn() { return std::string(1, static_cast<char>('A' + Below(7))); }
   std::string Row() { return std::to_string(1 + Below(kRows)); }
-  std::string Cell() { return AnyColumn() + Row(); }
+  // Any cell of the sheet, or mostly an input cell.
+  std::string Cell() { return std::string(1, static_cast<char>('A' + Below(7))) + Row(); }
+  std::string Input() { return OneIn(5) ? Cell() : "A" + Row(); }
+  // A cell that a formula at (column, row) reads: mostly one before it, so that the sheet has
+  // long chains and only now and then a circle.
+  std::string Before(int column, int row) {
+    if (OneIn(12) || (column == 1 && row == 1)) return Cell();
+    const int r = 1 + Below(row);
+    const int c = r < row ? Below(7) : Below(column);
+    return std::string(1, static_cast<char>('A' + c)) + std::to_string(r);
+  }
+  std::string RangeBefore(int row) {
+    const int c1 = Below(3), c2 = c1 + Below(3);
+    const int r1 = 1 + Below(row), r2 = std::min(row, r1 + Below(6));
+    if (OneIn(10)) return Range();
+    return std::string(1, static_cast<char>('A' + c1)) + std::to_string(r1) + ".." +
+           std::string(1, static_cast<char>('A' + c2)) + std::to_string(r2);
+  }
   std::string Range() {
-    const int c1 = Below(7), c2 = c1 + Below(3);
+    const int c1 = Below(7), c2 = std::min(6, c1 + Below(3));
     const int r1 = 1 + Below(kRows), r2 = r1 + Below(6);
     return std::string(1, static_cast<char>('A' + c1)) + std::to_string(r1) + ".." +
-           std::string(1, static_cast<char>('A' + std::min(c2, 6))) + std::to_string(r2);
+           std::string(1, static_cast<char>('A' + c2)) + std::to_string(r2);
   }
   std::string Number() { return std::to_string(Below(40) - 5); }
 
@@ -50,36 +66,38 @@ class Random {
   std::mt19937 engine_;
 };
 
-std::string RandomFormula(Random& r) {
+std::string RandomFormula(Random& r, int column, int row) {
+  const auto cell = [&] { return r.Before(column, row); };
+  const auto range = [&] { return r.RangeBefore(row); };
   switch (r.Below(14)) {
     case 0:
-      return "+" + r.Cell();
+      return "+" + cell();
     case 1:
-      return "+" + r.Cell() + "*2+" + r.Cell();
+      return "+" + cell() + "*2+" + cell();
     case 2:
-      return "@SUM(" + r.Range() + ")";
+      return "@SUM(" + range() + ")";
     case 3:
-      return "@MAX(" + r.Range() + ")-@MIN(" + r.Range() + ")";
+      return "@MAX(" + range() + ")-@MIN(" + range() + ")";
     case 4:
-      return "@COUNT(" + r.Range() + ")+" + r.Cell();
+      return "@COUNT(" + range() + ")+" + cell();
     case 5:
-      return "@IF(" + r.Cell() + ">5," + r.Cell() + "," + r.Cell() + "-1)";
+      return "@IF(" + cell() + ">5," + cell() + "," + cell() + "-1)";
     case 6:
-      return "@ROUND(" + r.Cell() + "/3,1)";
+      return "@ROUND(" + cell() + "/3,1)";
     case 7:
-      return "@ROUND(@RAND*100,0)+" + r.Cell();
+      return "@ROUND(@RAND*100,0)+" + cell();
     case 8:
-      return "@INDEX(" + r.Range() + ",0,0)+@AVG(" + r.Range() + ")";
+      return "@INDEX(" + range() + ",0,0)+@AVG(" + range() + ")";
     case 9:
       return "+<<APP>>" + r.Cell();
     case 10:
       return r.Number();
     case 11:
-      return "+" + r.Cell() + "+" + r.Cell() + "+" + r.Cell();
+      return "+" + cell() + "+" + cell() + "+" + cell();
     case 12:
-      return "@ISERR(" + r.Cell() + ")+@ABS(" + r.Cell() + ")";
+      return "@ISERR(" + cell() + ")+@ABS(" + cell() + ")";
     default:
-      return "@SUM(" + r.Range() + ")/@MAX(1,@COUNT(" + r.Range() + "))";
+      return "@SUM(" + range() + ")/@MAX(1,@COUNT(" + range() + "))";
   }
 }
 
@@ -87,8 +105,10 @@ std::string RandomSource(Random& r) {
   std::string s = "input A1..A" + std::to_string(kRows) + "\n";
   if (r.OneIn(2)) s += "set iterations = " + std::to_string(2 + r.Below(4)) + "\n";
   for (int row = 1; row <= kRows; ++row)
-    for (const char* c = kColumns; *c; ++c)
-      if (!r.OneIn(5)) s += std::string(1, *c) + std::to_string(row) + ": " + RandomFormula(r) + "\n";
+    for (int column = 1; column <= 6; ++column)
+      if (!r.OneIn(5))
+        s += std::string(1, kColumns[column - 1]) + std::to_string(row) + ": " +
+             RandomFormula(r, column, row) + "\n";
   s += "input " + r.Column() + std::to_string(kRows + 1) + ".." + r.Column() +
        std::to_string(kRows + 3) + "\n";
   s += "name \\A J1\nJ1: '{LET " + r.Cell() + "," + r.Number() + "}{RECALC " + r.Range() +
@@ -98,7 +118,7 @@ std::string RandomSource(Random& r) {
 
 // Keys for one step of what a user does.
 std::string RandomStep(Random& r, bool& saved) {
-  const std::string go = "{GOTO}" + r.Cell() + "~";
+  const std::string go = "{GOTO}" + r.Input() + "~";
   switch (r.Below(20)) {
     case 0:
       return "{CALC}";
@@ -106,7 +126,7 @@ std::string RandomStep(Random& r, bool& saved) {
       // More entries than the table of changed cells holds, or fewer, under manual recalculation.
       std::string keys = "/WGRM";
       const int n = r.OneIn(2) ? 1 + r.Below(8) : 28 + r.Below(8);
-      for (int i = 0; i < n; ++i) keys += "{GOTO}" + r.Cell() + "~" + r.Number() + "~";
+      for (int i = 0; i < n; ++i) keys += "{GOTO}" + r.Input() + "~" + r.Number() + "~";
       return keys + (r.OneIn(3) ? "/WGRA" : "{CALC}/WGRA");
     }
     case 2:
@@ -135,7 +155,7 @@ std::string RandomStep(Random& r, bool& saved) {
     case 12:
       return go + "{EDIT}{BACKSPACE}" + std::to_string(r.Below(9)) + "~";
     default:
-      return (r.OneIn(2) ? "{GOTO}A" + r.Row() + "~" : go) + r.Number() + "~";
+      return go + r.Number() + "~";
   }
 }
 
