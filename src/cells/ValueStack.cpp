@@ -40,27 +40,6 @@ void ValueStack::SetTop(int level) {
   top_ = level;
 }
 
-ValueLevel& ValueStack::Level(int level) {
-  if (level < 0 || level > kMaxLevel) Fail("Level");
-  return levels_[static_cast<size_t>(level)];
-}
-
-const ValueLevel& ValueStack::Level(int level) const {
-  if (level < 0 || level > kMaxLevel) Fail("Level");
-  return levels_[static_cast<size_t>(level)];
-}
-
-ValueLevel& ValueStack::Push() {
-  if (top_ >= kMaxLevel) Fail("Push");
-  ++top_;
-  return levels_[static_cast<size_t>(top_)];
-}
-
-void ValueStack::Pop() {
-  if (top_ <= 0) Fail("Pop");
-  --top_;
-}
-
 int ValueStack::RoomFor(int level) const {
   for (int i = level - 1; i >= 1; --i) {
     const ValueLevel& l = levels_[static_cast<size_t>(i)];

@@ -55,17 +55,30 @@ class ValueStack {
   void SetTop(int level);
 
   // Levels 0..kMaxLevel; anything else is an internal error.
-  ValueLevel& Level(int level);
-  const ValueLevel& Level(int level) const;
+  ValueLevel& Level(int level) {
+    if (level < 0 || level > kMaxLevel) Fail("Level");
+    return levels_[static_cast<size_t>(level)];
+  }
+  const ValueLevel& Level(int level) const {
+    if (level < 0 || level > kMaxLevel) Fail("Level");
+    return levels_[static_cast<size_t>(level)];
+  }
   ValueLevel& TopLevel() { return Level(top_); }
   const ValueLevel& TopLevel() const { return Level(top_); }
 
   // Pushes one level (its record as left behind by earlier use) and returns it; past level 50
   // it is an internal error.
-  ValueLevel& Push();
+  ValueLevel& Push() {
+    if (top_ >= kMaxLevel) Fail("Push");
+    ++top_;
+    return levels_[static_cast<size_t>(top_)];
+  }
   // Pops one level; below level 0 it is an internal error, which ends the program as the
   // stack-level check would for a negative level.
-  void Pop();
+  void Pop() {
+    if (top_ <= 0) Fail("Pop");
+    --top_;
+  }
 
   // Where a new Text at `level` starts: the end of the nearest Text below it, or 0.
   int RoomFor(int level) const;

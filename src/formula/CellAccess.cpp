@@ -4,17 +4,6 @@
 
 namespace sheetrun::formula {
 
-double CellRecordView::Number() const {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | payload[i];
-  return std::bit_cast<double>(bits);
-}
-
-int32_t CellRecordView::LongValue() const {
-  return static_cast<int32_t>(uint32_t{payload[0]} | (uint32_t{payload[1]} << 8) |
-                              (uint32_t{payload[2]} << 16) | (uint32_t{payload[3]} << 24));
-}
-
 bool ParseCellAddress(std::string_view t, int last_column, int last_row, int& column, int& row) {
   size_t i = 0;
   if (i < t.size() && t[i] == '$') ++i;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cells/CellRecord.h"
+#include "cells/LittleEndian.h"
 
 namespace sheetrun::formula {
 
@@ -41,8 +42,8 @@ struct CellRecordView {
   }
   bool IsRun() const { return (flags & cellflag::RunMask) == cellflag::RunMask; }
   bool IsText() const { return Kind() == CellKind::Text || Kind() == CellKind::InlineText; }
-  double Number() const;
-  int32_t LongValue() const;
+  double Number() const { return cells::ReadF64(payload); }
+  int32_t LongValue() const { return cells::ReadI32(payload); }
   // A run's row count (bytes 6-7).
   int RunCount() const { return payload[2] | (payload[3] << 8); }
   // The label prefix code 0..4 of a text cell whose prefix lies in the flags.
@@ -75,9 +76,45 @@ struct CellResult {
   std::string_view text;
 };
 
+// A number or error result written over a record that holds no text of its own (the record's
+// 12 bytes in the store's format): the flags and the payload change in place. False, and
+// nothing written, for a text result or a record of a text kind, which go through the text
+// storage instead.
+inline bool StoreNumberInPlace(uint8_t* record, const CellResult& v) {
+  uint16_t flags = cells::ReadU16(record);
+  if (v.type == CellResult::Text || cells::IsTextKind(flags)) return false;
+  switch (v.type) {
+    case CellResult::NA:
+    case CellResult::Err:
+      flags = cells::WithState(
+          flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
+      break;
+    case CellResult::Real:
+      flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
+                              cells::CellKind::kNumber);
+      cells::WriteF64(record + 4, v.real);
+      break;
+    default:
+      flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
+                              cells::CellKind::kLong);
+      cells::WriteI32(record + 4, v.whole);
+      cells::WriteU32(record + 8, 0);
+      break;
+  }
+  cells::WriteU16(record, flags);
+  return true;
+}
+
 class CellAccess {
  public:
   virtual ~CellAccess() = default;
+
+  // The 12 bytes of the record at a position taken from Find under the current generation, in
+  // the store's format, for reading; null when the position holds no record or the store keeps
+  // no such bytes (the caller then goes through At). Valid until the next call of this
+  // interface. The writable form marks the record's page as changed.
+  virtual const uint8_t* RecordBytes(StorePosition /*position*/) { return nullptr; }
+  virtual uint8_t* WritableRecordBytes(StorePosition /*position*/) { return nullptr; }
 
   // Looks up a key column (1..798) and row; false when there is no record (a run covering the
   // row counts as found).

@@ -1,8 +1,11 @@
 #include "formula/Evaluator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "formula/CellLocator.h"
+#include "formula/CheckClasses.h"
 #include "formula/CodeBytes.h"
 #include "formula/FloatFault.h"
 #include "formula/FunctionTable.h"
@@ -20,16 +23,59 @@ namespace {
 
 using namespace code_bytes;
 
-struct DecomposedTable {
-  std::array<Decomposed, op::Count> entries{};
-  std::array<bool, op::Count> valid{};
-  DecomposedTable() {
-    for (uint16_t o = 256; o < op::Count; ++o) valid[o] = Decompose(o, entries[o]);
-  }
+// What the run loop does with each opcode, decided once: its operand's size and whether it is a
+// prologue, a control step, a fused step (pushing its operand, then a base step) or a plain one.
+struct Step {
+  enum Action : uint8_t {
+    kExecute,
+    kPrologue,
+    kEnd,
+    kLeave,
+    kEof,
+    kFusedConstant,
+    kFusedCell,
+    kFusedSwap,
+  };
+  uint8_t size = 0;  // operand bytes, or kVariableOperand
+  Action action = kExecute;
+  uint8_t need = 2;  // values the fused step's base step takes
+  Decomposed fused;
 };
 
-const DecomposedTable& Fused() {
-  static const DecomposedTable table;
+const std::array<Step, op::Count>& Steps() {
+  static const std::array<Step, op::Count> table = [] {
+    std::array<Step, op::Count> t{};
+    for (uint16_t o = 0; o < op::Count; ++o) {
+      Step& s = t[o];
+      s.size = kOperandBytes[o];
+      switch (o) {
+        case op::Prologue:
+        case op::IntPrologue:
+        case op::BoundPrologue:
+        case op::BoundIntPrologue:
+          s.action = Step::kPrologue;
+          continue;
+        case op::End:
+          s.action = Step::kEnd;
+          continue;
+        case op::Leave:
+          s.action = Step::kLeave;
+          continue;
+        case op::Eof:
+          s.action = Step::kEof;
+          continue;
+        default:
+          break;
+      }
+      if (o >= 256 && Decompose(o, s.fused)) {
+        s.action = s.fused.source == Source::Constant ? Step::kFusedConstant
+                   : s.fused.source == Source::Cell   ? Step::kFusedCell
+                                                      : Step::kFusedSwap;
+        s.need = (s.fused.base == op::Neg || s.fused.base == op::Not) ? 1 : 2;
+      }
+    }
+    return t;
+  }();
   return table;
 }
 
@@ -41,37 +87,6 @@ void PushedReal(ValueLevel& l, double v) {
     SetErr(l);
 }
 
-bool IsVolatile(uint16_t o) {
-  return o >= op::FirstFunction && o <= op::LastFunction && FunctionInfoOf(o).is_volatile;
-}
-
-// What check mode tests of each opcode's operand.
-enum CheckClass : uint8_t { kNoCheck, kCheckAddress, kCheckPosition, kCheckRange, kCheckVolatile };
-
-const std::array<uint8_t, op::Count>& CheckClasses() {
-  static const std::array<uint8_t, op::Count> table = [] {
-    std::array<uint8_t, op::Count> t{};
-    for (uint16_t o = 0; o < op::Count; ++o) {
-      switch (KindOf(o)) {
-        case OperandKind::CellAddress:
-          t[o] = (o == op::CellErr || o == op::StoreAt) ? kNoCheck : kCheckAddress;
-          break;
-        case OperandKind::CellPosition:
-          t[o] = kCheckPosition;
-          break;
-        case OperandKind::Range:
-          t[o] = kCheckRange;
-          break;
-        default:
-          t[o] = IsVolatile(o) ? kCheckVolatile : kNoCheck;
-          break;
-      }
-    }
-    return t;
-  }();
-  return table;
-}
-
 }  // namespace
 
 Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code,
@@ -81,7 +96,7 @@ Evaluator::Evaluator(cells::ValueStack& stack, CellAccess& cells, CodeArea& code
       code_(code),
       env_(std::move(env)),
       check_classes_(CheckClasses()) {
-  Fused();
+  Steps();
 }
 
 // ---- stack helpers ------------------------------------------------------------------------
@@ -138,6 +153,7 @@ void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
   range_work_ = 0;
   page_changes_ = 0;
   computed_ = 0;
+  prologues_ = 0;
   int saved_offset = row_offset_;
   row_offset_ = 0;
   Run(c);
@@ -202,29 +218,38 @@ void Evaluator::AbandonFormula(Cursor& c) {
 }
 
 void Evaluator::Run(Cursor& c) {
-  const auto& fused = Fused();
+  const std::array<Step, op::Count>& steps = Steps();
   for (;;) {
     if (leave_) return;
-    if (c.pc + 2 > c.size) return;
-    size_t at = c.pc;
-    uint16_t o = Word(c.base + at);
+    const size_t at = c.pc;
+    if (at + 2 > c.size) return;
+    const uint16_t o = Word(c.base + at);
+    if (o >= op::Count) {  // no operand, no effect
+      c.pc = at + 2;
+      continue;
+    }
+    const Step& step = steps[o];
     const uint8_t* operand = c.base + at + 2;
-    size_t n = OperandSize(o, operand, c.size - at - 2);
+    if (step.action == Step::kPrologue) {
+      // The prologue reads its own operands and places the cursor.
+      if (in_expression_ || at + 7 > c.size || !Prologue(c, o, at)) return;
+      continue;
+    }
+    const size_t available = c.size - at - 2;
+    size_t n = step.size;
+    if (n == kVariableOperand)
+      n = VariableOperandSize(o, operand, available);
+    else if (n > available)
+      n = SIZE_MAX;
     if (n == SIZE_MAX) return;  // code cut short: end the run
     c.pc = at + 2 + n;
-    switch (o) {
-      case op::Prologue:
-      case op::IntPrologue:
-      case op::BoundPrologue:
-      case op::BoundIntPrologue:
-        if (in_expression_ || !Prologue(c, o, at)) return;
-        continue;
-      case op::End:
+    switch (step.action) {
+      case Step::kEnd:
         if (!in_expression_) StorePending();
         return;
-      case op::Leave:
+      case Step::kLeave:
         return;
-      case op::Eof: {
+      case Step::kEof: {
         if (c.page == 0xFFFF || ++page_changes_ > code_.PageCount()) return;
         uint16_t next = Word(operand);
         auto page = code_.Page(next);
@@ -236,61 +261,68 @@ void Evaluator::Run(Cursor& c) {
         break;
     }
     if (mode_ == EvalMode::Check) continue;  // code outside a formula: nothing to compute
-    if (o >= 256 && o < op::Count && fused.valid[o]) {
-      const Decomposed& d = fused.entries[o];
-      if (d.source == Source::Constant) {
-        if (!CanPush()) {
-          AbandonFormula(c);
-          continue;
-        }
-        if (d.operand == OperandKind::Text) {
-          if (!PushText(
-                  std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) {
-            AbandonFormula(c);
-            continue;
-          }
-        } else {
-          ValueLevel& l = stack_.Push();
-          if (d.operand == OperandKind::Real)
-            PushedReal(l, Double(operand));
-          else if (d.operand == OperandKind::Long)
-            SetLong(l, Long32(operand));
-          else
-            SetInteger(l, Int16(operand));
-        }
-      } else if (d.source == Source::Cell) {
-        bool ok;
-        if (d.operand == OperandKind::CellPosition)
-          ok = FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), d.fetch);
-        else
-          ok = FetchAddress(
-              operand[0] + 1,
-              Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? row_offset_ : 0),
-              d.fetch);
-        if (!ok) {
-          AbandonFormula(c);
-          continue;
-        }
-      }
-      if (!Need(d.base == op::Neg || d.base == op::Not ? 1 : 2)) {
+    if (step.action == Step::kExecute) {
+      if (!Execute(c, o, operand, n)) return;
+      continue;
+    }
+    const Decomposed& d = step.fused;
+    if (step.action == Step::kFusedConstant) {
+      if (!CanPush()) {
         AbandonFormula(c);
         continue;
       }
-      if (d.reversed) SwapTop();
-      if (!Execute(c, d.base, operand, 0)) return;
+      if (d.operand == OperandKind::Text) {
+        if (!PushText(
+                std::string_view(reinterpret_cast<const char*>(operand + 2), Word(operand)))) {
+          AbandonFormula(c);
+          continue;
+        }
+      } else {
+        ValueLevel& l = stack_.Push();
+        if (d.operand == OperandKind::Real)
+          PushedReal(l, Double(operand));
+        else if (d.operand == OperandKind::Long)
+          SetLong(l, Long32(operand));
+        else
+          SetInteger(l, Int16(operand));
+      }
+    } else if (step.action == Step::kFusedCell) {
+      bool ok;
+      if (d.operand == OperandKind::CellPosition)
+        ok = FetchPosition(UnpackPosition(operand[0], Word(operand + 1)), d.fetch);
+      else
+        ok = FetchAddress(
+            operand[0] + 1,
+            Int16(operand + 1) + (d.operand == OperandKind::RelativeRow ? row_offset_ : 0),
+            d.fetch);
+      if (!ok) {
+        AbandonFormula(c);
+        continue;
+      }
+    }
+    if (!Need(step.need)) {
+      AbandonFormula(c);
       continue;
     }
-    if (!Execute(c, o, operand, n)) return;
+    if (d.reversed) SwapTop();
+    if (d.base >= op::Add && d.base <= op::Pow) {
+      if (Arithmetic(d.base) == Fault::Abandon) AbandonFormula(c);
+    } else if (d.base >= op::Eq && d.base <= op::Gt) {
+      Compare(d.base);
+    } else if (!Execute(c, d.base, operand, 0)) {
+      return;
+    }
   }
 }
 
 bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   bool stored = StorePending();
-  if (stored && single_formula_) return false;
+  if (single_formula_ && prologues_++ > 0) return false;
   if (mode_ == EvalMode::ComputeOne) {
     mode_ = EvalMode::Check;
     if (stored && have_formula_cell_) {
       uint32_t packed = PackPosition(formula_position_);
+      KnowFormulaAddress();
       if (!changes_.Insert(formula_column_ - 1, formula_row_, packed)) mode_ = EvalMode::ComputeAll;
     }
   }
@@ -322,10 +354,19 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   if (o == op::Prologue || o == op::IntPrologue) {
     formula_column_ = operand[0] + 1;
     formula_row_ = Int16(operand + 1);
+    formula_address_known_ = true;
     found = cells_.Find(formula_column_, formula_row_, r, p);
   } else {
+    // The own cell's address is only wanted now and then (a run that notes computed cells,
+    // records that move meanwhile): it is looked up from the position when it is.
     p = UnpackPosition(operand[0], Word(operand + 1));
-    found = cells_.At(p, r) && cells_.AddressOf(p, formula_column_, formula_row_);
+    formula_address_known_ = false;
+    if (const uint8_t* bytes = cells_.RecordBytes(p)) {
+      r.flags = cells::ReadU16(bytes);
+      found = true;
+    } else {
+      found = cells_.At(p, r);
+    }
   }
   if (!found || (r.flags & cellflag::Override)) {
     c.pc = body_end;
@@ -352,16 +393,16 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
 bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
   if (o >= op::Count) return false;
   switch (check_classes_[o]) {
-    case kCheckAddress:
+    case CheckClass::kAddress:
       return changes_.HasAddress(operand[0], Int16(operand + 1));
-    case kCheckPosition:
+    case CheckClass::kPosition:
       return changes_.HasPosition((uint32_t{operand[0]} << 16) | Word(operand + 1));
-    case kCheckRange: {
+    case CheckClass::kRange: {
       int16_t r[4];
       ReadRange(operand, r);
       return changes_.AnyInRange(r[0], r[1], r[2], r[3]);
     }
-    case kCheckVolatile:
+    case CheckClass::kVolatile:
       return true;
     default:
       return false;
@@ -386,7 +427,8 @@ bool Evaluator::CheckBody(Cursor& c, size_t body_end) {
     const uint8_t* p = c.base + pc + 2;
     size_t n = OperandSize(o, p, body_end - pc - 2);
     if (n == SIZE_MAX) return false;
-    if (o < op::Count && check_classes_[o] != kNoCheck && OperandMatches(o, p)) return true;
+    if (o < op::Count && check_classes_[o] != CheckClass::kNone && OperandMatches(o, p))
+      return true;
     pc += 2 + n;
   }
   return false;
@@ -411,7 +453,7 @@ bool Evaluator::StorePending() {
 
 namespace {
 
-CellResult ResultOf(const cells::ValueStack& s) {
+inline CellResult ResultOf(const cells::ValueStack& s) {
   CellResult v;
   if (s.Top() < 1) return v;
   const ValueLevel& l = s.TopLevel();
@@ -443,18 +485,20 @@ CellResult ResultOf(const cells::ValueStack& s) {
 }  // namespace
 
 void Evaluator::StoreResult() {
-  CellResult v = ResultOf(stack_);
-  bool empty = stack_.Top() < base_level_ && running_;
-  if (empty) v = CellResult{};
+  const bool empty = stack_.Top() < base_level_ && running_;
+  const CellResult v = empty ? CellResult{} : ResultOf(stack_);
   if (cells_.Generation() != formula_generation_) {
+    KnowFormulaAddress();
     CellRecordView r;
-    if (!cells_.Find(formula_column_, formula_row_, r, formula_position_)) {
+    if (!formula_address_known_ ||
+        !cells_.Find(formula_column_, formula_row_, r, formula_position_)) {
       if (!empty && stack_.Top() > 0) stack_.Pop();
       return;
     }
     formula_generation_ = cells_.Generation();
   }
-  cells_.StoreResult(formula_position_, v);
+  uint8_t* bytes = cells_.WritableRecordBytes(formula_position_);
+  if (bytes == nullptr || !StoreNumberInPlace(bytes, v)) cells_.StoreResult(formula_position_, v);
   if (!empty && stack_.Top() > 0) stack_.Pop();
 }
 
@@ -474,6 +518,7 @@ void Evaluator::BindCode() {
     UnbindCode();
   }
   bound_.clear();
+  const CellLocator cells(cells_);
   CodePosition at = code_.Start();
   auto page = code_.Page(at.page);
   size_t pc = 0;
@@ -495,11 +540,11 @@ void Evaluator::BindCode() {
     uint16_t b = BoundForm(o);
     OperandKind k = KindOf(o);
     if (b && (k == OperandKind::CellAddress || k == OperandKind::Prologue)) {
-      CellRecordView r;
       StorePosition sp;
+      bool run;
       int col = p[2] + 1;
       int16_t row = Int16(p + 3);
-      if (cells_.Find(col, row, r, sp) && !r.IsRun()) {
+      if (cells.Find(col, row, sp, run) && !run) {
         bound_.push_back({at.page, static_cast<uint32_t>(pc), p[2], row, false});
         PutWord(p, b);
         uint32_t packed = PackPosition(sp);
@@ -509,10 +554,10 @@ void Evaluator::BindCode() {
     }
     if (k == OperandKind::Prologue && (Word(p + 5) & 0x8000)) {
       uint8_t* implicit = p + 7;
-      CellRecordView r;
       StorePosition sp;
+      bool run;
       int16_t row = Int16(implicit + 1);
-      if (cells_.Find(implicit[0] + 1, row, r, sp) && !r.IsRun()) {
+      if (cells.Find(implicit[0] + 1, row, sp, run) && !run) {
         bound_.push_back({at.page, static_cast<uint32_t>(pc), implicit[0], row, true});
         PutWord(p + 5, static_cast<uint16_t>((Word(p + 5) & 0x3FFF) | 0x4000));
         uint32_t packed = PackPosition(sp);
@@ -526,7 +571,33 @@ void Evaluator::BindCode() {
   bound_generation_ = cells_.Generation();
 }
 
+bool Evaluator::BoundAddressAt(uint16_t page, uint32_t at, bool implicit, uint8_t& column_byte,
+                               int16_t& row) const {
+  // Binding walks the code in its order, so the list is in that order: pages downward, places
+  // upward, a prologue's own cell before its implicit operand.
+  const auto order = [](uint16_t p, uint32_t a, bool i) {
+    return (uint64_t{static_cast<uint16_t>(CodeArea::kFirstPage - p)} << 33) | (uint64_t{a} << 1) |
+           (i ? 1u : 0u);
+  };
+  const uint64_t wanted = order(page, at, implicit);
+  auto it = std::lower_bound(
+      bound_.begin(), bound_.end(), wanted,
+      [&](const BoundOperand& b, uint64_t w) { return order(b.page, b.at, b.skip_word) < w; });
+  if (it == bound_.end() || order(it->page, it->at, it->skip_word) != wanted) return false;
+  column_byte = it->column;
+  row = it->row;
+  return true;
+}
+
+void Evaluator::KnowFormulaAddress() {
+  if (formula_address_known_) return;
+  formula_address_known_ = cells_.AddressOf(formula_position_, formula_column_, formula_row_);
+}
+
 void Evaluator::UnbindCode() {
+  // Records may be about to move: the formula being computed keeps its address, which its
+  // position would no longer tell.
+  if (have_formula_cell_) KnowFormulaAddress();
   for (const BoundOperand& b : bound_) {
     auto page = code_.Page(b.page);
     if (b.at + (b.skip_word ? 10 : 5) > page.size()) continue;
@@ -549,23 +620,7 @@ void Evaluator::UnbindCode() {
 // ---- cells --------------------------------------------------------------------------------
 
 void Evaluator::ReadRange(const uint8_t* operand, int16_t r[4]) const {
-  int c1 = operand[0] + 1, c2 = operand[1] + 1;
-  int r1 = Int16(operand + 2), r2 = Int16(operand + 4);
-  if (r2 <= 0) r2 = cells_.LastRow();
-  // A first row of 0 is a range whose rows were all deleted: no range, which the using
-  // function turns into ERR.
-  if (r1 == 0) {
-    r[0] = static_cast<int16_t>(c1 < c2 ? c1 : c2);
-    r[2] = static_cast<int16_t>(c1 < c2 ? c2 : c1);
-    r[1] = 0;
-    r[3] = static_cast<int16_t>(r2);
-    return;
-  }
-  if (r1 < 0) r1 = cells_.LastRow();
-  r[0] = static_cast<int16_t>(c1 < c2 ? c1 : c2);
-  r[2] = static_cast<int16_t>(c1 < c2 ? c2 : c1);
-  r[1] = static_cast<int16_t>(r1 < r2 ? r1 : r2);
-  r[3] = static_cast<int16_t>(r1 < r2 ? r2 : r1);
+  ReadRangeOperand(operand, cells_.LastRow(), r);
 }
 
 bool Evaluator::FetchAddress(int column, int row, Fetch fetch) {
@@ -583,6 +638,25 @@ bool Evaluator::FetchAddress(int column, int row, Fetch fetch) {
 
 bool Evaluator::FetchPosition(StorePosition p, Fetch fetch) {
   CellRecordView r;
+  if (const uint8_t* bytes = cells_.RecordBytes(p)) {
+    const uint16_t flags = cells::ReadU16(bytes);
+    // The common case first: a plain number or long integer, fetched as a number.
+    if ((flags & (cellflag::StateMask | cellflag::KindMask)) <= (1u << cellflag::KindShift) &&
+        fetch != Fetch::Logical && CanPush()) {
+      ValueLevel& l = stack_.Push();
+      if ((flags & cellflag::KindMask) == 0) {
+        PushedReal(l, cells::ReadF64(bytes + 4));
+        if (integer_mode_) ToLong(l);
+      } else {
+        SetLong(l, cells::ReadI32(bytes + 4));
+      }
+      return true;
+    }
+    r.flags = flags;
+    r.row = cells::ReadI16(bytes + 2);
+    std::memcpy(r.payload, bytes + 4, sizeof r.payload);
+    return FetchRecord(true, r, p, fetch);
+  }
   bool found = cells_.At(p, r);
   return FetchRecord(found, r, p, fetch);
 }
@@ -685,6 +759,24 @@ Evaluator::Fault Evaluator::Arithmetic(uint16_t o) {
   ValueLevel& a = stack_.Level(t - 1);
   const ValueLevel& b = stack_.Level(t);
   Fault fault = Fault::None;
+  // Two numbers, at least one of them a Real: the common case of worksheet formulas, done in
+  // Real as below without going through the tests for the other types.
+  constexpr uint32_t kReals = (1u << 6) | (1u << 8);
+  constexpr uint32_t kNumbers = kReals | (1u << 0) | (1u << 2);
+  const uint32_t ta = 1u << (static_cast<unsigned>(a.type) & 31),
+                 tb = 1u << (static_cast<unsigned>(b.type) & 31);
+  if (o != op::Pow && (ta & kNumbers) && (tb & kNumbers) && ((ta | tb) & kReals)) {
+    const double x = NumberOf(a), y = NumberOf(b);
+    const double r = o == op::Add ? x + y : o == op::Sub ? x - y : o == op::Mul ? x * y : x / y;
+    if (std::isfinite(r)) {
+      SetReal(a, r);
+    } else {
+      SetErr(a);
+      fault = (o == op::Div) ? Fault::Resume : Fault::Abandon;
+    }
+    stack_.Pop();
+    return fault;
+  }
   if (a.type == ValueType::kERR || b.type == ValueType::kERR)
     SetErr(a);
   else if (a.type == ValueType::kNA || b.type == ValueType::kNA)

@@ -18,6 +18,7 @@
 #include "cells/ValueStack.h"
 #include "formula/CellAccess.h"
 #include "formula/ChangedCells.h"
+#include "formula/CheckClasses.h"
 #include "formula/CodeArea.h"
 #include "formula/Number.h"
 #include "formula/Opcodes.h"
@@ -57,6 +58,10 @@ class Evaluator {
     bound_.clear();
     code_.SetBound(false);
   }
+  // The address a bound operand was bound from: the operand whose opcode word lies at (page, at),
+  // or with `implicit` the implicit operand of the prologue there. False when it is not bound.
+  bool BoundAddressAt(uint16_t page, uint32_t at, bool implicit, uint8_t& column_byte,
+                      int16_t& row) const;
 
   // The criteria of the data-base functions, for the records of an input range taken one by
   // one (Data Query): the criteria range compiled for the input range's records into `code`;
@@ -77,7 +82,9 @@ class Evaluator {
   CodePosition AlwaysComputeFrom() const { return always_compute_from_; }
   // Formulas computed in the last run (each stored result counts once).
   uint64_t ComputedCount() const { return computed_; }
-  // A run for one formula only (the range recalculation of macros) ends after its result.
+  // A run for one formula only (the range recalculation of macros, a recalculation that computes
+  // only the formulas that depend on changes) ends where the next formula starts, whether the
+  // formula gave a result or was skipped.
   void SetSingleFormula(bool single) { single_formula_ = single; }
   bool IntegerMode() const { return integer_mode_; }
   void SetIntegerMode(bool on) { integer_mode_ = on; }
@@ -159,7 +166,7 @@ class Evaluator {
   CellAccess& cells_;
   CodeArea& code_;
   EvalEnvironment env_;
-  const std::array<uint8_t, 512>& check_classes_;  // what check mode tests, by opcode
+  const std::array<CheckClass, op::Count>& check_classes_;  // what check mode tests, by opcode
   ChangedCells changes_;
 
   EvalMode mode_ = EvalMode::ComputeAll;
@@ -167,6 +174,7 @@ class Evaluator {
   bool integer_mode_ = false;
   int row_offset_ = 0;
   bool single_formula_ = false;
+  int prologues_ = 0;  // prologues met by the present run
   bool leave_ = false;
   bool running_ = false;
   bool in_expression_ = false;
@@ -177,6 +185,8 @@ class Evaluator {
   // The formula being computed.
   bool have_formula_cell_ = false;
   int formula_column_ = 0, formula_row_ = 0;
+  bool formula_address_known_ = true;
+  void KnowFormulaAddress();
   StorePosition formula_position_;
   uint64_t formula_generation_ = 0;
   size_t body_end_ = 0;

@@ -14,6 +14,7 @@ FormulaEngine::FormulaEngine(cells::CellStore& store, EvalEnvironment env)
       typed_(evaluator_, compiler_),
       recalc_(evaluator_, code_, cells_) {
   cells_.SetEvaluator(&evaluator_);
+  recalc_.UseDependents(true);
 }
 
 bool FormulaEngine::LoadFormulas(std::span<const LoadedFormula> formulas) {
@@ -21,6 +22,7 @@ bool FormulaEngine::LoadFormulas(std::span<const LoadedFormula> formulas) {
   // written back into the new code by the next unbinding.
   evaluator_.ForgetBinding();
   code_.Clear();
+  recalc_.CodeChanged();
   for (const LoadedFormula& f : formulas) {
     const auto& c = f.code;
     // The code must start with the prologue of its own cell and end where its skip word says.
@@ -59,6 +61,11 @@ bool FormulaEngine::LoadFormulas(std::span<const LoadedFormula> formulas) {
     r.SetWord(3, at.page);
     store_.WriteRecordAt(store_.Found().Position(), r);
   }
+  // The index of which formulas read which cells is taken while the code names cells by address;
+  // the code is bound now rather than at the first recalculation, which then costs what every
+  // later one does.
+  recalc_.CodeChanged(true);
+  evaluator_.BindCode();
   return true;
 }
 

@@ -39,6 +39,7 @@ class FormulaEngine {
   // it follows the rows.
   CodeRowsResult AdjustRows(const cells::RowShift& shift) {
     cells_.ReturnToAddressForm();
+    recalc_.CodeChanged();
     return AdjustCodeRows(code_, shift);
   }
   // The formulas in their stored form, as a program file carries them.

@@ -1,5 +1,7 @@
 #include "formula/Recalculation.h"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -78,8 +80,14 @@ void Recalculation::Recalculate() {
       EvalMode mode = EvalMode::Check;
       if (changed_cell_count_ != 0) {
         mode = EvalMode::ComputeAll;
-        if (changed_cell_count_ <= ChangedCells::kCapacity) {
-          mode = EvalMode::Check;
+        if (changed_cell_count_ <= ChangedCells::kCapacity) mode = EvalMode::Check;
+      } else {
+        changes.Clear();
+      }
+      if (mode == EvalMode::Check && DependentsReady()) {
+        PassByDependents();
+      } else {
+        if (mode == EvalMode::Check) {
           changes.SortAddresses();
           for (int i = 0; i < changes.Count(); ++i) {
             CellRecordView r;
@@ -89,11 +97,9 @@ void Recalculation::Recalculate() {
           }
           changes.SortPositions();
         }
-      } else {
-        changes.Clear();
+        RunUnderTrap(code_.Start(), mode);
+        last_computed_ += evaluator_.ComputedCount();
       }
-      RunUnderTrap(code_.Start(), mode);
-      last_computed_ += evaluator_.ComputedCount();
       ++last_passes_;
       changed_cell_count_ = 0;
       changes.Clear();
@@ -105,6 +111,69 @@ void Recalculation::Recalculate() {
   calc_pending_ = false;
   recalc_request_ = 0;
   if (hooks_.redraw_windows && !redraw_held_) hooks_.redraw_windows();
+}
+
+void Recalculation::CodeChanged(bool build_now) {
+  dependents_.Clear();
+  if (build_now) DependentsReady();
+}
+
+bool Recalculation::DependentsReady() {
+  if (!use_dependents_) return false;
+  if (!dependents_.Built()) {
+    dependents_.Build(
+        code_, [this](uint16_t page, uint32_t at, bool implicit, uint8_t& column, int16_t& row) {
+          return code_.Bound() && evaluator_.BoundAddressAt(page, at, implicit, column, row);
+        });
+  }
+  return dependents_.Built();
+}
+
+void Recalculation::PassByDependents() {
+  const std::vector<DependentsIndex::Formula>& formulas = dependents_.Formulas();
+  const auto count = static_cast<uint32_t>(formulas.size());
+  // Everything from the always-computed formula on is computed as one run at the end.
+  const uint32_t tail = dependents_.FormulaAt(evaluator_.AlwaysComputeFrom());
+  if (queued_.size() != count) {
+    queued_.assign(count, 0);
+    pass_mark_ = 0;
+  }
+  if (++pass_mark_ == 0) {
+    std::fill(queued_.begin(), queued_.end(), 0);
+    pass_mark_ = 1;
+  }
+  waiting_.clear();
+  const auto queue = [this, tail](uint32_t f) {
+    if (f >= tail || queued_[f] == pass_mark_) return;
+    queued_[f] = pass_mark_;
+    waiting_.push_back(f);
+    std::push_heap(waiting_.begin(), waiting_.end(), std::greater<>());
+  };
+  const int last_row = cells_.LastRow();
+  ChangedCells& changes = evaluator_.Changes();
+  for (int i = 0; i < changes.Count(); ++i)
+    dependents_.ForEachReader(changes.ColumnByteAt(i), changes.RowAt(i), last_row, queue);
+  for (uint32_t f : dependents_.Volatile()) queue(f);
+  evaluator_.SetSingleFormula(true);
+  while (!waiting_.empty()) {
+    std::pop_heap(waiting_.begin(), waiting_.end(), std::greater<>());
+    const uint32_t f = waiting_.back();
+    waiting_.pop_back();
+    RunUnderTrap(formulas[f].start, EvalMode::ComputeAll);
+    if (evaluator_.ComputedCount() == 0) continue;  // skipped: its cell is missing or overridden
+    ++last_computed_;
+    // As the pass only looks forward, a formula before this one keeps what it has.
+    const uint32_t own = formulas[f].own;
+    dependents_.ForEachReader(static_cast<int>(own >> 16), static_cast<int16_t>(own & 0xFFFF),
+                              last_row, [&](uint32_t g) {
+                                if (g > f) queue(g);
+                              });
+  }
+  evaluator_.SetSingleFormula(false);
+  if (tail < count) {
+    RunUnderTrap(formulas[tail].start, EvalMode::ComputeAll);
+    last_computed_ += evaluator_.ComputedCount();
+  }
 }
 
 bool Recalculation::CalculateFormulaOf(int column, int row) {

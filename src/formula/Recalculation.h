@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "formula/CellAccess.h"
 #include "formula/CodeArea.h"
+#include "formula/DependentsIndex.h"
 #include "formula/Evaluator.h"
 
 namespace sheetrun::formula {
@@ -70,6 +72,16 @@ class Recalculation {
   // worksheet once for all of them: while held, Recalculate leaves the screen alone.
   void HoldRedraw(bool held) { redraw_held_ = held; }
 
+  // A pass after a few changes takes the formulas that read the changed cells, and those that
+  // read the cells they compute, from an index of the code, instead of testing every formula's
+  // operands: its cost follows what depends on the changes, not the size of the worksheet. The
+  // results are the check-mode pass's. Off, every such pass walks the whole code area.
+  void UseDependents(bool on) { use_dependents_ = on; }
+  bool UsesDependents() const { return use_dependents_; }
+  // The code was loaded or its rows moved: the index is taken from it again. Building it now,
+  // while the code names its cells by address, saves looking up what bound operands were.
+  void CodeChanged(bool build_now = false);
+
   // Formulas computed by the last Recalculate, over all its passes.
   uint64_t LastComputed() const { return last_computed_; }
   int LastPasses() const { return last_passes_; }
@@ -94,6 +106,11 @@ class Recalculation {
 
  private:
   void Fail(std::string_view routine);
+  bool DependentsReady();
+  // One pass after at most kCapacity changes, by the index: the formulas that read a changed or
+  // volatile cell, then in calculation order those after a computed formula that read its cell,
+  // then the always-computed part as a whole.
+  void PassByDependents();
 
   Evaluator& evaluator_;
   CodeArea& code_;
@@ -111,6 +128,12 @@ class Recalculation {
   int trap_depth_ = 0;
   uint64_t last_computed_ = 0;
   int last_passes_ = 0;
+
+  bool use_dependents_ = false;
+  DependentsIndex dependents_;
+  std::vector<uint32_t> queued_;  // the pass that last queued each formula
+  uint32_t pass_mark_ = 0;
+  std::vector<uint32_t> waiting_;  // a heap of formulas to compute, the first in order on top
 };
 
 }  // namespace sheetrun::formula

@@ -1,5 +1,7 @@
 #include "formula/StoreCells.h"
 
+#include <cstring>
+
 #include "cells/TextBuilder.h"
 #include "formula/Evaluator.h"
 
@@ -20,7 +22,7 @@ CellRecordView StoreCells::ViewOf(const CellRecord& r) {
   CellRecordView v;
   v.flags = r.flags;
   v.row = r.row;
-  for (int i = 0; i < 8; ++i) v.payload[i] = r.payload[i];
+  std::memcpy(v.payload, r.payload.data(), sizeof v.payload);
   return v;
 }
 
@@ -39,13 +41,6 @@ void StoreCells::ReturnToAddressForm() {
   ++generation_;
 }
 
-bool StoreCells::Valid(StorePosition p) const {
-  if (p.offset % cells::kRecordBytes != 0 || p.offset > cells::kLastRecordOffset) return false;
-  int32_t linear =
-      cells::LinearIndex({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)});
-  return linear >= 0 && linear < store_.RecordCount();
-}
-
 bool StoreCells::Find(int column, int row, CellRecordView& record, StorePosition& position) {
   cells::ReadOnlySection quiet(store_.Memory());
   if (!store_.FindCell(column, row)) return false;
@@ -57,7 +52,10 @@ bool StoreCells::Find(int column, int row, CellRecordView& record, StorePosition
 
 bool StoreCells::At(StorePosition p, CellRecordView& record) {
   if (!Valid(p)) return false;
-  record = ViewOf(store_.RecordAt({static_cast<int16_t>(p.page), static_cast<int16_t>(p.offset)}));
+  const uint8_t* bytes = store_.Memory().AccessPageForReading(p.page) + p.offset;
+  record.flags = cells::ReadU16(bytes);
+  record.row = cells::ReadI16(bytes + 2);
+  std::memcpy(record.payload, bytes + 4, sizeof record.payload);
   return true;
 }
 
@@ -103,7 +101,9 @@ void StoreCells::StoreResult(StorePosition position, const CellResult& v) {
   cells::StorePosition p{static_cast<int16_t>(position.page),
                          static_cast<int16_t>(position.offset)};
   if (!Valid(position)) return;
-  CellRecord r = store_.RecordAt(p);
+  uint8_t* bytes = store_.Memory().AccessPage(p.page) + p.offset;
+  if (StoreNumberInPlace(bytes, v)) return;
+  CellRecord r = CellRecord::Load(bytes);
   if (v.type == CellResult::NA || v.type == CellResult::Err) {
     r.flags = cells::WithState(
         r.flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);

@@ -222,7 +222,8 @@ TEST_F(TwoFormulas, LoadedAgainKeepNothingOfTheOldBinding) {
   ASSERT_EQ(engine.Compile().CompileFormula("B1*5", 2, 2, false, other), 0);
   std::vector<LoadedFormula> new_formulas = {{538, 1, longer}, {538, 2, other}};
   ASSERT_TRUE(engine.LoadFormulas(new_formulas));
-  EXPECT_FALSE(engine.Code().Bound());
+  // Loading binds the new code to its own cells' places.
+  EXPECT_TRUE(engine.Code().Bound());
   // What a new cell does to bound code: nothing of the old places is written into the new code.
   engine.Eval().UnbindCode();
   std::vector<uint8_t> expected = longer;
