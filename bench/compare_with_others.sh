@@ -47,13 +47,15 @@ declare -A lo_calc lo_last lo_first
 soffice=${SOFFICE:-$(command -v soffice || command -v libreoffice || true)}
 if [ -z "$soffice" ]; then
   echo "LibreOffice: skipped (no soffice or libreoffice on PATH; SOFFICE= names one)"
-elif ! command -v python3 > /dev/null || ! python3 -c 'import uno' 2> /dev/null; then
+elif ! python=$(for p in python3 /usr/bin/python3; do
+                   command -v "$p" > /dev/null && "$p" -c 'import uno' 2> /dev/null && { echo "$p"; break; }
+                 done) || [ -z "$python" ]; then
   echo "LibreOffice: skipped (python3 with the uno module, Debian's python3-uno, is not installed)"
 else
   for rows in "${sizes[@]}"; do
     echo "LibreOffice on W1 at $rows rows ..."
     "$bin/bench_inputs" w1-fods "$rows" "$work/w1-$rows.fods"
-    if out=$(SOFFICE="$soffice" python3 "$here/libreoffice_w1.py" "$work/w1-$rows.fods" "$rows"); then
+    if out=$(SOFFICE="$soffice" "$python" "$here/libreoffice_w1.py" "$work/w1-$rows.fods" "$rows"); then
       lo_calc[$rows]=$(sed -n 's/.*calculate_all_ms=\([0-9.]*\).*/\1/p' <<< "$out")
       lo_last[$rows]=$(sed -n 's/.*entry_last_ms=\([0-9.]*\).*/\1/p' <<< "$out")
       lo_first[$rows]=$(sed -n 's/.*entry_first_ms=\([0-9.]*\).*/\1/p' <<< "$out")

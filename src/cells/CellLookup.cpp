@@ -3,7 +3,41 @@
 
 namespace sheetrun::cells {
 
+CellStore::Lookup CellStore::FindNearFinger(int row, int32_t start, int32_t end) {
+  for (int32_t below = finger_; below <= finger_ + 1; ++below) {
+    if (below < start - 1 || below >= end) continue;
+    if (below >= start && RowAtLinear(below) > row) continue;
+    if (below + 1 < end && RowAtLinear(below + 1) <= row) continue;
+    // `below` is the greatest record of the column not below the row's start.
+    finger_ = below;
+    if (below >= start) {
+      const StorePosition p = PositionOf(below);
+      const uint8_t* page = vm_.AccessPageForReading(p.page);
+      const uint8_t* rec = page + p.offset;
+      const int first = ReadI16(rec + 2);
+      if (first == row || (IsRun(ReadU16(rec)) && row - first < ReadU16(rec + 6))) {
+        Hit(p.page, p.offset, page);
+        return Lookup::kHit;
+      }
+    }
+    Miss(PositionOf(below + 1));
+    return Lookup::kMiss;
+  }
+  return Lookup::kUnknown;
+}
+
 bool CellStore::FindInColumn(int column, int row) {
+  if (finger_column_ == column) {
+    const Lookup near = FindNearFinger(row, index_.Linear(column), index_.Linear(column + 1));
+    if (near != Lookup::kUnknown) return near == Lookup::kHit;
+  }
+  const bool hit = FindByHalving(column, row);
+  finger_column_ = column;
+  finger_ = hit ? LinearIndex(found_.Position()) : LinearIndex(insertion_) - 1;
+  return hit;
+}
+
+bool CellStore::FindByHalving(int column, int row) {
   const int p0 = index_.pages[column];
   const int o0 = index_.offsets[column];
   const int p1 = index_.pages[column + 1];

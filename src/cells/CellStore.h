@@ -154,6 +154,15 @@ class CellStore : public StoreErrorSink {
 
  private:
   bool FindInColumn(int column, int row);
+  // Lookups come in runs (a cell asked again, then the next row): the answer near the last one
+  // is checked first, in O(1), before the two-level search.
+  enum class Lookup { kHit, kMiss, kUnknown };
+  Lookup FindNearFinger(int row, int32_t start, int32_t end);
+  bool FindByHalving(int column, int row);
+  int16_t RowAtLinear(int32_t linear) {
+    const StorePosition p = PositionOf(linear);
+    return ReadI16(vm_.AccessPageForReading(p.page) + p.offset + 2);
+  }
   bool Hit(int page, int offset, const uint8_t* page_bytes) {
     found_.page = static_cast<int16_t>(page);
     found_.offset = static_cast<int16_t>(offset);
@@ -200,6 +209,10 @@ class CellStore : public StoreErrorSink {
 
   FoundCell found_;
   StorePosition insertion_;
+  // The greatest record at or above the last lookup's row in its column (start - 1 when none):
+  // only a guess, checked against the sequence before it is used.
+  int finger_column_ = -1;
+  int32_t finger_ = 0;
   StoreError error_code_ = StoreError::kNone;
 
   int cursor_column_ = 0;

@@ -66,9 +66,8 @@ void DependentsIndex::SortCellReaders() {
 
 uint32_t DependentsIndex::FormulaAt(CodePosition p) const {
   const uint32_t order = OrderOf(p);
-  auto it = std::lower_bound(
-      formulas_.begin(), formulas_.end(), order,
-      [](const Formula& f, uint32_t o) { return OrderOf(f.start) < o; });
+  auto it = std::lower_bound(formulas_.begin(), formulas_.end(), order,
+                             [](const Formula& f, uint32_t o) { return OrderOf(f.start) < o; });
   if (it == formulas_.end() || !(it->start == p)) return static_cast<uint32_t>(formulas_.size());
   return static_cast<uint32_t>(it - formulas_.begin());
 }

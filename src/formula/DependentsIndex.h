@@ -47,8 +47,7 @@ class DependentsIndex {
   void ForEachReader(int column_byte, int row, int last_row, F&& visit) const {
     const uint64_t key = AddressKeyOf(column_byte, row);
     auto it = LowerBound(key << 32);
-    for (; it != cell_readers_.end() && (*it >> 32) == key; ++it)
-      visit(static_cast<uint32_t>(*it));
+    for (; it != cell_readers_.end() && (*it >> 32) == key; ++it) visit(static_cast<uint32_t>(*it));
     const int column = (column_byte & 0xFF) + 1;
     const int signed_row = static_cast<int16_t>(row);
     ranges_[column].ForEachHolding(signed_row, visit);

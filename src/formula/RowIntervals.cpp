@@ -14,8 +14,7 @@ void RowIntervals::Finish() {
 int RowIntervals::Build(uint32_t lo, uint32_t hi) {
   if (lo >= hi) return INT32_MIN;
   const uint32_t mid = lo + (hi - lo) / 2;
-  const int greatest =
-      std::max({intervals_[mid].last, Build(lo, mid), Build(mid + 1, hi)});
+  const int greatest = std::max({intervals_[mid].last, Build(lo, mid), Build(mid + 1, hi)});
   greatest_last_[mid] = greatest;
   return greatest;
 }

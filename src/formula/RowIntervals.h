@@ -10,9 +10,7 @@ namespace sheetrun::formula {
 
 class RowIntervals {
  public:
-  void Add(int first, int last, uint32_t formula) {
-    intervals_.push_back({first, last, formula});
-  }
+  void Add(int first, int last, uint32_t formula) { intervals_.push_back({first, last, formula}); }
   void Finish();
   bool Empty() const { return intervals_.empty(); }
 

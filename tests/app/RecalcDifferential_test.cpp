@@ -26,7 +26,7 @@
 namespace sheetrun::app {
 namespace {
 
-constexpr int kRows = 18;           // the formulas' rows
+constexpr int kRows = 18;                   // the formulas' rows
 constexpr const char* kColumns = "BCDEFG";  // the formulas' columns; A holds input cells
 
 class Random {
@@ -213,7 +213,8 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     const bool ha = static_cast<bool>(std::getline(x, la));
     const bool hb = static_cast<bool>(std::getline(y, lb));
     if (!ha && !hb) return "";
-    if (!ha || !hb || la != lb) return "index: " + (ha ? la : "<none>") + "\npass:  " + (hb ? lb : "<none>");
+    if (!ha || !hb || la != lb)
+      return "index: " + (ha ? la : "<none>") + "\npass:  " + (hb ? lb : "<none>");
   }
 }
 

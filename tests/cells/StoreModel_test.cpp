@@ -219,11 +219,58 @@ void ExpectSame(StoreHarness& h, Model& model, int step) {
   ASSERT_EQ(expected, model.records.end()) << "step " << step << " missing records";
 }
 
+// Lookups in the orders callers make them (the same cell again, the next rows, a step back, a
+// jump, another column between): each answer as the model gives it, a miss with the insertion
+// point between the record before the row and the one after it.
+void ExpectLookups(StoreHarness& h, Model& model, std::mt19937& rng, const int* columns,
+                   size_t column_count, int step) {
+  int column = columns[rng() % column_count];
+  int row = 1 + static_cast<int>(rng() % 6000);
+  for (int i = 0; i < 40; ++i) {
+    switch (rng() % 6) {
+      case 0:
+        break;
+      case 1:
+      case 2:
+        ++row;
+        break;
+      case 3:
+        row = std::max(1, row - 1 - static_cast<int>(rng() % 3));
+        break;
+      case 4:
+        row = 1 + static_cast<int>(rng() % 6000);
+        break;
+      default:
+        column = columns[rng() % column_count];
+        break;
+    }
+    const bool found = h.store.FindCell(column, row);
+    auto covering = model.Covering(column, row);
+    ASSERT_EQ(found, covering != model.records.end())
+        << "step " << step << " lookup " << column << "," << row;
+    const ColumnIndex& index = h.store.Index();
+    if (found) {
+      ASSERT_EQ(h.store.FoundRecord().row, covering->first.second) << "step " << step;
+      continue;
+    }
+    const int32_t at = LinearIndex(h.store.InsertionPoint());
+    ASSERT_GE(at, index.Linear(column)) << "step " << step;
+    ASSERT_LE(at, index.Linear(column + 1)) << "step " << step;
+    if (at > index.Linear(column)) {
+      ASSERT_LT(h.store.RecordAt(PositionOf(at - 1)).LastRow(), row) << "step " << step;
+    }
+    if (at < index.Linear(column + 1)) {
+      ASSERT_GT(h.store.RecordAt(PositionOf(at)).row, row) << "step " << step;
+    }
+  }
+}
+
 TEST(StoreModelTest, RandomChangesKeepEveryRecordAsTheModelSays) {
   // Six conventional and four expanded pages; the rest goes to the disk file.
   StoreHarness h({6 * 16, 4 * 16}, 64);
   Model model;
   std::mt19937 rng(20261222);
+  std::mt19937 lookups(20261225);
   const int kColumns[] = {1, 2, 3, 5, 263, 540};
   auto column = [&] { return kColumns[rng() % std::size(kColumns)]; };
   auto row = [&](int max) { return 1 + static_cast<int>(rng() % max); };
@@ -306,6 +353,7 @@ TEST(StoreModelTest, RandomChangesKeepEveryRecordAsTheModelSays) {
       }
     }
     ASSERT_NO_FATAL_FAILURE(ExpectSame(h, model, step));
+    ASSERT_NO_FATAL_FAILURE(ExpectLookups(h, model, lookups, kColumns, std::size(kColumns), step));
     disk_seen = std::max(disk_seen, h.store.Memory().PagesIn(page_flags::kDisk));
   }
   EXPECT_GT(disk_seen, 0);
