@@ -167,7 +167,7 @@ class RecalcChangeState : public files::ChangeState {
  public:
   explicit RecalcChangeState(formula::Recalculation& recalc) : recalc_(recalc) {}
   void Saved() override {
-    recalc_.SetChangedCellCount(formula::Recalculation::kLoaded);
+    recalc_.MarkSaved();
     recalc_.SetRecalculatedSinceSaved(false);
   }
   void Changed() override { recalc_.SetChangedCellCount(formula::Recalculation::kChanged); }

@@ -260,7 +260,7 @@ void Session::FinishLoading() {
   engine_.Recalc().SetStartupFinished(true);
   // A fresh start has nothing unsaved: the data file, the values read for the file links and
   // this first computation leave the worksheet as its files hold it.
-  engine_.Recalc().SetChangedCellCount(formula::Recalculation::kLoaded);
+  engine_.Recalc().MarkSaved();
   inputs_.worksheet_loaded = true;
   screen_set_up_ = true;
   s_.end.screen_drawn = true;

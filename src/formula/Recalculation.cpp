@@ -59,6 +59,11 @@ bool Recalculation::ComputeFormulaAt(int column, int row) {
 
 void Recalculation::NoteChangedCell(int column, int row) {
   if (column < 1 || column > 256) return;
+  if (changed_cell_count_ == kLoaded && saved_as_computed_ && !circular_) {
+    changed_cell_count_ = 0;
+    evaluator_.Changes().Clear();
+  }
+  saved_as_computed_ = false;
   if (changed_cell_count_ + 1 > ChangedCells::kCapacity) {
     changed_cell_count_ = kChanged;
     return;

@@ -49,7 +49,18 @@ class Recalculation {
   bool CalculateFormulaOf(int column, int row);
 
   int16_t ChangedCellCount() const { return changed_cell_count_; }
-  void SetChangedCellCount(int16_t v) { changed_cell_count_ = v; }
+  void SetChangedCellCount(int16_t v) {
+    changed_cell_count_ = v;
+    saved_as_computed_ = false;
+  }
+  // The worksheet now is as it was loaded or saved (98). When every result was computed from
+  // the cells as they are, the entries that follow are counted from none: the next
+  // recalculation computes what depends on them, not every formula, which gives the same
+  // results wherever no formula reads itself.
+  void MarkSaved() {
+    saved_as_computed_ = changed_cell_count_ == 0;
+    changed_cell_count_ = kLoaded;
+  }
 
   bool RecalcMode() const { return recalc_mode_ != 0; }
   void SetRecalcMode(int16_t v) { recalc_mode_ = v; }
@@ -123,6 +134,7 @@ class Recalculation {
   bool calc_pending_ = false;
   int16_t recalc_request_ = 0;
   bool recalculated_since_saved_ = false;
+  bool saved_as_computed_ = false;
   bool startup_finished_ = false;
   bool redraw_held_ = false;
   int trap_depth_ = 0;

@@ -62,6 +62,44 @@ TEST_F(Recalc, RangeOperandsAndVolatileFunctionsMatch) {
   EXPECT_EQ(recalc.LastComputed(), 1u);  // @RAND alone
 }
 
+// After a load or a save (98) the first entry computes only what depends on it when every result
+// was already computed; when results were pending at the save, or the sheet reads itself, it
+// computes everything, as a load does.
+struct AfterSave {
+  const char* what;
+  bool pending_at_save;
+  bool circular;
+  uint64_t computed;
+};
+
+class RecalcAfterSave : public Recalc, public ::testing::WithParamInterface<AfterSave> {};
+
+TEST_P(RecalcAfterSave, TheFirstEntryComputesEverythingOnlyWhenResultsWerePending) {
+  const AfterSave& c = GetParam();
+  cells.SetNumber(1, 1, 1);
+  cells.SetNumber(5, 1, 10);
+  AddFormula(2, 1, "A1+1");
+  AddFormula(3, 1, "B1*2");
+  AddFormula(4, 1, "E1+1");
+  recalc.SetCircularFlag(c.circular);
+  recalc.Recalculate();
+  if (c.pending_at_save) Enter(5, 1, 20);
+  recalc.MarkSaved();
+  EXPECT_EQ(recalc.ChangedCellCount(), Recalculation::kLoaded);
+  Enter(1, 1, 5);
+  EXPECT_NE(recalc.ChangedCellCount(), Recalculation::kLoaded);
+  recalc.Recalculate();
+  EXPECT_EQ(recalc.LastComputed(), c.computed);
+  EXPECT_EQ(Value(3, 1), 12);
+  EXPECT_EQ(Value(4, 1), c.pending_at_save ? 21 : 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecalcAfterSave,
+                         ::testing::Values(AfterSave{"computed", false, false, 2},
+                                           AfterSave{"pending", true, false, 3},
+                                           AfterSave{"circular", false, true, 3}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(Recalc, ThirtyTwoEntriesComputeEverything) {
   AddFormula(2, 1, "A1");
   AddFormula(3, 1, "Z99+1");
