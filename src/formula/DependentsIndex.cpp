@@ -21,6 +21,7 @@ uint32_t OrderOf(CodePosition p) {
 
 void DependentsIndex::Clear() {
   built_ = false;
+  readers_come_later_ = false;
   formulas_.clear();
   volatile_.clear();
   cell_readers_.clear();
@@ -165,6 +166,21 @@ bool DependentsIndex::Build(const CodeArea& code, const BoundAddress& bound) {
   SortCellReaders();
   for (RowIntervals& r : ranges_) r.Finish();
   built_ = true;
+  readers_come_later_ = ReadersComeLater();
+  return true;
+}
+
+bool DependentsIndex::ReadersComeLater() const {
+  // Ranges measured from the last row change with it: taken as reading anything.
+  if (!last_row_ranges_.empty()) return false;
+  for (uint32_t g = 0; g < formulas_.size(); ++g) {
+    const uint32_t own = formulas_[g].own;
+    if (own == 0xFFFFFFFFu) return false;  // its readers cannot be known
+    bool later = true;
+    ForEachReader(static_cast<int>(own >> 16), static_cast<int16_t>(own & 0xFFFF), 0,
+                  [&](uint32_t f) { later = later && f > g; });
+    if (!later) return false;
+  }
   return true;
 }
 

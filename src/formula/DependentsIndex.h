@@ -37,6 +37,10 @@ class DependentsIndex {
   };
   const std::vector<Formula>& Formulas() const { return formulas_; }
   const std::vector<uint32_t>& Volatile() const { return volatile_; }
+  // Whether every formula that reads a formula's cell comes after it in the calculation order
+  // (no circle, no formula ahead of what it reads). Then every formula was last computed after
+  // what it reads, and a result that comes out as it was needs none of its readers computed.
+  bool ReadersAllComeLater() const { return readers_come_later_; }
   // The formula that starts at a position; Formulas().size() when none does.
   uint32_t FormulaAt(CodePosition p) const;
 
@@ -70,8 +74,10 @@ class DependentsIndex {
   std::vector<uint64_t>::const_iterator LowerBound(uint64_t v) const;
   void AddRange(const uint8_t* operand, uint32_t formula);
   void SortCellReaders();
+  bool ReadersComeLater() const;
 
   bool built_ = false;
+  bool readers_come_later_ = false;
   std::vector<Formula> formulas_;
   std::vector<uint32_t> volatile_;
   // (address key << 32 | formula), sorted.

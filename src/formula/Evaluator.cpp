@@ -485,6 +485,7 @@ inline CellResult ResultOf(const cells::ValueStack& s) {
 }  // namespace
 
 void Evaluator::StoreResult() {
+  result_unchanged_ = false;
   const bool empty = stack_.Top() < base_level_ && running_;
   const CellResult v = empty ? CellResult{} : ResultOf(stack_);
   if (cells_.Generation() != formula_generation_) {
@@ -498,11 +499,22 @@ void Evaluator::StoreResult() {
     formula_generation_ = cells_.Generation();
   }
   uint8_t* bytes = cells_.WritableRecordBytes(formula_position_);
-  if (bytes == nullptr || !StoreNumberInPlace(bytes, v)) cells_.StoreResult(formula_position_, v);
+  if (bytes != nullptr) {
+    uint8_t before[cells::kRecordBytes];
+    std::memcpy(before, bytes, sizeof before);
+    if (StoreNumberInPlace(bytes, v)) {
+      result_unchanged_ = std::memcmp(before, bytes, sizeof before) == 0;
+    } else {
+      cells_.StoreResult(formula_position_, v);
+    }
+  } else {
+    cells_.StoreResult(formula_position_, v);
+  }
   if (!empty && stack_.Top() > 0) stack_.Pop();
 }
 
 void Evaluator::StoreResultAt(int column, int row) {
+  ++stored_elsewhere_;
   // Creating a cell may move records: the bound code goes back to its address form first.
   if (code_.Bound()) UnbindCode();
   CellResult v = ResultOf(stack_);

@@ -82,6 +82,11 @@ class Evaluator {
   CodePosition AlwaysComputeFrom() const { return always_compute_from_; }
   // Formulas computed in the last run (each stored result counts once).
   uint64_t ComputedCount() const { return computed_; }
+  // Whether the last result stored left its record as it was: a number or error written in
+  // place over the same flags and value.
+  bool LastResultUnchanged() const { return result_unchanged_; }
+  // How many results went into cells other than the formulas' own, ever.
+  uint64_t StoredElsewhere() const { return stored_elsewhere_; }
   // A run for one formula only (the range recalculation of macros, a recalculation that computes
   // only the formulas that depend on changes) ends where the next formula starts, whether the
   // formula gave a result or was skipped.
@@ -181,6 +186,8 @@ class Evaluator {
   bool expression_fault_ = false;
   CodePosition always_compute_from_{0xFFFF, 0xFFFF};
   uint64_t computed_ = 0;
+  bool result_unchanged_ = false;
+  uint64_t stored_elsewhere_ = 0;
 
   // The formula being computed.
   bool have_formula_cell_ = false;

@@ -50,6 +50,8 @@ bool Recalculation::ComputeFormulaAt(int column, int row) {
   const uint16_t offset = static_cast<uint16_t>(r.payload[4] | (r.payload[5] << 8));
   const uint16_t page = static_cast<uint16_t>(r.payload[6] | (r.payload[7] << 8));
   evaluator_.BindCode();
+  // One formula computed out of the order: those that read it no longer come after it.
+  in_order_ = false;
   // The run ends once this formula's result is stored.
   evaluator_.SetSingleFormula(true);
   RunUnderTrap(CodePosition{page, offset}, EvalMode::ComputeAll);
@@ -102,8 +104,12 @@ void Recalculation::Recalculate() {
           }
           changes.SortPositions();
         }
+        const uint64_t stored_elsewhere = evaluator_.StoredElsewhere();
         RunUnderTrap(code_.Start(), mode);
         last_computed_ += evaluator_.ComputedCount();
+        // Every formula computed in order: each now comes after what it reads.
+        if (mode == EvalMode::ComputeAll) in_order_ = true;
+        if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
       }
       ++last_passes_;
       changed_cell_count_ = 0;
@@ -120,6 +126,7 @@ void Recalculation::Recalculate() {
 
 void Recalculation::CodeChanged(bool build_now) {
   dependents_.Clear();
+  in_order_ = false;
   if (build_now) DependentsReady();
 }
 
@@ -155,7 +162,10 @@ void Recalculation::PassByDependents() {
     std::push_heap(waiting_.begin(), waiting_.end(), std::greater<>());
   };
   const int last_row = cells_.LastRow();
+  const bool readers_later = !circular_ && in_order_ && dependents_.ReadersAllComeLater();
+  const uint64_t stored_elsewhere = evaluator_.StoredElsewhere();
   ChangedCells& changes = evaluator_.Changes();
+  int table = changes.Count();
   for (int i = 0; i < changes.Count(); ++i)
     dependents_.ForEachReader(changes.ColumnByteAt(i), changes.RowAt(i), last_row, queue);
   for (uint32_t f : dependents_.Volatile()) queue(f);
@@ -167,6 +177,25 @@ void Recalculation::PassByDependents() {
     RunUnderTrap(formulas[f].start, EvalMode::ComputeAll);
     if (evaluator_.ComputedCount() == 0) continue;  // skipped: its cell is missing or overridden
     ++last_computed_;
+    if (!readers_later && table++ >= ChangedCells::kCapacity) {
+      // The check-mode pass's table of changed cells is full here, and it computes every
+      // formula after this one; where formulas read ones after them that is not the same as
+      // computing what depends on the changes.
+      evaluator_.SetSingleFormula(false);
+      if (f + 1 < count) {
+        RunUnderTrap(formulas[f + 1].start, EvalMode::ComputeAll);
+        last_computed_ += evaluator_.ComputedCount();
+      }
+      if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
+      return;
+    }
+    // A result that came out as it was changes nothing for the formulas that read it: each was
+    // computed after it last changed, so each would compute what it holds. Where a formula
+    // reads one after it, the pass's order decides, and they are computed as the check-mode
+    // pass computes them.
+    if (readers_later && evaluator_.LastResultUnchanged() &&
+        evaluator_.StoredElsewhere() == stored_elsewhere)
+      continue;
     // As the pass only looks forward, a formula before this one keeps what it has.
     const uint32_t own = formulas[f].own;
     dependents_.ForEachReader(static_cast<int>(own >> 16), static_cast<int16_t>(own & 0xFFFF),
@@ -179,6 +208,7 @@ void Recalculation::PassByDependents() {
     RunUnderTrap(formulas[tail].start, EvalMode::ComputeAll);
     last_computed_ += evaluator_.ComputedCount();
   }
+  if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
 }
 
 bool Recalculation::CalculateFormulaOf(int column, int row) {
@@ -191,6 +221,7 @@ bool Recalculation::CalculateFormulaOf(int column, int row) {
                            static_cast<uint16_t>(formula.payload[4] | (formula.payload[5] << 8))};
   if (code_.Page(start.page).size() <= start.offset) return false;
   evaluator_.BindCode();
+  in_order_ = false;
   evaluator_.SetSingleFormula(true);
   RunUnderTrap(start, EvalMode::ComputeAll);
   evaluator_.SetSingleFormula(false);

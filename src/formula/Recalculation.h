@@ -135,6 +135,10 @@ class Recalculation {
   int16_t recalc_request_ = 0;
   bool recalculated_since_saved_ = false;
   bool saved_as_computed_ = false;
+  // Every formula was last computed after the formulas it reads: a pass over the whole code
+  // in compute-all mode made it so, one formula computed alone (or a result stored in another
+  // cell) undoes it.
+  bool in_order_ = false;
   bool startup_finished_ = false;
   bool redraw_held_ = false;
   int trap_depth_ = 0;

@@ -31,7 +31,9 @@ constexpr const char* kColumns = "BCDEFG";  // the formulas' columns; A holds in
 
 class Random {
  public:
-  explicit Random(uint32_t seed) : engine_(seed) {}
+  // An acyclic sheet reads only cells before the formula's own (and the inputs): there a result
+  // that comes out as it was stops the run of what reads it.
+  Random(uint32_t seed, bool acyclic) : engine_(seed), acyclic_(acyclic) {}
   int Below(int n) { return static_cast<int>(engine_() % static_cast<uint32_t>(n)); }
   bool OneIn(int n) { return Below(n) == 0; }
   std::string Column() { return std::string(1, kColumns[Below(6)]); }
@@ -42,12 +44,20 @@ class Random {
   // A cell that a formula at (column, row) reads: mostly one before it, so that the sheet has
   // long chains and only now and then a circle.
   std::string Before(int column, int row) {
-    if (OneIn(12) || (column == 1 && row == 1)) return Cell();
+    if (acyclic_ && column == 1 && row == 1) return "A" + Row();
+    if (!acyclic_ && (OneIn(12) || (column == 1 && row == 1))) return Cell();
     const int r = 1 + Below(row);
     const int c = r < row ? Below(7) : Below(column);
     return std::string(1, static_cast<char>('A' + c)) + std::to_string(r);
   }
   std::string RangeBefore(int row) {
+    if (acyclic_) {
+      if (row == 1) return "A1..A" + Row();
+      const int r1 = 1 + Below(row - 1), r2 = std::min(row - 1, r1 + Below(6));
+      const int c1 = Below(3), c2 = c1 + Below(3);
+      return std::string(1, static_cast<char>('A' + c1)) + std::to_string(r1) + ".." +
+             std::string(1, static_cast<char>('A' + c2)) + std::to_string(r2);
+    }
     const int c1 = Below(3), c2 = c1 + Below(3);
     const int r1 = 1 + Below(row), r2 = std::min(row, r1 + Below(6));
     if (OneIn(10)) return Range();
@@ -64,6 +74,7 @@ class Random {
 
  private:
   std::mt19937 engine_;
+  bool acyclic_;
 };
 
 std::string RandomFormula(Random& r, int column, int row) {
@@ -221,7 +232,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 class RecalcDifferential : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(RecalcDifferential, TheIndexGivesEveryValueTheCheckModePassGives) {
-  Random r(GetParam());
+  Random r(GetParam(), GetParam() % 2 == 0);
   const std::string source = RandomSource(r);
   std::string error;
   const std::string image = MakeImage(source, error);
@@ -243,7 +254,7 @@ TEST_P(RecalcDifferential, TheIndexGivesEveryValueTheCheckModePassGives) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RecalcDifferential, ::testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RecalcDifferential, ::testing::Range(1u, 121u));
 
 }  // namespace
 }  // namespace sheetrun::app
