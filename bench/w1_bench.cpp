@@ -208,22 +208,25 @@ void BM_W1_Recalc(benchmark::State& state) {
   Finish(state);
 }
 
-// Eight values typed one by one into the input cell of `row` of an automatic program.
-void Entries(benchmark::State& state, bool last_row) {
+// Eight values typed one by one into the input cell of `row` of an automatic program. From 10
+// up the row's @IF stays 0, so what follows it comes out as it was; from 60 up each value
+// changes the chain from that row to the end of the sheet.
+void Entries(benchmark::State& state, bool last_row, int first_value) {
   const std::string& image = ImageOrSkip(state, kAutomatic);
   const int row = last_row ? static_cast<int>(state.range(0)) : 1;
   std::vector<std::vector<uint16_t>> steps = {Keys("{GOTO}" + W1Cell(row, 0) + "~")};
   std::vector<size_t> measured;
   for (int i = 0; i < 8; ++i) {
-    steps.push_back(Keys(std::to_string(10 + i) + "~"));
+    steps.push_back(Keys(std::to_string(first_value + i) + "~"));
     measured.push_back(steps.size());
   }
-  // The last value typed was 17: the row's first formula follows it at once.
+  // The row's first formula follows the last value typed at once.
   const std::string times = W1Cell(row, 1);
   for (auto _ : state) {
     if (image.empty()) break;
     const RunResult run = bench::RunSteps("W1", &image, nullptr, steps, Watching(times));
-    if (!Check(state, run, Holds(run, 17 * 1.07 + 3), "the entries were not recalculated") ||
+    if (!Check(state, run, Holds(run, (first_value + 7) * 1.07 + 3),
+               "the entries were not recalculated") ||
         !TimeSteps(state, run, measured)) {
       break;
     }
@@ -231,10 +234,13 @@ void Entries(benchmark::State& state, bool last_row) {
   Finish(state);
 }
 void BM_W1_EntryAtLastRow(benchmark::State& state) {
-  Entries(state, true);
+  Entries(state, true, 10);
 }
 void BM_W1_EntryAtFirstRow(benchmark::State& state) {
-  Entries(state, false);
+  Entries(state, false, 10);
+}
+void BM_W1_EntryAtFirstRowChangingTheChain(benchmark::State& state) {
+  Entries(state, false, 60);
 }
 
 // A directory with the input-cell application and its data file, written by a run of the
@@ -345,6 +351,7 @@ BENCHMARK(BM_W1_FirstRecalc)->Apply(Sizes);
 BENCHMARK(BM_W1_Recalc)->Apply(Sizes);
 BENCHMARK(BM_W1_EntryAtLastRow)->Apply(Sizes);
 BENCHMARK(BM_W1_EntryAtFirstRow)->Apply(Sizes);
+BENCHMARK(BM_W1_EntryAtFirstRowChangingTheChain)->Apply(Sizes);
 BENCHMARK(BM_W1_StartWithDataFile_Plain)->Apply(Sizes);
 BENCHMARK(BM_W1_StartWithDataFile_Packed)->Apply(Sizes);
 BENCHMARK(BM_W1_GetDataFile_Plain)->Apply(Sizes);
