@@ -25,6 +25,8 @@ void DependentsIndex::Clear() {
   formulas_.clear();
   volatile_.clear();
   cell_readers_.clear();
+  own_readers_start_.clear();
+  own_readers_.clear();
   for (RowIntervals& r : ranges_) r = RowIntervals{};
   last_row_ranges_.clear();
 }
@@ -52,16 +54,45 @@ std::vector<uint64_t>::const_iterator DependentsIndex::LowerBound(uint64_t v) co
   return std::lower_bound(cell_readers_.begin(), cell_readers_.end(), v);
 }
 
-void DependentsIndex::SortCellReaders() {
+void DependentsIndex::SortByKey(std::vector<uint64_t>& entries) {
   // The keys are 24 bits and the entries come in formula order: two stable passes of 12 bits
   // give the order by key, then formula, in time linear in their number.
-  std::vector<uint64_t> other(cell_readers_.size());
+  std::vector<uint64_t> other(entries.size());
   for (int shift : {32, 44}) {
     std::vector<uint32_t> counts(4097, 0);
-    for (uint64_t e : cell_readers_) ++counts[((e >> shift) & 0xFFF) + 1];
+    for (uint64_t e : entries) ++counts[((e >> shift) & 0xFFF) + 1];
     for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
-    for (uint64_t e : cell_readers_) other[counts[(e >> shift) & 0xFFF]++] = e;
-    cell_readers_.swap(other);
+    for (uint64_t e : entries) other[counts[(e >> shift) & 0xFFF]++] = e;
+    entries.swap(other);
+  }
+}
+
+void DependentsIndex::KeepOwnReaders() {
+  // The formulas by own cell, walked beside the readers by cell: both in key order.
+  std::vector<uint64_t> owners;
+  owners.reserve(formulas_.size());
+  for (uint32_t g = 0; g < formulas_.size(); ++g)
+    if (formulas_[g].own != kNoCell) owners.push_back((uint64_t{formulas_[g].own} << 32) | g);
+  SortByKey(owners);
+  own_readers_start_.assign(formulas_.size() + 1, 0);
+  std::vector<std::pair<uint32_t, uint32_t>> spans(formulas_.size(), {0, 0});
+  size_t r = 0;
+  for (uint64_t o : owners) {
+    const uint64_t key = o >> 32;
+    while (r < cell_readers_.size() && (cell_readers_[r] >> 32) < key) ++r;
+    size_t end = r;
+    while (end < cell_readers_.size() && (cell_readers_[end] >> 32) == key) ++end;
+    const auto g = static_cast<uint32_t>(o);
+    spans[g] = {static_cast<uint32_t>(r), static_cast<uint32_t>(end)};
+    own_readers_start_[g + 1] = static_cast<uint32_t>(end - r);
+  }
+  for (size_t g = 1; g < own_readers_start_.size(); ++g)
+    own_readers_start_[g] += own_readers_start_[g - 1];
+  own_readers_.resize(own_readers_start_.back());
+  for (uint32_t g = 0; g < formulas_.size(); ++g) {
+    uint32_t at = own_readers_start_[g];
+    for (uint32_t i = spans[g].first; i < spans[g].second; ++i)
+      own_readers_[at++] = static_cast<uint32_t>(cell_readers_[i]);
   }
 }
 
@@ -163,8 +194,9 @@ bool DependentsIndex::Build(const CodeArea& code, const BoundAddress& bound) {
     if (is_volatile) volatile_.push_back(formula);
     pc = body_end;
   }
-  SortCellReaders();
+  SortByKey(cell_readers_);
   for (RowIntervals& r : ranges_) r.Finish();
+  KeepOwnReaders();
   built_ = true;
   readers_come_later_ = ReadersComeLater();
   return true;
@@ -174,11 +206,9 @@ bool DependentsIndex::ReadersComeLater() const {
   // Ranges measured from the last row change with it: taken as reading anything.
   if (!last_row_ranges_.empty()) return false;
   for (uint32_t g = 0; g < formulas_.size(); ++g) {
-    const uint32_t own = formulas_[g].own;
-    if (own == 0xFFFFFFFFu) return false;  // its readers cannot be known
+    if (formulas_[g].own == kNoCell) return false;  // its readers cannot be known
     bool later = true;
-    ForEachReader(static_cast<int>(own >> 16), static_cast<int16_t>(own & 0xFFFF), 0,
-                  [&](uint32_t f) { later = later && f > g; });
+    ForEachReaderOfFormula(g, 0, [&](uint32_t f) { later = later && f > g; });
     if (!later) return false;
   }
   return true;

@@ -59,6 +59,23 @@ class DependentsIndex {
       if (r.Holds(column, signed_row, last_row)) visit(r.formula);
   }
 
+  // The same for the own cell of formula `g`: its direct readers are kept beside it, so a run
+  // through a long chain asks no search for each link.
+  template <typename F>
+  void ForEachReaderOfFormula(uint32_t g, int last_row, F&& visit) const {
+    const uint32_t own = formulas_[g].own;
+    if (own == kNoCell) return;
+    for (uint32_t i = own_readers_start_[g]; i < own_readers_start_[g + 1]; ++i)
+      visit(own_readers_[i]);
+    const int column = static_cast<int>((own >> 16) & 0xFF) + 1;
+    const int signed_row = static_cast<int16_t>(own & 0xFFFF);
+    ranges_[column].ForEachHolding(signed_row, visit);
+    for (const LastRowRange& r : last_row_ranges_)
+      if (r.Holds(column, signed_row, last_row)) visit(r.formula);
+  }
+
+  static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+
   static uint32_t AddressKeyOf(int column_byte, int row) {
     return (static_cast<uint32_t>(column_byte & 0xFF) << 16) | static_cast<uint16_t>(row);
   }
@@ -73,7 +90,9 @@ class DependentsIndex {
   };
   std::vector<uint64_t>::const_iterator LowerBound(uint64_t v) const;
   void AddRange(const uint8_t* operand, uint32_t formula);
-  void SortCellReaders();
+  // Sorts (key << 32 | formula) entries by key, then formula, for keys of 24 bits.
+  static void SortByKey(std::vector<uint64_t>& entries);
+  void KeepOwnReaders();
   bool ReadersComeLater() const;
 
   bool built_ = false;
@@ -82,6 +101,9 @@ class DependentsIndex {
   std::vector<uint32_t> volatile_;
   // (address key << 32 | formula), sorted.
   std::vector<uint64_t> cell_readers_;
+  // For each formula, the formulas that name its own cell (cell_readers_ regrouped).
+  std::vector<uint32_t> own_readers_start_;
+  std::vector<uint32_t> own_readers_;
   std::vector<RowIntervals> ranges_ = std::vector<RowIntervals>(258);  // by key column
   std::vector<LastRowRange> last_row_ranges_;
 };

@@ -1,6 +1,7 @@
 #include "formula/Recalculation.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -146,20 +147,27 @@ void Recalculation::PassByDependents() {
   const auto count = static_cast<uint32_t>(formulas.size());
   // Everything from the always-computed formula on is computed as one run at the end.
   const uint32_t tail = dependents_.FormulaAt(evaluator_.AlwaysComputeFrom());
-  if (queued_.size() != count) {
-    queued_.assign(count, 0);
-    pass_mark_ = 0;
-  }
-  if (++pass_mark_ == 0) {
-    std::fill(queued_.begin(), queued_.end(), 0);
-    pass_mark_ = 1;
-  }
-  waiting_.clear();
-  const auto queue = [this, tail](uint32_t f) {
-    if (f >= tail || queued_[f] == pass_mark_) return;
-    queued_[f] = pass_mark_;
-    waiting_.push_back(f);
-    std::push_heap(waiting_.begin(), waiting_.end(), std::greater<>());
+  // The formulas to compute, one bit each: a formula only ever queues ones after it, so the
+  // next to compute is the next bit set after the one computed, and the bits are all clear again
+  // when the pass ends.
+  const size_t words = (count + 63) / 64;
+  if (waiting_.size() != words) waiting_.assign(words, 0);
+  size_t first_word = words;
+  const auto queue = [this, tail, &first_word](uint32_t f) {
+    if (f >= tail) return;
+    waiting_[f / 64] |= uint64_t{1} << (f % 64);
+    first_word = std::min<size_t>(first_word, f / 64);
+  };
+  const auto next = [this, words](size_t& word, uint32_t& f) {
+    for (; word < words; ++word) {
+      if (waiting_[word] != 0) {
+        const int bit = std::countr_zero(waiting_[word]);
+        waiting_[word] &= waiting_[word] - 1;
+        f = static_cast<uint32_t>(word * 64 + bit);
+        return true;
+      }
+    }
+    return false;
   };
   const int last_row = cells_.LastRow();
   const bool readers_later = !circular_ && in_order_ && dependents_.ReadersAllComeLater();
@@ -170,10 +178,9 @@ void Recalculation::PassByDependents() {
     dependents_.ForEachReader(changes.ColumnByteAt(i), changes.RowAt(i), last_row, queue);
   for (uint32_t f : dependents_.Volatile()) queue(f);
   evaluator_.SetSingleFormula(true);
-  while (!waiting_.empty()) {
-    std::pop_heap(waiting_.begin(), waiting_.end(), std::greater<>());
-    const uint32_t f = waiting_.back();
-    waiting_.pop_back();
+  size_t word = first_word;
+  uint32_t f = 0;
+  while (next(word, f)) {
     RunUnderTrap(formulas[f].start, EvalMode::ComputeAll);
     if (evaluator_.ComputedCount() == 0) continue;  // skipped: its cell is missing or overridden
     ++last_computed_;
@@ -187,6 +194,7 @@ void Recalculation::PassByDependents() {
         last_computed_ += evaluator_.ComputedCount();
       }
       if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
+      std::fill(waiting_.begin(), waiting_.end(), 0);
       return;
     }
     // A result that came out as it was changes nothing for the formulas that read it: each was
@@ -197,11 +205,9 @@ void Recalculation::PassByDependents() {
         evaluator_.StoredElsewhere() == stored_elsewhere)
       continue;
     // As the pass only looks forward, a formula before this one keeps what it has.
-    const uint32_t own = formulas[f].own;
-    dependents_.ForEachReader(static_cast<int>(own >> 16), static_cast<int16_t>(own & 0xFFFF),
-                              last_row, [&](uint32_t g) {
-                                if (g > f) queue(g);
-                              });
+    dependents_.ForEachReaderOfFormula(f, last_row, [&](uint32_t g) {
+      if (g > f) queue(g);
+    });
   }
   evaluator_.SetSingleFormula(false);
   if (tail < count) {

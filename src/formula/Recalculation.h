@@ -147,9 +147,7 @@ class Recalculation {
 
   bool use_dependents_ = false;
   DependentsIndex dependents_;
-  std::vector<uint32_t> queued_;  // the pass that last queued each formula
-  uint32_t pass_mark_ = 0;
-  std::vector<uint32_t> waiting_;  // a heap of formulas to compute, the first in order on top
+  std::vector<uint64_t> waiting_;  // a bit for each formula still to compute in this pass
 };
 
 }  // namespace sheetrun::formula
