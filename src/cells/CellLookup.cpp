@@ -3,13 +3,13 @@
 
 namespace sheetrun::cells {
 
-CellStore::Lookup CellStore::FindNearFinger(int row, int32_t start, int32_t end) {
-  for (int32_t below = finger_; below <= finger_ + 1; ++below) {
+CellStore::Lookup CellStore::FindNearFinger(int32_t& finger, int row, int32_t start, int32_t end) {
+  for (int32_t below = finger; below <= finger + 1; ++below) {
     if (below < start - 1 || below >= end) continue;
     if (below >= start && RowAtLinear(below) > row) continue;
     if (below + 1 < end && RowAtLinear(below + 1) <= row) continue;
     // `below` is the greatest record of the column not below the row's start.
-    finger_ = below;
+    finger = below;
     if (below >= start) {
       const StorePosition p = PositionOf(below);
       const uint8_t* page = vm_.AccessPageForReading(p.page);
@@ -27,13 +27,11 @@ CellStore::Lookup CellStore::FindNearFinger(int row, int32_t start, int32_t end)
 }
 
 bool CellStore::FindInColumn(int column, int row) {
-  if (finger_column_ == column) {
-    const Lookup near = FindNearFinger(row, index_.Linear(column), index_.Linear(column + 1));
-    if (near != Lookup::kUnknown) return near == Lookup::kHit;
-  }
+  int32_t& finger = fingers_[column];
+  const Lookup near = FindNearFinger(finger, row, index_.Linear(column), index_.Linear(column + 1));
+  if (near != Lookup::kUnknown) return near == Lookup::kHit;
   const bool hit = FindByHalving(column, row);
-  finger_column_ = column;
-  finger_ = hit ? LinearIndex(found_.Position()) : LinearIndex(insertion_) - 1;
+  finger = hit ? LinearIndex(found_.Position()) : LinearIndex(insertion_) - 1;
   return hit;
 }
 

@@ -157,7 +157,7 @@ class CellStore : public StoreErrorSink {
   // Lookups come in runs (a cell asked again, then the next row): the answer near the last one
   // is checked first, in O(1), before the two-level search.
   enum class Lookup { kHit, kMiss, kUnknown };
-  Lookup FindNearFinger(int row, int32_t start, int32_t end);
+  Lookup FindNearFinger(int32_t& finger, int row, int32_t start, int32_t end);
   bool FindByHalving(int column, int row);
   int16_t RowAtLinear(int32_t linear) {
     const StorePosition p = PositionOf(linear);
@@ -209,10 +209,10 @@ class CellStore : public StoreErrorSink {
 
   FoundCell found_;
   StorePosition insertion_;
-  // The greatest record at or above the last lookup's row in its column (start - 1 when none):
-  // only a guess, checked against the sequence before it is used.
-  int finger_column_ = -1;
-  int32_t finger_ = 0;
+  // For each key column, the greatest record not below the start of its last lookup's row
+  // (its start - 1 when none): only a guess, checked against the sequence before it is used.
+  // One for each column, as the screen reads its cells a row at a time across the columns.
+  std::array<int32_t, kColumnIndexEntries> fingers_{};
   StoreError error_code_ = StoreError::kNone;
 
   int cursor_column_ = 0;

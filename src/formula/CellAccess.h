@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "cells/CellRecord.h"
+#include "cells/CellTypes.h"
 #include "cells/LittleEndian.h"
+#include "cells/VirtualMemory.h"
 
 namespace sheetrun::formula {
 
@@ -115,6 +117,21 @@ class CellAccess {
   // interface. The writable form marks the record's page as changed.
   virtual const uint8_t* RecordBytes(StorePosition /*position*/) { return nullptr; }
   virtual uint8_t* WritableRecordBytes(StorePosition /*position*/) { return nullptr; }
+  // The same, and the generation, asked for every operand and result: where the records lie in
+  // the cell store's pages they are reached there directly, without a call through the interface.
+  const uint8_t* Record(StorePosition p) {
+    if (direct_memory_ == nullptr) return RecordBytes(p);
+    if (!DirectlyInPages(p)) return nullptr;
+    return direct_memory_->AccessPageForReading(p.page) + p.offset;
+  }
+  uint8_t* WritableRecord(StorePosition p) {
+    if (direct_memory_ == nullptr) return WritableRecordBytes(p);
+    if (!DirectlyInPages(p)) return nullptr;
+    return direct_memory_->AccessPage(p.page) + p.offset;
+  }
+  uint64_t CurrentGeneration() const {
+    return direct_generation_ != nullptr ? *direct_generation_ : Generation();
+  }
 
   // Looks up a key column (1..798) and row; false when there is no record (a run covering the
   // row counts as found).
@@ -164,6 +181,21 @@ class CellAccess {
   virtual void CellPointer(int& column, int& row) const { column = 1, row = 1; }
   virtual std::string_view FileName() const { return {}; }
   virtual bool LookupName(std::string_view /*name*/, int16_t /*range*/[4]) { return false; }
+
+ protected:
+  // For a cell access over the cell store: its records' pages and its generation counter, which
+  // RecordBytes, WritableRecordBytes and Generation must answer from in the same way.
+  void UseDirectRecords(cells::VirtualMemory* memory, const uint64_t* generation) {
+    direct_memory_ = memory;
+    direct_generation_ = generation;
+  }
+
+ private:
+  bool DirectlyInPages(StorePosition p) const {
+    return p.page < direct_memory_->CellPageCount() && p.offset <= cells::kLastRecordOffset;
+  }
+  cells::VirtualMemory* direct_memory_ = nullptr;
+  const uint64_t* direct_generation_ = nullptr;
 };
 
 // Reads a cell address (A1, $A$1; letters in either case) as the store reads it: the key

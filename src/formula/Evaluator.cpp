@@ -361,7 +361,7 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
     // records that move meanwhile): it is looked up from the position when it is.
     p = UnpackPosition(operand[0], Word(operand + 1));
     formula_address_known_ = false;
-    if (const uint8_t* bytes = cells_.RecordBytes(p)) {
+    if (const uint8_t* bytes = cells_.Record(p)) {
       r.flags = cells::ReadU16(bytes);
       found = true;
     } else {
@@ -376,7 +376,7 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   in_body_ = true;
   body_page_ = c.page;
   formula_position_ = p;
-  formula_generation_ = cells_.Generation();
+  formula_generation_ = cells_.CurrentGeneration();
   c.pc = body_start;
   if (skip & 0xC000) {
     if (body_start + 3 > body_end) return false;
@@ -488,7 +488,7 @@ void Evaluator::StoreResult() {
   result_unchanged_ = false;
   const bool empty = stack_.Top() < base_level_ && running_;
   const CellResult v = empty ? CellResult{} : ResultOf(stack_);
-  if (cells_.Generation() != formula_generation_) {
+  if (cells_.CurrentGeneration() != formula_generation_) {
     KnowFormulaAddress();
     CellRecordView r;
     if (!formula_address_known_ ||
@@ -496,9 +496,9 @@ void Evaluator::StoreResult() {
       if (!empty && stack_.Top() > 0) stack_.Pop();
       return;
     }
-    formula_generation_ = cells_.Generation();
+    formula_generation_ = cells_.CurrentGeneration();
   }
-  uint8_t* bytes = cells_.WritableRecordBytes(formula_position_);
+  uint8_t* bytes = cells_.WritableRecord(formula_position_);
   if (bytes != nullptr) {
     uint8_t before[cells::kRecordBytes];
     std::memcpy(before, bytes, sizeof before);
@@ -526,7 +526,7 @@ void Evaluator::StoreResultAt(int column, int row) {
 
 void Evaluator::BindCode() {
   if (code_.Bound()) {
-    if (cells_.Generation() == bound_generation_) return;
+    if (cells_.CurrentGeneration() == bound_generation_) return;
     UnbindCode();
   }
   bound_.clear();
@@ -580,7 +580,7 @@ void Evaluator::BindCode() {
     pc += 2 + n;
   }
   code_.SetBound(true);
-  bound_generation_ = cells_.Generation();
+  bound_generation_ = cells_.CurrentGeneration();
 }
 
 bool Evaluator::BoundAddressAt(uint16_t page, uint32_t at, bool implicit, uint8_t& column_byte,
@@ -650,7 +650,7 @@ bool Evaluator::FetchAddress(int column, int row, Fetch fetch) {
 
 bool Evaluator::FetchPosition(StorePosition p, Fetch fetch) {
   CellRecordView r;
-  if (const uint8_t* bytes = cells_.RecordBytes(p)) {
+  if (const uint8_t* bytes = cells_.Record(p)) {
     const uint16_t flags = cells::ReadU16(bytes);
     // The common case first: a plain number or long integer, fetched as a number.
     if ((flags & (cellflag::StateMask | cellflag::KindMask)) <= (1u << cellflag::KindShift) &&

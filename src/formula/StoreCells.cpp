@@ -12,6 +12,7 @@ namespace cf = cells::cell_flags;
 
 StoreCells::StoreCells(cells::CellStore& store) : store_(store) {
   store_.SetCodeAddressing(this);
+  UseDirectRecords(&store_.Memory(), &generation_);
 }
 
 StoreCells::~StoreCells() {
