@@ -187,7 +187,8 @@ void DataModule::Register(commands::StoredReferences& references) {
                                            [this, &kept](const cells::CellRange& changed) {
                                              kept = Gone(changed) ? cells::CellRange{} : changed;
                                              KeepSettings();
-                                           }}));
+                                           },
+                                           {}}));
   };
   data::DataSettings& s = settings_;
   for (cells::CellRange* kept :
@@ -207,7 +208,8 @@ void DataModule::Register(commands::StoredReferences& references) {
           kept = Gone(changed) ? cells::CellRef{}
                                : cells::CellRef{changed.first_column, changed.first_row};
           KeepSettings();
-        }}));
+        },
+        {}}));
   };
   cell(s.tables.input1);
   cell(s.tables.input2);
@@ -229,7 +231,8 @@ void DataModule::Register(commands::StoredReferences& references) {
             e.range = changed;
           }
           KeepSettings();
-        }}));
+        },
+        {}}));
   }
 }
 

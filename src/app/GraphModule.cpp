@@ -67,7 +67,8 @@ void GraphModule::Plug(RunPlugs& plugs) {
                                            [this, n](const cells::CellRange& range) {
                                              RangeOf(settings_, n) = range;
                                              WriteBack();
-                                           }}));
+                                           },
+                                           {}}));
   }
 }
 
@@ -92,7 +93,8 @@ void GraphModule::RegisterNamedGraphs() {
             if (!s) return;
             RangeOf(*s, n) = range;
             named_.RewriteAt(row, *s);
-          }}));
+          },
+          {}}));
     }
   }
 }

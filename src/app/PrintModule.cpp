@@ -39,7 +39,8 @@ void PrintModule::Plug(RunPlugs& plugs) {
           settings_.SetWord(offset + 2, r.first_row);
           settings_.SetWord(offset + 4, r.last_column);
           settings_.SetWord(offset + 6, r.last_row);
-        }};
+        },
+        {}};
   };
   range_registration_ =
       plugs.references.Add(range_at(pw::kRangeFirstColumn, &print::PrintSettings::RangeSet));

@@ -71,11 +71,11 @@ Session::Session(SessionServices services)
                                              loaded_.strings, format_settings_, display_,
                                              entry_.mover, store_},
           loaded_, engine_.Recalc()),
+      settings_(SettingsParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_,
+                              menus_, format_settings_, entry_, files_}),
       data_(DataParts{s_, store_, engine_, loaded_, display_, prompts_, messages_, entry_}),
       print_(PrintParts{s_, store_, loaded_, display_, display_cells_, prompts_, area_, messages_,
                         menus_, entry_, files_, inputs_}),
-      settings_(SettingsParts{s_, store_, engine_, loaded_, display_, prompts_, area_, messages_,
-                              menus_, format_settings_, entry_, files_}),
       program_(ProgramParts{s_, store_, engine_, loaded_, loader_, display_, prompts_, messages_,
                             inputs_, files_, own_executable_,
                             [this] {

@@ -80,7 +80,9 @@ TEST(CellAddressTest, LocationsAreRangesOrNames) {
     h.builder.PushText(c.text);
     EXPECT_EQ(reader.ParseLocation(false), c.ok);
     EXPECT_EQ(reader.LocationError(), !c.ok);
-    if (c.ok) EXPECT_EQ(h.store.CurrentRange(), c.range);
+    if (c.ok) {
+      EXPECT_EQ(h.store.CurrentRange(), c.range);
+    }
     h.builder.Pop();
   }
   EXPECT_TRUE(h.reporter.shown.empty());

@@ -178,9 +178,13 @@ TEST(SortKeys, TheComparisonIsAStrictWeakOrderingOverEveryKindOfCell) {
     for (const SortKey& b : keys) {
       EXPECT_EQ(CompareSortKeys(a, b), -CompareSortKeys(b, a));
       for (const SortKey& c : keys) {
-        if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c));
+        if (less(a, b) && less(b, c)) {
+          EXPECT_TRUE(less(a, c));
+        }
         const bool ab = !less(a, b) && !less(b, a), bc = !less(b, c) && !less(c, b);
-        if (ab && bc) EXPECT_TRUE(!less(a, c) && !less(c, a)) << "equivalence is transitive";
+        if (ab && bc) {
+          EXPECT_TRUE(!less(a, c) && !less(c, a)) << "equivalence is transitive";
+        }
       }
     }
   }
@@ -205,7 +209,9 @@ TEST(SortOrderOf, EqualRowsKeepTheirOrderWhateverTheirNumber) {
     const int s = CompareSortKeys(secondary[static_cast<size_t>(order[i - 1])],
                                   secondary[static_cast<size_t>(order[i])]);
     ASSERT_LE(s, 0);
-    if (s == 0) ASSERT_LT(order[i - 1], order[i]);
+    if (s == 0) {
+      ASSERT_LT(order[i - 1], order[i]);
+    }
   }
 }
 

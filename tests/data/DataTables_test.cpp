@@ -143,7 +143,9 @@ TEST_F(DataTablesTest, DefinitionsThatCannotBeAreRefused) {
     screen.ranges = {c.range};
     EXPECT_FALSE(tables.Run());
     EXPECT_EQ(screen.messages, (std::vector<int>{c.message}));
-    if (*c.address) EXPECT_EQ(screen.message_texts, (std::vector<std::string>{c.address}));
+    if (*c.address) {
+      EXPECT_EQ(screen.message_texts, (std::vector<std::string>{c.address}));
+    }
     EXPECT_EQ(list.count, 1);
   }
   // Ten tables at most: the single one and nine stored.

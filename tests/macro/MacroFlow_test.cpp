@@ -61,7 +61,9 @@ TEST_F(MacroFlow, ForLoopsCountAsTheirStepsSay) {
                                "{LET B3,1}\nname body A60\nA60: '{LET B2,B2*10+B1}\n";
     MacroRunResult r = Run(source, "");
     EXPECT_EQ(r.Stored("B1"), c.counter) << c.loop;
-    if (std::string(c.trace) != "<frac>") EXPECT_EQ(r.Stored("B2"), c.trace) << c.loop;
+    if (std::string(c.trace) != "<frac>") {
+      EXPECT_EQ(r.Stored("B2"), c.trace) << c.loop;
+    }
     // The macro goes on after the loop.
     EXPECT_EQ(r.Stored("B3"), "1") << c.loop;
   }
