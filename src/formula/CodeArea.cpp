@@ -50,12 +50,12 @@ bool CodeArea::Append(std::span<const uint8_t> code, CodePosition& where) {
 }
 
 std::span<uint8_t> CodeArea::Page(uint16_t number) {
-  if (number > kFirstPage || kFirstPage - number >= pages_.size()) return {};
+  if (number > kFirstPage || static_cast<size_t>(kFirstPage - number) >= pages_.size()) return {};
   return pages_[kFirstPage - number];
 }
 
 std::span<const uint8_t> CodeArea::Page(uint16_t number) const {
-  if (number > kFirstPage || kFirstPage - number >= pages_.size()) return {};
+  if (number > kFirstPage || static_cast<size_t>(kFirstPage - number) >= pages_.size()) return {};
   return pages_[kFirstPage - number];
 }
 

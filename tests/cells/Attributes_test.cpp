@@ -143,7 +143,9 @@ TEST(StoreErrorTest, EveryCodeIsShownRescuedOrEndsWithItsText) {
       h.store.ReportStoreError(c.code);
       EXPECT_TRUE(h.reporter.ended.empty());
     }
-    if (c.outcome == kShown) EXPECT_EQ(h.reporter.shown, (std::vector<int>{ErrNoOf(c.code)}));
+    if (c.outcome == kShown) {
+      EXPECT_EQ(h.reporter.shown, (std::vector<int>{ErrNoOf(c.code)}));
+    }
     EXPECT_EQ(h.reporter.rescues, c.outcome == kRescued ? 1 : 0);
     EXPECT_EQ(h.reporter.last_text, c.text);
   }

@@ -10,12 +10,6 @@ using testing::BlankRun;
 using testing::Number;
 using testing::StoreHarness;
 
-CellRecord Template(uint16_t flags) {
-  CellRecord r;
-  r.flags = flags;
-  return r;
-}
-
 TEST(FillRangeTest, MissingCellsAreAddedInOrderAndLaterColumnsMoveAcrossPages) {
   StoreHarness h;
   std::vector<CellRecord> tail;

@@ -46,7 +46,9 @@ TEST(RowShift, StoredPairsFollowTheirRows) {
     const bool vanished = shift.Adjust(f, l);
     EXPECT_EQ(vanished, c.vanished) << c.what;
     EXPECT_EQ(f, c.f_after) << c.what;
-    if (!c.vanished) EXPECT_EQ(l, c.l_after) << c.what;
+    if (!c.vanished) {
+      EXPECT_EQ(l, c.l_after) << c.what;
+    }
   }
 }
 

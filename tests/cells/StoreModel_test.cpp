@@ -204,7 +204,9 @@ void ExpectSame(StoreHarness& h, Model& model, int step) {
       const ModelRecord& m = expected->second;
       const uint16_t flags = m.count > 1 ? m.flags | cell_flags::kInlineRun : m.flags;
       ASSERT_EQ(r.flags, flags) << "step " << step;
-      if (m.count > 1) ASSERT_EQ(r.RunCount(), m.count) << "step " << step;
+      if (m.count > 1) {
+        ASSERT_EQ(r.RunCount(), m.count) << "step " << step;
+      }
       if (IsTextKind(m.flags)) {
         if (!m.text.empty()) {
           ASSERT_TRUE(h.store.FindCell(column, r.row));

@@ -25,7 +25,8 @@ TEST(StoredReferences, FieldsCellsAndStoredWordsAreAdjustedInOneWalk) {
       [&] {
         return cells::CellRange{stored_words[0], stored_words[1], stored_words[2], stored_words[3]};
       },
-      [&](const cells::CellRange&) { ++writes; }});
+      [&](const cells::CellRange&) { ++writes; },
+      {}});
   references.Adjust(InsertRow5);
   EXPECT_EQ(print_range, (cells::CellRange{1, 2, 4, 10}));
   EXPECT_EQ(input_cell, (cells::CellRef{3, 8}));

@@ -30,8 +30,9 @@ TEST(DataState, TheSettingsGoIntoTheWorksheetStateAndComeBack) {
   EXPECT_EQ(ReadDataSettings(state), s);
   // Only the data block changed.
   for (int i = 0; i < program::StateImage::kSize; ++i)
-    if (i < st::kDataSettings || i >= st::kFreeForOtherParts)
+    if (i < st::kDataSettings || i >= st::kFreeForOtherParts) {
       ASSERT_EQ(state.Byte(i), before.Byte(i)) << i;
+    }
   // A new program's state has none of them: a single-table slot and nothing set.
   EXPECT_EQ(ReadDataSettings(before), DataSettings{});
 }

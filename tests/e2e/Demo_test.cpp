@@ -106,7 +106,9 @@ TEST(DemoApplication, ABatchRunTakesEntriesAndGivesTheResultsOnStandardOutput) {
     ProgramRun run = RunProgram(SHEETRUN_BINARY, arguments, scratch.Path());
     EXPECT_EQ(run.exit_code, c.exit_code) << c.sets.back();
     EXPECT_EQ(run.error_output, c.error) << c.sets.back();
-    if (c.exit_code == 0) EXPECT_EQ(run.output, c.output) << c.sets.back();
+    if (c.exit_code == 0) {
+      EXPECT_EQ(run.output, c.output) << c.sets.back();
+    }
     EXPECT_FALSE(std::filesystem::exists(scratch / "demo.qsf")) << "a batch run saves nothing";
   }
 }

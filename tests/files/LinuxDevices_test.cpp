@@ -128,7 +128,8 @@ TEST_F(LinuxDevices, GetAndCombineRefuseDevicesAndPipesWithoutTheReadOnlyQuestio
   for (const char* name : {"D:\\OPEN.QSF", "D:\\ALONE.QSF", "D:\\ZERO.QSF"}) {
     EXPECT_EQ(run.Get(name), -1) << name;
     EXPECT_EQ(run.TakeMessages(), V{"E33:" + std::string(name)});
-    EXPECT_EQ(run.files.Retrieve(name, LoadRequest{true}), -1) << name;
+    EXPECT_EQ(run.files.Retrieve(name, LoadRequest{true, CombineMode::kCopy, 1, 1, {}}), -1)
+        << name;
     EXPECT_EQ(run.TakeMessages(), V{"E33:" + std::string(name)});
   }
   EXPECT_TRUE(run.data_file.empty());

@@ -59,7 +59,7 @@ inline double LoadedA1(const std::string& root, const std::string& name) {
     auto fs = DriveD(root);
     FileRun reader(*fs);
     reader.settings.SetWord(program::settings_offset::kCompatibleFiles, compatible);
-    if (reader.files.Retrieve(name, LoadRequest{true}) != 1) continue;
+    if (reader.files.Retrieve(name, LoadRequest{true, CombineMode::kCopy, 1, 1, {}}) != 1) continue;
     const MemoryCell* c = reader.sheet.At(1, 1);
     return c ? c->number : -1;
   }

@@ -33,7 +33,8 @@ class WorksheetFilesTest : public ::testing::Test {
   }
   double LoadedA1(const std::string& name) {
     FileRun reader(fs);
-    if (reader.files.Retrieve(name, LoadRequest{true}) != 1) return -1;
+    if (reader.files.Retrieve(name, LoadRequest{true, CombineMode::kCopy, 1, 1, {}}) != 1)
+      return -1;
     const testing::MemoryCell* c = reader.sheet.At(1, 1);
     return c ? c->number : -1;
   }
@@ -182,7 +183,8 @@ TEST_F(WorksheetFilesTest, RetrieveRefusesADevice) {
   run.sheet.cells.clear();
   EXPECT_EQ(run.Get("C:\\ZERO.QSF"), -1);
   EXPECT_EQ(run.TakeMessages(), V{"E33:C:\\ZERO.QSF"});
-  EXPECT_EQ(run.files.Retrieve("C:\\ZERO.QSF", LoadRequest{true}), -1);
+  EXPECT_EQ(run.files.Retrieve("C:\\ZERO.QSF", LoadRequest{true, CombineMode::kCopy, 1, 1, {}}),
+            -1);
   EXPECT_EQ(run.TakeMessages(), V{"E33:C:\\ZERO.QSF"});
   EXPECT_EQ(run.data_file, "C:\\BUDGET.QSF");
   EXPECT_TRUE(run.sheet.cells.empty());

@@ -247,8 +247,12 @@ Bytes RawFile(std::initializer_list<Bytes> records) {
   return out;
 }
 Bytes Rec(uint16_t type, Bytes body) {
-  Bytes out = {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8),
-               static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)};
+  Bytes out;
+  out.reserve(4 + body.size());
+  out.push_back(static_cast<uint8_t>(type));
+  out.push_back(static_cast<uint8_t>(type >> 8));
+  out.push_back(static_cast<uint8_t>(body.size()));
+  out.push_back(static_cast<uint8_t>(body.size() >> 8));
   out.insert(out.end(), body.begin(), body.end());
   return out;
 }

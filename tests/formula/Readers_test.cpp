@@ -16,7 +16,9 @@ struct NumberCase {
 void ExpectNumber(Number n, const NumberCase& c) {
   SCOPED_TRACE(c.text);
   ASSERT_EQ(n.type, c.type);
-  if (c.type != Number::Err) EXPECT_DOUBLE_EQ(n.AsDouble(), c.value);
+  if (c.type != Number::Err) {
+    EXPECT_DOUBLE_EQ(n.AsDouble(), c.value);
+  }
 }
 
 TEST(ReadNumber, ReadsPlainNumbersWithTheirType) {

@@ -35,7 +35,9 @@ class Drawing : public ::testing::Test {
     host::RgbImage image;
     std::optional<std::vector<uint8_t>> png = PngBytes(s, cells);
     EXPECT_TRUE(png);
-    if (png) EXPECT_TRUE(host::DecodePng(*png, image));
+    if (png) {
+      EXPECT_TRUE(host::DecodePng(*png, image));
+    }
     EXPECT_EQ(image.width, kLastX + 1);
     EXPECT_EQ(image.height, kLastY + 1);
     return image;

@@ -15,7 +15,9 @@ TEST(KeyNames, TheTableHoldsTheDeliveredNamesInByteOrder) {
   int keys = 0;
   std::set<uint16_t> commands;
   for (size_t i = 0; i < table.size(); ++i) {
-    if (i > 0) EXPECT_LT(std::string(table[i - 1].name), std::string(table[i].name));
+    if (i > 0) {
+      EXPECT_LT(std::string(table[i - 1].name), std::string(table[i].name));
+    }
     if (table[i].IsCommand()) {
       commands.insert(table[i].code);
       EXPECT_FALSE(table[i].takes_count) << table[i].name;

@@ -31,8 +31,9 @@ TEST(DefaultMenus, EveryMenuIsReachableAndChoosable) {
           << "menu " << menu << ": two items choose by " << SelectionLetter(item.Name()) << " ("
           << item.Name() << ")";
       EXPECT_FALSE(item.Description().empty()) << item.Name();
-      if (item.submenu != 0)
+      if (item.submenu != 0) {
         EXPECT_LT(m.FirstItem(item.submenu), m.EndItem(item.submenu)) << item.Name();
+      }
       std::string_view d = item.Description();
       if (!d.empty() && d[0] == ':') {
         int n = std::stoi(std::string(d.substr(1)));

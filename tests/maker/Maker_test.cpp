@@ -273,7 +273,9 @@ TEST(Maker, CompatibleFilesYesMeansPlainRecordFiles) {
     const std::string listing = ListProgram(p, nullptr);
     EXPECT_EQ(listing.find("compatible-files") != std::string::npos, c.listed != nullptr)
         << listing;
-    if (c.listed) EXPECT_NE(listing.find(c.listed), std::string::npos) << listing;
+    if (c.listed) {
+      EXPECT_NE(listing.find(c.listed), std::string::npos) << listing;
+    }
   }
 }
 

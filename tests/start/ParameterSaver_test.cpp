@@ -215,7 +215,9 @@ TEST_F(ParameterSaverTest, MovedFormulasAreWrittenWithTheStartScreenBehindThem) 
   EXPECT_GT(FileBytes().size(), original_bytes.size());
 
   // A save without moved rows leaves the formulas the last one wrote.
-  if (!program.IsOpen()) ASSERT_TRUE(program.Open(kPath, 0));
+  if (!program.IsOpen()) {
+    ASSERT_TRUE(program.Open(kPath, 0));
+  }
   Source t = SourceWith(program::testing::SampleCells());
   ASSERT_TRUE(saver.SaveParameters(t));
   ASSERT_TRUE(ReadFile(back));
@@ -252,7 +254,9 @@ TEST_F(ParameterSaverTest, AFailureAtAnyChangeLeavesALoadableProgram) {
     files.fail_at = k;
     files.changes = 0;
     messages.shown.clear();
-    if (!program.IsOpen()) ASSERT_TRUE(program.Open(kPath, 0));
+    if (!program.IsOpen()) {
+      ASSERT_TRUE(program.Open(kPath, 0));
+    }
     Source s = SourceWith(cells);
     bool saved = saver.SaveParameters(s);
     program::ProgramSection back;
