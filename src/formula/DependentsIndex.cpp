@@ -198,11 +198,11 @@ bool DependentsIndex::Build(const CodeArea& code, const BoundAddress& bound) {
   for (RowIntervals& r : ranges_) r.Finish();
   KeepOwnReaders();
   built_ = true;
-  readers_come_later_ = ReadersComeLater();
+  readers_come_later_ = CheckReadersComeLater();
   return true;
 }
 
-bool DependentsIndex::ReadersComeLater() const {
+bool DependentsIndex::CheckReadersComeLater() const {
   // Ranges measured from the last row change with it: taken as reading anything.
   if (!last_row_ranges_.empty()) return false;
   for (uint32_t g = 0; g < formulas_.size(); ++g) {

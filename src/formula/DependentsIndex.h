@@ -52,11 +52,7 @@ class DependentsIndex {
     const uint64_t key = AddressKeyOf(column_byte, row);
     auto it = LowerBound(key << 32);
     for (; it != cell_readers_.end() && (*it >> 32) == key; ++it) visit(static_cast<uint32_t>(*it));
-    const int column = (column_byte & 0xFF) + 1;
-    const int signed_row = static_cast<int16_t>(row);
-    ranges_[column].ForEachHolding(signed_row, visit);
-    for (const LastRowRange& r : last_row_ranges_)
-      if (r.Holds(column, signed_row, last_row)) visit(r.formula);
+    ForEachRangeReader(column_byte, row, last_row, visit);
   }
 
   // The same for the own cell of formula `g`: its direct readers are kept beside it, so a run
@@ -67,11 +63,8 @@ class DependentsIndex {
     if (own == kNoCell) return;
     for (uint32_t i = own_readers_start_[g]; i < own_readers_start_[g + 1]; ++i)
       visit(own_readers_[i]);
-    const int column = static_cast<int>((own >> 16) & 0xFF) + 1;
-    const int signed_row = static_cast<int16_t>(own & 0xFFFF);
-    ranges_[column].ForEachHolding(signed_row, visit);
-    for (const LastRowRange& r : last_row_ranges_)
-      if (r.Holds(column, signed_row, last_row)) visit(r.formula);
+    ForEachRangeReader(static_cast<int>(own >> 16), static_cast<int>(own & 0xFFFF), last_row,
+                       visit);
   }
 
   static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
@@ -81,6 +74,16 @@ class DependentsIndex {
   }
 
  private:
+  // The formulas whose range operands hold the cell.
+  template <typename F>
+  void ForEachRangeReader(int column_byte, int row, int last_row, F& visit) const {
+    const int column = (column_byte & 0xFF) + 1;
+    const int signed_row = static_cast<int16_t>(row);
+    ranges_[column].ForEachHolding(signed_row, visit);
+    for (const LastRowRange& r : last_row_ranges_)
+      if (r.Holds(column, signed_row, last_row)) visit(r.formula);
+  }
+
   // A range whose rows depend on the worksheet's last row (a last row of 0 or less, a first row
   // below 0): read again at every question.
   struct LastRowRange {
@@ -93,7 +96,7 @@ class DependentsIndex {
   // Sorts (key << 32 | formula) entries by key, then formula, for keys of 24 bits.
   static void SortByKey(std::vector<uint64_t>& entries);
   void KeepOwnReaders();
-  bool ReadersComeLater() const;
+  bool CheckReadersComeLater() const;
 
   bool built_ = false;
   bool readers_come_later_ = false;

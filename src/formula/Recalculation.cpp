@@ -92,6 +92,7 @@ void Recalculation::Recalculate() {
       } else {
         changes.Clear();
       }
+      const uint64_t stored_elsewhere = evaluator_.StoredElsewhere();
       if (mode == EvalMode::Check && DependentsReady()) {
         PassByDependents();
       } else {
@@ -105,13 +106,13 @@ void Recalculation::Recalculate() {
           }
           changes.SortPositions();
         }
-        const uint64_t stored_elsewhere = evaluator_.StoredElsewhere();
         RunUnderTrap(code_.Start(), mode);
         last_computed_ += evaluator_.ComputedCount();
         // Every formula computed in order: each now comes after what it reads.
         if (mode == EvalMode::ComputeAll) in_order_ = true;
-        if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
       }
+      // A result stored into another cell than its formula's leaves its readers behind it.
+      if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
       ++last_passes_;
       changed_cell_count_ = 0;
       changes.Clear();
@@ -178,6 +179,8 @@ void Recalculation::PassByDependents() {
     dependents_.ForEachReader(changes.ColumnByteAt(i), changes.RowAt(i), last_row, queue);
   for (uint32_t f : dependents_.Volatile()) queue(f);
   evaluator_.SetSingleFormula(true);
+  // Where the pass ends, every formula from here on is computed as one run.
+  uint32_t rest = tail;
   size_t word = first_word;
   uint32_t f = 0;
   while (next(word, f)) {
@@ -188,14 +191,9 @@ void Recalculation::PassByDependents() {
       // The check-mode pass's table of changed cells is full here, and it computes every
       // formula after this one; where formulas read ones after them that is not the same as
       // computing what depends on the changes.
-      evaluator_.SetSingleFormula(false);
-      if (f + 1 < count) {
-        RunUnderTrap(formulas[f + 1].start, EvalMode::ComputeAll);
-        last_computed_ += evaluator_.ComputedCount();
-      }
-      if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
-      std::fill(waiting_.begin(), waiting_.end(), 0);
-      return;
+      rest = f + 1;
+      std::fill(waiting_.begin() + static_cast<std::ptrdiff_t>(word), waiting_.end(), 0);
+      break;
     }
     // A result that came out as it was changes nothing for the formulas that read it: each was
     // computed after it last changed, so each would compute what it holds. Where a formula
@@ -210,11 +208,10 @@ void Recalculation::PassByDependents() {
     });
   }
   evaluator_.SetSingleFormula(false);
-  if (tail < count) {
-    RunUnderTrap(formulas[tail].start, EvalMode::ComputeAll);
+  if (rest < count) {
+    RunUnderTrap(formulas[rest].start, EvalMode::ComputeAll);
     last_computed_ += evaluator_.ComputedCount();
   }
-  if (evaluator_.StoredElsewhere() != stored_elsewhere) in_order_ = false;
 }
 
 bool Recalculation::CalculateFormulaOf(int column, int row) {

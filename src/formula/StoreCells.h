@@ -27,15 +27,10 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
   bool Find(int column, int row, CellRecordView& record, StorePosition& position) override;
   bool At(StorePosition position, CellRecordView& record) override;
   // Bound positions come from Find and are dropped when records move, so only the page is
-  // checked here: a position that lies cannot reach outside the store's pages.
-  const uint8_t* RecordBytes(StorePosition position) override {
-    if (!InPages(position)) return nullptr;
-    return store_.Memory().AccessPageForReading(position.page) + position.offset;
-  }
-  uint8_t* WritableRecordBytes(StorePosition position) override {
-    if (!InPages(position)) return nullptr;
-    return store_.Memory().AccessPage(position.page) + position.offset;
-  }
+  // checked (by the direct reach into the store's pages): a position that lies cannot reach
+  // outside them.
+  const uint8_t* RecordBytes(StorePosition position) override { return Record(position); }
+  uint8_t* WritableRecordBytes(StorePosition position) override { return WritableRecord(position); }
   bool AddressOf(StorePosition position, int& column, int& row) override;
   uint64_t Generation() const override { return generation_; }
   void ReadText(const CellRecordView& record, StorePosition position, std::string& out) override;
@@ -78,9 +73,6 @@ class StoreCells : public CellAccess, public cells::CodeAddressing {
   void ReturnToAddressForm() override;
 
  private:
-  bool InPages(StorePosition p) const {
-    return p.page < store_.Memory().CellPageCount() && p.offset <= cells::kLastRecordOffset;
-  }
   bool Valid(StorePosition p) const {
     if (p.offset % cells::kRecordBytes != 0 || p.offset > cells::kLastRecordOffset) return false;
     const int32_t linear =

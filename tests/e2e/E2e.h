@@ -1,6 +1,7 @@
 #pragma once
 // Running the built programs as a user would: a scratch directory per test, the program started
 // there with arguments, its exit code, what it wrote to stderr and the files it left.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,5 +142,26 @@ inline bool HasLine(const std::vector<std::string>& lines, const std::string& li
     if (l == line) return true;
   return false;
 }
+
+// Whole runs in a scratch directory of their own: applications made there by sheetmk and run
+// headless, with the screen padded to its 25 rows.
+class ApplicationRunTest : public ::testing::Test {
+ protected:
+  void Make(const std::string& program, const std::string& source) {
+    ProgramRun made = MakeApplication(scratch.Path(), program, source);
+    ASSERT_EQ(made.exit_code, 0) << made.error_output;
+  }
+  HeadlessSession Run(const std::string& program, const std::string& keys) {
+    HeadlessSession s = RunHeadless(scratch.Path(), program, keys);
+    EXPECT_EQ(s.run.exit_code, 0) << s.run.error_output;
+    if (s.screen.size() < 25) s.screen.resize(25);
+    return s;
+  }
+  static std::string Cell(const HeadlessSession& s, const std::string& address) {
+    return CellLine(s, address);
+  }
+
+  ScratchDirectory scratch;
+};
 
 }  // namespace sheetrun::e2e

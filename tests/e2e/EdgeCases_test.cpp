@@ -14,24 +14,9 @@ namespace {
 
 using Session = HeadlessSession;
 
-class EdgeCaseRun : public ::testing::Test {
+class EdgeCaseRun : public ApplicationRunTest {
  protected:
-  void Make(const std::string& program, const std::string& source) {
-    ProgramRun made = MakeApplication(scratch.Path(), program, source);
-    ASSERT_EQ(made.exit_code, 0) << made.error_output;
-  }
-  Session Run(const std::string& program, const std::string& keys) {
-    Session s = RunHeadless(scratch.Path(), program, keys);
-    EXPECT_EQ(s.run.exit_code, 0) << s.run.error_output;
-    if (s.screen.size() < 25) s.screen.resize(25);
-    return s;
-  }
-  static std::string Cell(const Session& s, const std::string& address) {
-    return CellLine(s, address);
-  }
   static std::string Mode(const Session& s) { return s.screen[24].substr(75); }
-
-  ScratchDirectory scratch;
 };
 
 TEST_F(EdgeCaseRun, ARefusedBreakIsTheBellAndLosesNoTypedKey) {

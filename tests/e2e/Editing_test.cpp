@@ -15,24 +15,7 @@ namespace {
 
 using Session = HeadlessSession;
 
-class EditingRun : public ::testing::Test {
- protected:
-  void Make(const std::string& program, const std::string& source) {
-    ProgramRun made = MakeApplication(scratch.Path(), program, source);
-    ASSERT_EQ(made.exit_code, 0) << made.error_output;
-  }
-  Session Run(const std::string& program, const std::string& keys) {
-    Session s = RunHeadless(scratch.Path(), program, keys);
-    EXPECT_EQ(s.run.exit_code, 0) << s.run.error_output;
-    if (s.screen.size() < 25) s.screen.resize(25);
-    return s;
-  }
-  static std::string Cell(const Session& s, const std::string& address) {
-    return CellLine(s, address);
-  }
-
-  ScratchDirectory scratch;
-};
+class EditingRun : public ApplicationRunTest {};
 
 std::filesystem::path DemoProgram() {
   return std::filesystem::path(SHEETRUN_BINARY).parent_path() / "examples" / "DEMO.OVR";
