@@ -4,6 +4,7 @@
 // a few facts about the worksheet. The engine holds store positions only inside bound code and
 // only while the store's layout generation stays the same.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -81,29 +82,36 @@ struct CellResult {
 // A number or error result written over a record that holds no text of its own (the record's
 // 12 bytes in the store's format): the flags and the payload change in place. False, and
 // nothing written, for a text result or a record of a text kind, which go through the text
-// storage instead.
-inline bool StoreNumberInPlace(uint8_t* record, const CellResult& v) {
-  uint16_t flags = cells::ReadU16(record);
-  if (v.type == CellResult::Text || cells::IsTextKind(flags)) return false;
+// storage instead. `unchanged` tells whether the record came out as it was; it is found before
+// anything is written, since reading back bytes just written in pieces stalls the processor.
+inline bool StoreNumberInPlace(uint8_t* record, const CellResult& v, bool* unchanged = nullptr) {
+  const uint16_t old_flags = cells::ReadU16(record);
+  if (v.type == CellResult::Text || cells::IsTextKind(old_flags)) return false;
+  uint16_t flags;
+  uint8_t payload[8];
+  std::memcpy(payload, record + 4, 8);
   switch (v.type) {
     case CellResult::NA:
     case CellResult::Err:
       flags = cells::WithState(
-          flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
+          old_flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
       break;
     case CellResult::Real:
-      flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
+      flags = cells::WithKind(cells::WithState(old_flags, cells::ValueState::kPlain),
                               cells::CellKind::kNumber);
-      cells::WriteF64(record + 4, v.real);
+      cells::WriteF64(payload, v.real);
       break;
     default:
-      flags = cells::WithKind(cells::WithState(flags, cells::ValueState::kPlain),
+      flags = cells::WithKind(cells::WithState(old_flags, cells::ValueState::kPlain),
                               cells::CellKind::kLong);
-      cells::WriteI32(record + 4, v.whole);
-      cells::WriteU32(record + 8, 0);
+      cells::WriteI32(payload, v.whole);
+      cells::WriteU32(payload + 4, 0);
       break;
   }
+  if (unchanged != nullptr)
+    *unchanged = flags == old_flags && std::memcmp(payload, record + 4, 8) == 0;
   cells::WriteU16(record, flags);
+  std::memcpy(record + 4, payload, 8);
   return true;
 }
 

@@ -232,7 +232,9 @@ void Evaluator::Run(Cursor& c) {
     const uint8_t* operand = c.base + at + 2;
     if (step.action == Step::kPrologue) {
       // The prologue reads its own operands and places the cursor.
-      if (in_expression_ || at + 7 > c.size || !Prologue(c, o, at)) return;
+      if (in_expression_ || at + 7 > c.size) return;
+      if (mode_ == EvalMode::ComputeAll && !plans_.Empty() && RunPlans(c)) continue;
+      if (!Prologue(c, o, at)) return;
       continue;
     }
     const size_t available = c.size - at - 2;
@@ -390,6 +392,29 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
   return true;
 }
 
+bool Evaluator::RunPlans(Cursor& c) {
+  // One formula of a single-formula run has been met: the prologue ends the run.
+  if ((single_formula_ && prologues_ > 0) || !plans_.Find(c.page, c.pc, plan_hint_)) return false;
+  // The plans keep no values on the stack, but they take room the interpreter would need; and
+  // they read the places the code was bound to.
+  if (stack_.Top() + FormulaPlans::kMaxDepth > cells::ValueStack::kMaxLevel ||
+      cells_.CurrentGeneration() != bound_generation_)
+    return false;
+  // What the prologue does first: the formula before this one gets its result, which this one
+  // may read.
+  StorePending();
+  have_formula_cell_ = false;
+  in_body_ = false;
+  if (cells_.CurrentGeneration() != bound_generation_) return false;
+  const FormulaPlans::Run run = plans_.RunFrom(plan_hint_, cells_, single_formula_);
+  if (!run.ran) return false;
+  c.pc = run.end;
+  computed_ += run.computed;
+  if (run.computed > 0) result_unchanged_ = run.unchanged;
+  if (single_formula_) ++prologues_;
+  return true;
+}
+
 bool Evaluator::OperandMatches(uint16_t o, const uint8_t* operand) {
   if (o >= op::Count) return false;
   switch (check_classes_[o]) {
@@ -485,32 +510,24 @@ inline CellResult ResultOf(const cells::ValueStack& s) {
 }  // namespace
 
 void Evaluator::StoreResult() {
-  result_unchanged_ = false;
   const bool empty = stack_.Top() < base_level_ && running_;
-  const CellResult v = empty ? CellResult{} : ResultOf(stack_);
+  StoreFormulaResult(empty ? CellResult{} : ResultOf(stack_));
+  if (!empty && stack_.Top() > 0) stack_.Pop();
+}
+
+void Evaluator::StoreFormulaResult(const CellResult& v) {
+  result_unchanged_ = false;
   if (cells_.CurrentGeneration() != formula_generation_) {
     KnowFormulaAddress();
     CellRecordView r;
     if (!formula_address_known_ ||
-        !cells_.Find(formula_column_, formula_row_, r, formula_position_)) {
-      if (!empty && stack_.Top() > 0) stack_.Pop();
+        !cells_.Find(formula_column_, formula_row_, r, formula_position_))
       return;
-    }
     formula_generation_ = cells_.CurrentGeneration();
   }
   uint8_t* bytes = cells_.WritableRecord(formula_position_);
-  if (bytes != nullptr) {
-    uint8_t before[cells::kRecordBytes];
-    std::memcpy(before, bytes, sizeof before);
-    if (StoreNumberInPlace(bytes, v)) {
-      result_unchanged_ = std::memcmp(before, bytes, sizeof before) == 0;
-    } else {
-      cells_.StoreResult(formula_position_, v);
-    }
-  } else {
+  if (bytes == nullptr || !StoreNumberInPlace(bytes, v, &result_unchanged_))
     cells_.StoreResult(formula_position_, v);
-  }
-  if (!empty && stack_.Top() > 0) stack_.Pop();
 }
 
 void Evaluator::StoreResultAt(int column, int row) {
@@ -581,6 +598,9 @@ void Evaluator::BindCode() {
   }
   code_.SetBound(true);
   bound_generation_ = cells_.CurrentGeneration();
+  // The plans read the bound operands' places, so they are made from the bound code.
+  if (use_plans_) plans_.Build(code_);
+  plan_hint_ = 0;
 }
 
 bool Evaluator::BoundAddressAt(uint16_t page, uint32_t at, bool implicit, uint8_t& column_byte,
@@ -626,6 +646,7 @@ void Evaluator::UnbindCode() {
     }
   }
   bound_.clear();
+  plans_.Clear();
   code_.SetBound(false);
 }
 

@@ -20,6 +20,7 @@
 #include "formula/ChangedCells.h"
 #include "formula/CheckClasses.h"
 #include "formula/CodeArea.h"
+#include "formula/FormulaPlans.h"
 #include "formula/Number.h"
 #include "formula/Opcodes.h"
 #include "formula/Readers.h"
@@ -56,6 +57,7 @@ class Evaluator {
   // that comes next, so they are dropped without being written back.
   void ForgetBinding() {
     bound_.clear();
+    plans_.Clear();
     code_.SetBound(false);
   }
   // The address a bound operand was bound from: the operand whose opcode word lies at (page, at),
@@ -96,6 +98,14 @@ class Evaluator {
   EvalEnvironment& Environment() { return env_; }
   CellAccess& Cells() { return cells_; }
   cells::ValueStack& Stack() { return stack_; }
+  // Whether a run that computes every formula runs the typed plans of the formulas that have one
+  // (on by default); off, every formula is interpreted.
+  void UsePlans(bool on) {
+    use_plans_ = on;
+    if (!on) plans_.Clear();
+  }
+  bool UsesPlans() const { return use_plans_; }
+  size_t PlanCount() const { return plans_.Count(); }
   // Where the target registers of opcode 504 point.
   void SetStoreTarget(int column, int row) { target_column_ = column, target_row_ = row; }
 
@@ -111,8 +121,13 @@ class Evaluator {
 
   void Run(Cursor& c);
   bool Prologue(Cursor& c, uint16_t opcode, size_t at);
+  // From the prologue at the cursor, the formulas that have plans, one after the other; false
+  // when the first of them is the interpreter's.
+  bool RunPlans(Cursor& c);
   bool CheckBody(Cursor& c, size_t body_end);
   bool StorePending();
+  // Stores a value into the current formula cell.
+  void StoreFormulaResult(const CellResult& v);
   void AbandonFormula(Cursor& c);
   bool Execute(Cursor& c, uint16_t o, const uint8_t* operand, size_t size);
 
@@ -234,6 +249,11 @@ class Evaluator {
   };
   std::vector<BoundOperand> bound_;
   uint64_t bound_generation_ = 0;
+
+  // The plans of the bound code, made when it is bound and dropped when it is not.
+  FormulaPlans plans_;
+  size_t plan_hint_ = 0;
+  bool use_plans_ = true;
 
   std::array<Accumulator, cells::ValueStack::kMaxLevel + 1> acc_{};
   std::vector<uint8_t> criteria_code_;

@@ -201,7 +201,9 @@ std::vector<std::string> CellsAfterEachStep(const std::string& image,
   runtime.StartUp().Hooks().main_loop = [&] {
     start::MainLoop& loop = runtime.Worksheet().Loop();
     loop.Hooks().load_program();
+    // The other way is the interpreter alone: a check-mode pass, every formula interpreted.
     runtime.Worksheet().Engine().Recalc().UseDependents(by_dependents);
+    runtime.Worksheet().Engine().Eval().UsePlans(by_dependents);
     runtime.Random().Seed(20240611);
     for (const std::string& step : steps) {
       TypeKeyScript(ParseKeyScript(step).keys, host->Keys());
@@ -231,7 +233,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 class RecalcDifferential : public ::testing::TestWithParam<uint32_t> {};
 
-TEST_P(RecalcDifferential, TheIndexGivesEveryValueTheCheckModePassGives) {
+TEST_P(RecalcDifferential, TheIndexAndThePlansGiveEveryValueTheInterpretedCheckModePassGives) {
   Random r(GetParam(), GetParam() % 2 == 0);
   const std::string source = RandomSource(r);
   std::string error;

@@ -1,0 +1,450 @@
+#include "formula/FormulaPlans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "formula/CodeBytes.h"
+#include "formula/MathFunctions.h"
+#include "formula/Opcodes.h"
+
+namespace sheetrun::formula {
+
+using namespace code_bytes;
+
+namespace {
+
+enum : uint8_t { kInteger, kLong, kReal };
+// A plan's instruction byte: bits 0-2 what is pushed, bit 3 a swap, bits 4-7 what is applied.
+enum : uint8_t { kNoPush, kPushInteger, kPushLong, kPushReal, kPushCell, kPushMask = 7 };
+enum : uint8_t { kSwap = 8, kApplyShift = 4 };
+enum : uint8_t { kNothing, kAdd, kSub, kMul, kDiv, kEq, kNe, kLe, kGe, kLt, kGt, kNeg, kIf, kRound };
+
+// The plan's operation for a base opcode of the interpreter, and how many values it takes.
+bool OperationOf(uint16_t base, uint8_t& operation, int& takes) {
+  if (base >= op::Add && base <= op::Div) {
+    operation = static_cast<uint8_t>(kAdd + (base - op::Add));
+    takes = 2;
+  } else if (base >= op::Eq && base <= op::Gt) {
+    operation = static_cast<uint8_t>(kEq + (base - op::Eq));
+    takes = 2;
+  } else if (base == op::Neg) {
+    operation = kNeg;
+    takes = 1;
+  } else if (base == fn::IF) {
+    operation = kIf;
+    takes = 3;
+  } else if (base == fn::ROUND) {
+    operation = kRound;
+    takes = 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool FitsInteger(int64_t v) {
+  return v >= -32768 && v <= 32767;
+}
+
+}  // namespace
+
+void FormulaPlans::Clear() {
+  entries_.clear();
+  program_.clear();
+  page_first_.clear();
+  page_end_.clear();
+}
+
+void FormulaPlans::Build(const CodeArea& code) {
+  Clear();
+  CodePosition at = code.Start();
+  auto page = code.Page(at.page);
+  size_t pc = 0;
+  std::vector<bool> visited;
+  // Each page is walked once, as the interpreter walks it; false for a page seen before.
+  auto note_page = [&](uint16_t number) {
+    const size_t index = static_cast<size_t>(CodeArea::kFirstPage - number);
+    if (index >= page_first_.size()) {
+      page_first_.resize(index + 1, 0);
+      page_end_.resize(index + 1, 0);
+      visited.resize(index + 1, false);
+    }
+    if (visited[index]) return false;
+    visited[index] = true;
+    page_first_[index] = page_end_[index] = static_cast<uint32_t>(entries_.size());
+    return true;
+  };
+  if (at.page > CodeArea::kFirstPage || !note_page(at.page)) return;
+  while (!page.empty() && pc + 2 <= page.size()) {
+    const uint8_t* p = page.data() + pc;
+    const uint16_t o = Word(p);
+    const size_t n = OperandSize(o, p + 2, page.size() - pc - 2);
+    if (n == SIZE_MAX || o == op::End) break;
+    if (o == op::Eof) {
+      at.page = Word(p + 2);
+      if (at.page > CodeArea::kFirstPage || !note_page(at.page)) break;
+      page = code.Page(at.page);
+      pc = 0;
+      continue;
+    }
+    if (KindOf(o) == OperandKind::Prologue) {
+      const uint16_t skip = Word(p + 5);
+      const size_t body_start = pc + 7, body_end = body_start + (skip & 0x3FFF);
+      if (pc + 7 > page.size() || body_end > page.size()) break;
+      if (o == op::BoundPrologue && !(skip & 0x8000)) {
+        const uint32_t first = static_cast<uint32_t>(program_.size());
+        if (CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0)) {
+          entries_.push_back(Entry{at.page, static_cast<uint16_t>(pc),
+                                   static_cast<uint16_t>(body_end),
+                                   UnpackPosition(p[2], Word(p + 3)), first,
+                                   static_cast<uint16_t>(program_.size() - first)});
+          page_end_[static_cast<size_t>(CodeArea::kFirstPage - at.page)] =
+              static_cast<uint32_t>(entries_.size());
+        } else {
+          program_.resize(first);
+        }
+      }
+      pc = body_end;
+      continue;
+    }
+    pc += 2 + n;
+  }
+}
+
+bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit) {
+  // Each instruction of the code becomes one byte (what it pushes, whether it swaps, what it
+  // applies) and the bytes of what it pushes: a plan takes no more room than its code.
+  auto put = [this](const void* bytes, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    program_.insert(program_.end(), b, b + n);
+  };
+  auto put_cell = [&](const uint8_t* operand) {
+    const StorePosition p = UnpackPosition(operand[0], Word(operand + 1));
+    put(&p.page, 2);
+    put(&p.offset, 2);
+  };
+  int depth = 0;
+  size_t pc = 0;
+  if (implicit) {
+    if (body.size() < 3) return false;
+    program_.push_back(kPushCell);
+    put_cell(body.data());
+    depth = 1;
+    pc = 3;
+  }
+  while (pc < body.size()) {
+    if (pc + 2 > body.size()) return false;
+    const uint16_t o = Word(body.data() + pc);
+    const uint8_t* operand = body.data() + pc + 2;
+    const size_t n = OperandSize(o, operand, body.size() - pc - 2);
+    if (n == SIZE_MAX) return false;
+    pc += 2 + n;
+    OperandKind pushed = OperandKind::None;
+    uint16_t base = 0;
+    bool swap = false;
+    Decomposed d;
+    if (o == op::Real || o == op::Int || o == op::Long) {
+      pushed = KindOf(o);
+    } else if (o == op::BoundCell || o == op::BoundNumericCell) {
+      pushed = OperandKind::CellPosition;
+    } else if ((o >= op::Neg && o <= op::Div) || (o >= op::Eq && o <= op::Gt) || o == fn::IF ||
+               o == fn::ROUND) {
+      base = o;
+    } else if (o >= 256 && Decompose(o, d)) {
+      if (d.source == Source::Cell &&
+          (d.operand != OperandKind::CellPosition || d.fetch == Fetch::Logical))
+        return false;
+      if (d.source != Source::None) pushed = d.operand;
+      swap = d.reversed;
+      base = d.base;
+      if (base == 0) return false;
+    } else {
+      return false;
+    }
+    uint8_t push = kNoPush;
+    switch (pushed) {
+      case OperandKind::None:
+        break;
+      case OperandKind::Real:
+        // A constant that is no number is ERR, which the interpreter gives.
+        if (!std::isfinite(Double(operand))) return false;
+        push = kPushReal;
+        break;
+      case OperandKind::Long:
+        push = kPushLong;
+        break;
+      case OperandKind::Integer:
+        push = kPushInteger;
+        break;
+      case OperandKind::CellPosition:
+        push = kPushCell;
+        break;
+      default:
+        return false;
+    }
+    if (push != kNoPush && ++depth > kMaxDepth) return false;
+    uint8_t apply = kNothing;
+    if (base != 0) {
+      int takes = 0;
+      if (!OperationOf(base, apply, takes) || depth < takes || (swap && depth < 2)) return false;
+      depth -= takes - 1;
+    } else if (swap) {
+      return false;
+    }
+    program_.push_back(static_cast<uint8_t>(push | (swap ? kSwap : 0) | (apply << kApplyShift)));
+    switch (push) {
+      case kPushReal:
+        put(operand, 8);
+        break;
+      case kPushLong:
+        put(operand, 4);
+        break;
+      case kPushInteger:
+        put(operand, 2);
+        break;
+      case kPushCell:
+        put_cell(operand);
+        break;
+      default:
+        break;
+    }
+  }
+  // More or fewer results than one are the interpreter's to make ERR of.
+  return depth == 1;
+}
+
+bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
+  if (hint < entries_.size()) {
+    const Entry& e = entries_[hint];
+    if (e.code_page == page) {
+      if (e.at == offset) return true;
+      // Walking in the code's order, the next plan lies ahead of the prologue at hand.
+      if (e.at > offset && (hint == 0 || entries_[hint - 1].code_page != page ||
+                            entries_[hint - 1].at < offset))
+        return false;
+    }
+  }
+  if (page > CodeArea::kFirstPage) return false;
+  const size_t index = static_cast<size_t>(CodeArea::kFirstPage - page);
+  if (index >= page_first_.size()) return false;
+  const auto first = entries_.begin() + page_first_[index];
+  const auto last = entries_.begin() + page_end_[index];
+  const auto found = std::lower_bound(first, last, offset,
+                                      [](const Entry& e, size_t o) { return e.at < o; });
+  hint = static_cast<size_t>(found - entries_.begin());
+  return found != last && found->at == offset;
+}
+
+
+// The interpreter's operations on numbers (Evaluator::FetchPosition, Arithmetic, Compare,
+// Negate, @IF and @ROUND outside integer mode), for the cases that give a finite number; every
+// other case is Interpret, before anything is stored.
+FormulaPlans::Outcome FormulaPlans::Compute(const Entry& e, CellAccess& cells,
+                                            CellResult& out) const {
+  const uint8_t* own = cells.Record(e.own);
+  if (own == nullptr) return Outcome::Interpret;
+  if (cells::ReadU16(own) & cellflag::Override) return Outcome::Skipped;
+  const auto value = [](const Number& x) {
+    return x.type == kReal ? x.real : static_cast<double>(x.whole);
+  };
+  Number stack[kMaxDepth];
+  Number* top = stack - 1;
+  const uint8_t* p = program_.data() + e.first;
+  for (const uint8_t* end = p + e.length; p != end;) {
+    const uint8_t step = *p++;
+    switch (step & kPushMask) {
+      case kNoPush:
+        break;
+      case kPushInteger:
+        ++top;
+        top->whole = cells::ReadI16(p);
+        top->type = kInteger;
+        p += 2;
+        break;
+      case kPushLong:
+        ++top;
+        top->whole = cells::ReadI32(p);
+        top->type = kLong;
+        p += 4;
+        break;
+      case kPushReal:
+        ++top;
+        top->real = cells::ReadF64(p);
+        top->type = kReal;
+        p += 8;
+        break;
+      default: {
+        const StorePosition cell{cells::ReadU16(p), cells::ReadU16(p + 2)};
+        p += 4;
+        const uint8_t* bytes = cells.Record(cell);
+        if (bytes == nullptr) return Outcome::Interpret;
+        const uint16_t flags = cells::ReadU16(bytes);
+        // A plain number or long integer; every other kind and state is the interpreter's.
+        if ((flags & (cellflag::StateMask | cellflag::KindMask)) > (1u << cellflag::KindShift))
+          return Outcome::Interpret;
+        ++top;
+        if ((flags & cellflag::KindMask) == 0) {
+          top->real = cells::ReadF64(bytes + 4);
+          top->type = kReal;
+          if (!std::isfinite(top->real)) return Outcome::Interpret;
+        } else {
+          top->whole = cells::ReadI32(bytes + 4);
+          top->type = kLong;
+        }
+        break;
+      }
+    }
+    if (step & kSwap) std::swap(top[-1], top[0]);
+    const uint8_t operation = step >> kApplyShift;
+    switch (operation) {
+      case kNothing:
+        break;
+      case kAdd:
+      case kSub:
+      case kMul:
+      case kDiv: {
+        Number& a = top[-1];
+        const Number& b = top[0];
+        if (a.type == kReal || b.type == kReal || operation == kDiv) {
+          if (operation == kDiv && a.type != kReal && b.type != kReal && b.whole == 0)
+            return Outcome::Interpret;
+          const double x = value(a), y = value(b);
+          const double r = operation == kAdd   ? x + y
+                           : operation == kSub ? x - y
+                           : operation == kMul ? x * y
+                                               : x / y;
+          if (!std::isfinite(r)) return Outcome::Interpret;
+          a.real = r;
+          a.type = kReal;
+        } else {
+          const int64_t x = a.whole, y = b.whole;
+          const int64_t r = operation == kAdd ? x + y : operation == kSub ? x - y : x * y;
+          if (a.type == kInteger && b.type == kInteger) {
+            a.whole = static_cast<int32_t>(r);
+            a.type = FitsInteger(r) ? kInteger : kLong;
+          } else if (r >= INT32_MIN && r <= INT32_MAX) {
+            a.whole = static_cast<int32_t>(r);
+            a.type = kLong;
+          } else {
+            const double dx = static_cast<double>(x), dy = static_cast<double>(y);
+            a.real = operation == kAdd ? dx + dy : operation == kSub ? dx - dy : dx * dy;
+            a.type = kReal;
+          }
+        }
+        --top;
+        break;
+      }
+      case kEq:
+      case kNe:
+      case kLe:
+      case kGe:
+      case kLt:
+      case kGt: {
+        Number& a = top[-1];
+        const Number& b = top[0];
+        int cmp;
+        if (a.type != kReal && b.type != kReal) {
+          cmp = a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
+        } else {
+          const double x = value(a), y = value(b);
+          cmp = x < y ? -1 : x > y ? 1 : 0;
+        }
+        const bool r = operation == kEq   ? cmp == 0
+                       : operation == kNe ? cmp != 0
+                       : operation == kLe ? cmp <= 0
+                       : operation == kGe ? cmp >= 0
+                       : operation == kLt ? cmp < 0
+                                          : cmp > 0;
+        a.whole = r;
+        a.type = kInteger;
+        --top;
+        break;
+      }
+      case kNeg: {
+        Number& a = top[0];
+        if (a.type == kReal) {
+          a.real = -a.real;
+        } else if (a.type == kInteger) {
+          a.whole = -a.whole;
+          a.type = FitsInteger(a.whole) ? kInteger : kLong;
+        } else if (a.whole == INT32_MIN) {
+          a.real = 2147483648.0;
+          a.type = kReal;
+        } else {
+          a.whole = -a.whole;
+        }
+        break;
+      }
+      case kIf: {
+        const Number& c = top[-2];
+        const bool truth = c.type == kReal ? c.real != 0 : c.whole != 0;
+        top[-2] = truth ? top[-1] : top[0];
+        top -= 2;
+        break;
+      }
+      case kRound: {
+        const Number& d = top[0];
+        int64_t digits;
+        if (d.type == kReal) {
+          const double t = std::trunc(d.real);
+          if (!(t >= -2147483648.0 && t <= 2147483647.0)) return Outcome::Interpret;
+          digits = static_cast<int32_t>(t);
+        } else {
+          digits = d.whole;
+        }
+        if (digits < -15 || digits > 15) return Outcome::Interpret;
+        --top;
+        Number& x = top[0];
+        if (x.type != kReal && digits >= 0) break;
+        const std::optional<double> r = RoundTo(value(x), static_cast<int>(digits));
+        if (!r) return Outcome::Interpret;
+        x.real = *r;
+        x.type = kReal;
+        break;
+      }
+      default:
+        return Outcome::Interpret;
+    }
+  }
+  out.type = stack[0].type == kReal   ? CellResult::Real
+             : stack[0].type == kLong ? CellResult::Long
+                                      : CellResult::Integer;
+  out.real = stack[0].real;
+  out.whole = stack[0].whole;
+  return Outcome::Computed;
+}
+
+FormulaPlans::Run FormulaPlans::RunFrom(size_t& i, CellAccess& cells, bool one) const {
+  Run run;
+  const uint64_t generation = cells.CurrentGeneration();
+  while (i < entries_.size()) {
+    const Entry& e = entries_[i];
+    CellResult v;
+    const Outcome outcome = Compute(e, cells, v);
+    if (outcome == Outcome::Interpret) break;
+    run.ran = true;
+    run.end = e.body_end;
+    ++i;
+    if (outcome == Outcome::Computed) {
+      ++run.computed;
+      // As the interpreter stores a number: in place, noting whether the record came out as
+      // it was, or through the cell interface where it keeps no such bytes.
+      run.unchanged = false;
+      uint8_t* bytes = cells.WritableRecord(e.own);
+      if (bytes == nullptr || !StoreNumberInPlace(bytes, v, &run.unchanged)) {
+        cells.StoreResult(e.own, v);
+        // Records that moved leave the places the plans read behind.
+        if (cells.CurrentGeneration() != generation) break;
+      }
+    }
+    if (one || i == entries_.size()) break;
+    const Entry& next = entries_[i];
+    if (next.code_page != e.code_page || next.at != e.body_end) break;
+  }
+  return run;
+}
+
+}  // namespace sheetrun::formula
