@@ -101,8 +101,10 @@ class Evaluator {
   // Whether a run that computes every formula runs the typed plans of the formulas that have one
   // (on by default); off, every formula is interpreted.
   void UsePlans(bool on) {
-    use_plans_ = on;
+    if (on && !use_plans_ && code_.Bound()) plans_.Build(code_);
     if (!on) plans_.Clear();
+    use_plans_ = on;
+    plan_hint_ = 0;
   }
   bool UsesPlans() const { return use_plans_; }
   size_t PlanCount() const { return plans_.Count(); }

@@ -20,7 +20,22 @@ enum : uint8_t { kInteger, kLong, kReal };
 // A plan's instruction byte: bits 0-2 what is pushed, bit 3 a swap, bits 4-7 what is applied.
 enum : uint8_t { kNoPush, kPushInteger, kPushLong, kPushReal, kPushCell, kPushMask = 7 };
 enum : uint8_t { kSwap = 8, kApplyShift = 4 };
-enum : uint8_t { kNothing, kAdd, kSub, kMul, kDiv, kEq, kNe, kLe, kGe, kLt, kGt, kNeg, kIf, kRound };
+enum : uint8_t {
+  kNothing,
+  kAdd,
+  kSub,
+  kMul,
+  kDiv,
+  kEq,
+  kNe,
+  kLe,
+  kGe,
+  kLt,
+  kGt,
+  kNeg,
+  kIf,
+  kRound
+};
 
 // The plan's operation for a base opcode of the interpreter, and how many values it takes.
 bool OperationOf(uint16_t base, uint8_t& operation, int& takes) {
@@ -222,8 +237,8 @@ bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
     if (e.code_page == page) {
       if (e.at == offset) return true;
       // Walking in the code's order, the next plan lies ahead of the prologue at hand.
-      if (e.at > offset && (hint == 0 || entries_[hint - 1].code_page != page ||
-                            entries_[hint - 1].at < offset))
+      if (e.at > offset &&
+          (hint == 0 || entries_[hint - 1].code_page != page || entries_[hint - 1].at < offset))
         return false;
     }
   }
@@ -232,12 +247,11 @@ bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
   if (index >= page_first_.size()) return false;
   const auto first = entries_.begin() + page_first_[index];
   const auto last = entries_.begin() + page_end_[index];
-  const auto found = std::lower_bound(first, last, offset,
-                                      [](const Entry& e, size_t o) { return e.at < o; });
+  const auto found =
+      std::lower_bound(first, last, offset, [](const Entry& e, size_t o) { return e.at < o; });
   hint = static_cast<size_t>(found - entries_.begin());
   return found != last && found->at == offset;
 }
-
 
 // The interpreter's operations on numbers (Evaluator::FetchPosition, Arithmetic, Compare,
 // Negate, @IF and @ROUND outside integer mode), for the cases that give a finite number; every

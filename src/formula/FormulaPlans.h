@@ -27,7 +27,7 @@ class FormulaPlans {
     uint16_t at = 0;        // the prologue's offset in its page
     uint16_t body_end = 0;  // where the next instruction lies
     StorePosition own;
-    uint32_t first = 0;   // its bytes in the plans' program
+    uint32_t first = 0;  // its bytes in the plans' program
     uint16_t length = 0;
   };
   // Plans for the formulas of bound code (its prologues in position form); the others get none.
