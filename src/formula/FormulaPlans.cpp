@@ -110,12 +110,18 @@ void FormulaPlans::Build(const CodeArea& code) {
       const size_t body_start = pc + 7, body_end = body_start + (skip & 0x3FFF);
       if (pc + 7 > page.size() || body_end > page.size()) break;
       if (o == op::BoundPrologue && !(skip & 0x8000)) {
+        // The formula's own cell and the length of its steps lead them in the program, so that
+        // a run of plans reads one stream of bytes.
         const uint32_t first = static_cast<uint32_t>(program_.size());
-        if (CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0)) {
-          entries_.push_back(Entry{at.page, static_cast<uint16_t>(pc),
-                                   static_cast<uint16_t>(body_end),
-                                   UnpackPosition(p[2], Word(p + 3)), first,
-                                   static_cast<uint16_t>(program_.size() - first)});
+        const StorePosition own = UnpackPosition(p[2], Word(p + 3));
+        program_.resize(first + kHeaderBytes);
+        cells::WriteU16(program_.data() + first, own.page);
+        cells::WriteU16(program_.data() + first + 2, own.offset);
+        if (CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0) &&
+            program_.size() - first - kHeaderBytes <= 0xFF) {
+          program_[first + 4] = static_cast<uint8_t>(program_.size() - first - kHeaderBytes);
+          entries_.push_back(
+              Entry{at.page, static_cast<uint16_t>(pc), static_cast<uint16_t>(body_end), first, 0});
           page_end_[static_cast<size_t>(CodeArea::kFirstPage - at.page)] =
               static_cast<uint32_t>(entries_.size());
         } else {
@@ -126,6 +132,14 @@ void FormulaPlans::Build(const CodeArea& code) {
       continue;
     }
     pc += 2 + n;
+  }
+  // How many plans follow each one directly in the code, which a run goes through without
+  // looking at the entries.
+  for (size_t i = entries_.size(); i-- > 1;) {
+    const Entry& e = entries_[i - 1];
+    const Entry& next = entries_[i];
+    if (next.code_page == e.code_page && next.at == e.body_end)
+      entries_[i - 1].following = next.following + 1;
   }
 }
 
@@ -256,9 +270,9 @@ bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
 // The interpreter's operations on numbers (Evaluator::FetchPosition, Arithmetic, Compare,
 // Negate, @IF and @ROUND outside integer mode), for the cases that give a finite number; every
 // other case is Interpret, before anything is stored.
-FormulaPlans::Outcome FormulaPlans::Compute(const Entry& e, CellAccess& cells,
-                                            CellResult& out) const {
-  const uint8_t* own = cells.Record(e.own);
+FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cells,
+                                            CellResult& out) {
+  const uint8_t* own = cells.Record(OwnCell(plan));
   if (own == nullptr) return Outcome::Interpret;
   if (cells::ReadU16(own) & cellflag::Override) return Outcome::Skipped;
   const auto value = [](const Number& x) {
@@ -266,8 +280,8 @@ FormulaPlans::Outcome FormulaPlans::Compute(const Entry& e, CellAccess& cells,
   };
   Number stack[kMaxDepth];
   Number* top = stack - 1;
-  const uint8_t* p = program_.data() + e.first;
-  for (const uint8_t* end = p + e.length; p != end;) {
+  const uint8_t* p = plan + kHeaderBytes;
+  for (const uint8_t* end = p + plan[4]; p != end;) {
     const uint8_t step = *p++;
     switch (step & kPushMask) {
       case kNoPush:
@@ -433,31 +447,35 @@ FormulaPlans::Outcome FormulaPlans::Compute(const Entry& e, CellAccess& cells,
 
 FormulaPlans::Run FormulaPlans::RunFrom(size_t& i, CellAccess& cells, bool one) const {
   Run run;
+  if (i >= entries_.size()) return run;
   const uint64_t generation = cells.CurrentGeneration();
-  while (i < entries_.size()) {
-    const Entry& e = entries_[i];
+  const size_t last = one ? i : i + entries_[i].following;
+  const uint8_t* plan = program_.data() + entries_[i].first;
+  size_t k = i;
+  for (; k <= last; plan += kHeaderBytes + plan[4]) {
     CellResult v;
-    const Outcome outcome = Compute(e, cells, v);
+    const Outcome outcome = Compute(plan, cells, v);
     if (outcome == Outcome::Interpret) break;
-    run.ran = true;
-    run.end = e.body_end;
-    ++i;
+    ++k;
     if (outcome == Outcome::Computed) {
       ++run.computed;
       // As the interpreter stores a number: in place, noting whether the record came out as
       // it was, or through the cell interface where it keeps no such bytes.
       run.unchanged = false;
-      uint8_t* bytes = cells.WritableRecord(e.own);
+      const StorePosition own = OwnCell(plan);
+      uint8_t* bytes = cells.WritableRecord(own);
       if (bytes == nullptr || !StoreNumberInPlace(bytes, v, &run.unchanged)) {
-        cells.StoreResult(e.own, v);
+        cells.StoreResult(own, v);
         // Records that moved leave the places the plans read behind.
         if (cells.CurrentGeneration() != generation) break;
       }
     }
-    if (one || i == entries_.size()) break;
-    const Entry& next = entries_[i];
-    if (next.code_page != e.code_page || next.at != e.body_end) break;
   }
+  if (k > i) {
+    run.ran = true;
+    run.end = entries_[k - 1].body_end;
+  }
+  i = k;
   return run;
 }
 

@@ -20,15 +20,15 @@ namespace sheetrun::formula {
 
 class FormulaPlans {
  public:
-  // One formula's plan: where its prologue lies in the code, where its body ends, its own cell
-  // and its steps.
+  // Where one formula's plan lies: its prologue's place in the code, where its body ends, its
+  // bytes in the program (the own cell's position, the length of the steps, the steps), and how
+  // many plans follow it directly in the code.
   struct Entry {
     uint16_t code_page = 0;
     uint16_t at = 0;        // the prologue's offset in its page
     uint16_t body_end = 0;  // where the next instruction lies
-    StorePosition own;
-    uint32_t first = 0;  // its bytes in the plans' program
-    uint16_t length = 0;
+    uint32_t first = 0;
+    uint32_t following = 0;
   };
   // Plans for the formulas of bound code (its prologues in position form); the others get none.
   void Build(const CodeArea& code);
@@ -66,7 +66,11 @@ class FormulaPlans {
   };
   enum class Outcome : uint8_t { Computed, Skipped, Interpret };
   bool CompileBody(std::span<const uint8_t> body, bool implicit);
-  Outcome Compute(const Entry& e, CellAccess& cells, CellResult& out) const;
+  static Outcome Compute(const uint8_t* plan, CellAccess& cells, CellResult& out);
+  static constexpr size_t kHeaderBytes = 5;  // the own cell's page and offset, the steps' length
+  static StorePosition OwnCell(const uint8_t* plan) {
+    return StorePosition{cells::ReadU16(plan), cells::ReadU16(plan + 2)};
+  }
 
   std::vector<Entry> entries_;  // in the order of the code
   std::vector<uint8_t> program_;

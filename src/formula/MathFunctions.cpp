@@ -8,10 +8,6 @@
 namespace sheetrun::formula {
 namespace {
 
-constexpr double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 template <typename F>
 std::optional<double> Guarded(F f) {
   FaultWatch watch;
@@ -22,7 +18,7 @@ std::optional<double> Guarded(F f) {
 }  // namespace
 
 double PowerOfTen(int n) {
-  return kTens[n];
+  return kPowersOfTen[n];
 }
 
 double IntOfReal(double x, bool& below_one) {
@@ -32,14 +28,6 @@ double IntOfReal(double x, bool& below_one) {
   double nudged = std::bit_cast<double>(bits);
   below_one = std::fabs(nudged) < 1.0;
   return below_one ? 0.0 : std::trunc(nudged);
-}
-
-std::optional<double> RoundTo(double x, int n) {
-  if (n < -15 || n > 15) return std::nullopt;
-  double a = std::fabs(x);
-  double r = n >= 0 ? std::floor(a * kTens[n] + 0.5) / kTens[n]
-                    : std::floor(a / kTens[-n] + 0.5) * kTens[-n];
-  return Finite(std::signbit(x) ? -r : r);
 }
 
 std::optional<double> ModOf(double x, double y) {

@@ -1,5 +1,6 @@
 #pragma once
 // The mathematical @functions as functions on doubles. Nothing (std::nullopt) stands for ERR.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -9,8 +10,21 @@ namespace sheetrun::formula {
 // tells that the magnitude was below 1 (the result is then the Integer 0).
 double IntOfReal(double x, bool& below_one);
 
-// @ROUND: halves away from zero; n in -15..15 (else nothing).
-std::optional<double> RoundTo(double x, int n);
+inline constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// @ROUND: halves away from zero; n in -15..15 (else nothing). Inline: a recalculation's plans
+// call it for every formula that rounds.
+inline std::optional<double> RoundTo(double x, int n) {
+  if (n < -15 || n > 15) return std::nullopt;
+  const double a = std::fabs(x);
+  const double r = n >= 0 ? std::floor(a * kPowersOfTen[n] + 0.5) / kPowersOfTen[n]
+                          : std::floor(a / kPowersOfTen[-n] + 0.5) * kPowersOfTen[-n];
+  const double signed_r = std::signbit(x) ? -r : r;
+  if (!std::isfinite(signed_r)) return std::nullopt;
+  return signed_r;
+}
 
 // @MOD: the remainder with the sign of x; y = 0 gives nothing.
 std::optional<double> ModOf(double x, double y);

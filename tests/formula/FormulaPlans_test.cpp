@@ -25,15 +25,32 @@ struct Input {
 };
 
 const std::vector<Input> kInputs = {
-    {Input::Long, 0, 0},           {Input::Long, 0, 1},           {Input::Long, 0, -1},
-    {Input::Long, 0, 50},          {Input::Long, 0, 32767},       {Input::Long, 0, -32768},
-    {Input::Long, 0, 2147483647},  {Input::Long, 0, INT32_MIN},   {Input::Long, 0, 16},
-    {Input::Real, 0.5},            {Input::Real, -2.5},           {Input::Real, 0.0},
-    {Input::Real, -0.0},           {Input::Real, 1e308},          {Input::Real, -1e308},
-    {Input::Real, 1e-310},         {Input::Real, 12345.678},      {Input::Real, 2.675},
-    {Input::Real, 15.9},           {Input::Real, -16.2},          {Input::Real, 3e9},
-    {Input::Real, 50.0000000001},  {Input::Text},                 {Input::Blank},
-    {Input::Err},                  {Input::NA},
+    {Input::Long, 0, 0},
+    {Input::Long, 0, 1},
+    {Input::Long, 0, -1},
+    {Input::Long, 0, 50},
+    {Input::Long, 0, 32767},
+    {Input::Long, 0, -32768},
+    {Input::Long, 0, 2147483647},
+    {Input::Long, 0, INT32_MIN},
+    {Input::Long, 0, 16},
+    {Input::Real, 0.5},
+    {Input::Real, -2.5},
+    {Input::Real, 0.0},
+    {Input::Real, -0.0},
+    {Input::Real, 1e308},
+    {Input::Real, -1e308},
+    {Input::Real, 1e-310},
+    {Input::Real, 12345.678},
+    {Input::Real, 2.675},
+    {Input::Real, 15.9},
+    {Input::Real, -16.2},
+    {Input::Real, 3e9},
+    {Input::Real, 50.0000000001},
+    {Input::Text},
+    {Input::Blank},
+    {Input::Err},
+    {Input::NA},
 };
 
 // Every operation the plans know, in each form the compiler gives it (cell or constant on either
@@ -72,7 +89,7 @@ const std::vector<std::string> kFormulas = {
     "@ROUND(A1*B1,C1)",
     "+A1+B1*C1-A1/B1",
     "@IF(@ROUND(A1,0)=B1,C1,-C1)+1",
-    "+A1^2",     // left to the interpreter
+    "+A1^2",      // left to the interpreter
     "+A1&\"x\"",  // left to the interpreter
 };
 
