@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "formula/CodeBytes.h"
@@ -270,8 +271,8 @@ bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
 // The interpreter's operations on numbers (Evaluator::FetchPosition, Arithmetic, Compare,
 // Negate, @IF and @ROUND outside integer mode), for the cases that give a finite number; every
 // other case is Interpret, before anything is stored.
-FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cells,
-                                            CellResult& out) {
+inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cells,
+                                                   CellResult& out) {
   const uint8_t* own = cells.Record(OwnCell(plan));
   if (own == nullptr) return Outcome::Interpret;
   if (cells::ReadU16(own) & cellflag::Override) return Outcome::Skipped;
@@ -280,6 +281,59 @@ FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cel
   };
   Number stack[kMaxDepth];
   Number* top = stack - 1;
+  // Each operation is made once for each operator, so that its case is straight code.
+  const auto arithmetic = [&](auto op) {
+    constexpr uint8_t operation = decltype(op)::value;
+    Number& a = top[-1];
+    const Number& b = top[0];
+    --top;
+    if (a.type == kReal || b.type == kReal || operation == kDiv) {
+      if (operation == kDiv && a.type != kReal && b.type != kReal && b.whole == 0) return false;
+      const double x = value(a), y = value(b);
+      const double r = operation == kAdd   ? x + y
+                       : operation == kSub ? x - y
+                       : operation == kMul ? x * y
+                                           : x / y;
+      a.real = r;
+      a.type = kReal;
+      return std::isfinite(r);
+    }
+    const int64_t x = a.whole, y = b.whole;
+    const int64_t r = operation == kAdd ? x + y : operation == kSub ? x - y : x * y;
+    if (a.type == kInteger && b.type == kInteger) {
+      a.whole = static_cast<int32_t>(r);
+      a.type = FitsInteger(r) ? kInteger : kLong;
+    } else if (r >= INT32_MIN && r <= INT32_MAX) {
+      a.whole = static_cast<int32_t>(r);
+      a.type = kLong;
+    } else {
+      const double dx = static_cast<double>(x), dy = static_cast<double>(y);
+      a.real = operation == kAdd ? dx + dy : operation == kSub ? dx - dy : dx * dy;
+      a.type = kReal;
+    }
+    return true;
+  };
+  const auto compare = [&](auto op) {
+    constexpr uint8_t operation = decltype(op)::value;
+    Number& a = top[-1];
+    const Number& b = top[0];
+    --top;
+    int cmp;
+    if (a.type != kReal && b.type != kReal) {
+      cmp = a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
+    } else {
+      const double x = value(a), y = value(b);
+      cmp = x < y ? -1 : x > y ? 1 : 0;
+    }
+    const bool r = operation == kEq   ? cmp == 0
+                   : operation == kNe ? cmp != 0
+                   : operation == kLe ? cmp <= 0
+                   : operation == kGe ? cmp >= 0
+                   : operation == kLt ? cmp < 0
+                                      : cmp > 0;
+    a.whole = r;
+    a.type = kInteger;
+  };
   const uint8_t* p = plan + kHeaderBytes;
   for (const uint8_t* end = p + plan[4]; p != end;) {
     const uint8_t step = *p++;
@@ -331,66 +385,35 @@ FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cel
       case kNothing:
         break;
       case kAdd:
+        if (!arithmetic(std::integral_constant<uint8_t, kAdd>{})) return Outcome::Interpret;
+        break;
       case kSub:
+        if (!arithmetic(std::integral_constant<uint8_t, kSub>{})) return Outcome::Interpret;
+        break;
       case kMul:
-      case kDiv: {
-        Number& a = top[-1];
-        const Number& b = top[0];
-        if (a.type == kReal || b.type == kReal || operation == kDiv) {
-          if (operation == kDiv && a.type != kReal && b.type != kReal && b.whole == 0)
-            return Outcome::Interpret;
-          const double x = value(a), y = value(b);
-          const double r = operation == kAdd   ? x + y
-                           : operation == kSub ? x - y
-                           : operation == kMul ? x * y
-                                               : x / y;
-          if (!std::isfinite(r)) return Outcome::Interpret;
-          a.real = r;
-          a.type = kReal;
-        } else {
-          const int64_t x = a.whole, y = b.whole;
-          const int64_t r = operation == kAdd ? x + y : operation == kSub ? x - y : x * y;
-          if (a.type == kInteger && b.type == kInteger) {
-            a.whole = static_cast<int32_t>(r);
-            a.type = FitsInteger(r) ? kInteger : kLong;
-          } else if (r >= INT32_MIN && r <= INT32_MAX) {
-            a.whole = static_cast<int32_t>(r);
-            a.type = kLong;
-          } else {
-            const double dx = static_cast<double>(x), dy = static_cast<double>(y);
-            a.real = operation == kAdd ? dx + dy : operation == kSub ? dx - dy : dx * dy;
-            a.type = kReal;
-          }
-        }
-        --top;
+        if (!arithmetic(std::integral_constant<uint8_t, kMul>{})) return Outcome::Interpret;
         break;
-      }
+      case kDiv:
+        if (!arithmetic(std::integral_constant<uint8_t, kDiv>{})) return Outcome::Interpret;
+        break;
       case kEq:
-      case kNe:
-      case kLe:
-      case kGe:
-      case kLt:
-      case kGt: {
-        Number& a = top[-1];
-        const Number& b = top[0];
-        int cmp;
-        if (a.type != kReal && b.type != kReal) {
-          cmp = a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
-        } else {
-          const double x = value(a), y = value(b);
-          cmp = x < y ? -1 : x > y ? 1 : 0;
-        }
-        const bool r = operation == kEq   ? cmp == 0
-                       : operation == kNe ? cmp != 0
-                       : operation == kLe ? cmp <= 0
-                       : operation == kGe ? cmp >= 0
-                       : operation == kLt ? cmp < 0
-                                          : cmp > 0;
-        a.whole = r;
-        a.type = kInteger;
-        --top;
+        compare(std::integral_constant<uint8_t, kEq>{});
         break;
-      }
+      case kNe:
+        compare(std::integral_constant<uint8_t, kNe>{});
+        break;
+      case kLe:
+        compare(std::integral_constant<uint8_t, kLe>{});
+        break;
+      case kGe:
+        compare(std::integral_constant<uint8_t, kGe>{});
+        break;
+      case kLt:
+        compare(std::integral_constant<uint8_t, kLt>{});
+        break;
+      case kGt:
+        compare(std::integral_constant<uint8_t, kGt>{});
+        break;
       case kNeg: {
         Number& a = top[0];
         if (a.type == kReal) {

@@ -66,7 +66,8 @@ class FormulaPlans {
   };
   enum class Outcome : uint8_t { Computed, Skipped, Interpret };
   bool CompileBody(std::span<const uint8_t> body, bool implicit);
-  static Outcome Compute(const uint8_t* plan, CellAccess& cells, CellResult& out);
+  [[gnu::always_inline]] static Outcome Compute(const uint8_t* plan, CellAccess& cells,
+                                                CellResult& out);
   static constexpr size_t kHeaderBytes = 5;  // the own cell's page and offset, the steps' length
   static StorePosition OwnCell(const uint8_t* plan) {
     return StorePosition{cells::ReadU16(plan), cells::ReadU16(plan + 2)};
