@@ -279,8 +279,11 @@ inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAcce
   const auto value = [](const Number& x) {
     return x.type == kReal ? x.real : static_cast<double>(x.whole);
   };
-  Number stack[kMaxDepth];
-  Number* top = stack - 1;
+  // Below the first value lie three that no plan reaches (each was checked to take no more
+  // values than it pushed when it was made); they keep every access inside the array.
+  constexpr int kBelow = 3;
+  Number stack[kBelow + kMaxDepth];
+  Number* top = stack + kBelow - 1;
   // Each operation is made once for each operator, so that its case is straight code.
   const auto arithmetic = [&](auto op) {
     constexpr uint8_t operation = decltype(op)::value;
@@ -460,11 +463,12 @@ inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAcce
         return Outcome::Interpret;
     }
   }
-  out.type = stack[0].type == kReal   ? CellResult::Real
-             : stack[0].type == kLong ? CellResult::Long
-                                      : CellResult::Integer;
-  out.real = stack[0].real;
-  out.whole = stack[0].whole;
+  const Number& result = stack[kBelow];
+  out.type = result.type == kReal   ? CellResult::Real
+             : result.type == kLong ? CellResult::Long
+                                    : CellResult::Integer;
+  out.real = result.real;
+  out.whole = result.whole;
   return Outcome::Computed;
 }
 
