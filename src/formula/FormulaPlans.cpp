@@ -268,41 +268,79 @@ bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
   return found != last && found->at == offset;
 }
 
-// The interpreter's operations on numbers (Evaluator::FetchPosition, Arithmetic, Compare,
-// Negate, @IF and @ROUND outside integer mode), for the cases that give a finite number; every
-// other case is Interpret, before anything is stored.
-inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cells,
-                                                   CellResult& out) {
-  const uint8_t* own = cells.Record(OwnCell(plan));
-  if (own == nullptr) return Outcome::Interpret;
-  if (cells::ReadU16(own) & cellflag::Override) return Outcome::Skipped;
-  const auto value = [](const Number& x) {
-    return x.type == kReal ? x.real : static_cast<double>(x.whole);
-  };
-  // Below the first value lie three that no plan reaches (each was checked to take no more
-  // values than it pushed when it was made); they keep every access inside the array.
-  constexpr int kBelow = 3;
-  Number stack[kBelow + kMaxDepth];
-  Number* top = stack + kBelow - 1;
-  // Each operation is made once for each operator, so that its case is straight code.
-  const auto arithmetic = [&](auto op) {
-    constexpr uint8_t operation = decltype(op)::value;
+namespace {
+
+// A typed number as the interpreter's stack levels hold them (left uninitialised by default: a
+// plan's stack is set up for each formula it computes).
+struct Number {
+  double real;
+  int32_t whole;
+  uint8_t type;  // kInteger, kLong or kReal
+};
+
+inline double ValueOf(const Number& x) {
+  return x.type == kReal ? x.real : static_cast<double>(x.whole);
+}
+
+// One step of a plan, made for each combination of what it pushes, whether it swaps and what it
+// applies, so that a step costs one jump: the interpreter's operations on numbers
+// (Evaluator::FetchPosition, Arithmetic, Compare, Negate, @IF and @ROUND outside integer mode),
+// for the cases that give a finite number; false for every other case, which is the
+// interpreter's.
+template <uint8_t kPush, bool kSwapped, uint8_t kApply>
+[[gnu::always_inline]] inline bool PlanStep(const uint8_t*& p, Number*& top, CellAccess& cells) {
+  if constexpr (kPush == kPushInteger) {
+    ++top;
+    top->whole = cells::ReadI16(p);
+    top->type = kInteger;
+    p += 2;
+  } else if constexpr (kPush == kPushLong) {
+    ++top;
+    top->whole = cells::ReadI32(p);
+    top->type = kLong;
+    p += 4;
+  } else if constexpr (kPush == kPushReal) {
+    ++top;
+    top->real = cells::ReadF64(p);
+    top->type = kReal;
+    p += 8;
+  } else if constexpr (kPush == kPushCell) {
+    const StorePosition cell{cells::ReadU16(p), cells::ReadU16(p + 2)};
+    p += 4;
+    const uint8_t* bytes = cells.Record(cell);
+    if (bytes == nullptr) return false;
+    const uint16_t flags = cells::ReadU16(bytes);
+    // A plain number or long integer; every other kind and state is the interpreter's.
+    if ((flags & (cellflag::StateMask | cellflag::KindMask)) > (1u << cellflag::KindShift))
+      return false;
+    ++top;
+    if ((flags & cellflag::KindMask) == 0) {
+      top->real = cells::ReadF64(bytes + 4);
+      top->type = kReal;
+      if (!std::isfinite(top->real)) return false;
+    } else {
+      top->whole = cells::ReadI32(bytes + 4);
+      top->type = kLong;
+    }
+  }
+  if constexpr (kSwapped) std::swap(top[-1], top[0]);
+  if constexpr (kApply >= kAdd && kApply <= kDiv) {
     Number& a = top[-1];
     const Number& b = top[0];
     --top;
-    if (a.type == kReal || b.type == kReal || operation == kDiv) {
-      if (operation == kDiv && a.type != kReal && b.type != kReal && b.whole == 0) return false;
-      const double x = value(a), y = value(b);
-      const double r = operation == kAdd   ? x + y
-                       : operation == kSub ? x - y
-                       : operation == kMul ? x * y
-                                           : x / y;
+    if (a.type == kReal || b.type == kReal || kApply == kDiv) {
+      if (kApply == kDiv && a.type != kReal && b.type != kReal && b.whole == 0) return false;
+      const double x = ValueOf(a), y = ValueOf(b);
+      const double r = kApply == kAdd   ? x + y
+                       : kApply == kSub ? x - y
+                       : kApply == kMul ? x * y
+                                        : x / y;
       a.real = r;
       a.type = kReal;
       return std::isfinite(r);
     }
     const int64_t x = a.whole, y = b.whole;
-    const int64_t r = operation == kAdd ? x + y : operation == kSub ? x - y : x * y;
+    const int64_t r = kApply == kAdd ? x + y : kApply == kSub ? x - y : x * y;
     if (a.type == kInteger && b.type == kInteger) {
       a.whole = static_cast<int32_t>(r);
       a.type = FitsInteger(r) ? kInteger : kLong;
@@ -311,13 +349,10 @@ inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAcce
       a.type = kLong;
     } else {
       const double dx = static_cast<double>(x), dy = static_cast<double>(y);
-      a.real = operation == kAdd ? dx + dy : operation == kSub ? dx - dy : dx * dy;
+      a.real = kApply == kAdd ? dx + dy : kApply == kSub ? dx - dy : dx * dy;
       a.type = kReal;
     }
-    return true;
-  };
-  const auto compare = [&](auto op) {
-    constexpr uint8_t operation = decltype(op)::value;
+  } else if constexpr (kApply >= kEq && kApply <= kGt) {
     Number& a = top[-1];
     const Number& b = top[0];
     --top;
@@ -325,143 +360,98 @@ inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAcce
     if (a.type != kReal && b.type != kReal) {
       cmp = a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
     } else {
-      const double x = value(a), y = value(b);
+      const double x = ValueOf(a), y = ValueOf(b);
       cmp = x < y ? -1 : x > y ? 1 : 0;
     }
-    const bool r = operation == kEq   ? cmp == 0
-                   : operation == kNe ? cmp != 0
-                   : operation == kLe ? cmp <= 0
-                   : operation == kGe ? cmp >= 0
-                   : operation == kLt ? cmp < 0
-                                      : cmp > 0;
-    a.whole = r;
+    a.whole = kApply == kEq   ? cmp == 0
+              : kApply == kNe ? cmp != 0
+              : kApply == kLe ? cmp <= 0
+              : kApply == kGe ? cmp >= 0
+              : kApply == kLt ? cmp < 0
+                              : cmp > 0;
     a.type = kInteger;
-  };
+  } else if constexpr (kApply == kNeg) {
+    Number& a = top[0];
+    if (a.type == kReal) {
+      a.real = -a.real;
+    } else if (a.type == kInteger) {
+      a.whole = -a.whole;
+      a.type = FitsInteger(a.whole) ? kInteger : kLong;
+    } else if (a.whole == INT32_MIN) {
+      a.real = 2147483648.0;
+      a.type = kReal;
+    } else {
+      a.whole = -a.whole;
+    }
+  } else if constexpr (kApply == kIf) {
+    const Number& c = top[-2];
+    const bool truth = c.type == kReal ? c.real != 0 : c.whole != 0;
+    top[-2] = truth ? top[-1] : top[0];
+    top -= 2;
+  } else if constexpr (kApply == kRound) {
+    const Number& d = top[0];
+    int64_t digits;
+    if (d.type == kReal) {
+      const double t = std::trunc(d.real);
+      if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+      digits = static_cast<int32_t>(t);
+    } else {
+      digits = d.whole;
+    }
+    if (digits < -15 || digits > 15) return false;
+    --top;
+    Number& x = top[0];
+    if (x.type != kReal && digits >= 0) return true;
+    const std::optional<double> r = RoundTo(ValueOf(x), static_cast<int>(digits));
+    if (!r) return false;
+    x.real = *r;
+    x.type = kReal;
+  }
+  return true;
+}
+
+}  // namespace
+
+inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cells,
+                                                   CellResult& out) {
+  const uint8_t* own = cells.Record(OwnCell(plan));
+  if (own == nullptr) return Outcome::Interpret;
+  if (cells::ReadU16(own) & cellflag::Override) return Outcome::Skipped;
+  // Below the first value lie three that no plan reaches (each was checked to take no more
+  // values than it pushed when it was made); they keep every access inside the array.
+  constexpr int kBelow = 3;
+  Number stack[kBelow + kMaxDepth];
+  Number* top = stack + kBelow - 1;
   const uint8_t* p = plan + kHeaderBytes;
   for (const uint8_t* end = p + plan[4]; p != end;) {
-    const uint8_t step = *p++;
-    switch (step & kPushMask) {
-      case kNoPush:
-        break;
-      case kPushInteger:
-        ++top;
-        top->whole = cells::ReadI16(p);
-        top->type = kInteger;
-        p += 2;
-        break;
-      case kPushLong:
-        ++top;
-        top->whole = cells::ReadI32(p);
-        top->type = kLong;
-        p += 4;
-        break;
-      case kPushReal:
-        ++top;
-        top->real = cells::ReadF64(p);
-        top->type = kReal;
-        p += 8;
-        break;
-      default: {
-        const StorePosition cell{cells::ReadU16(p), cells::ReadU16(p + 2)};
-        p += 4;
-        const uint8_t* bytes = cells.Record(cell);
-        if (bytes == nullptr) return Outcome::Interpret;
-        const uint16_t flags = cells::ReadU16(bytes);
-        // A plain number or long integer; every other kind and state is the interpreter's.
-        if ((flags & (cellflag::StateMask | cellflag::KindMask)) > (1u << cellflag::KindShift))
-          return Outcome::Interpret;
-        ++top;
-        if ((flags & cellflag::KindMask) == 0) {
-          top->real = cells::ReadF64(bytes + 4);
-          top->type = kReal;
-          if (!std::isfinite(top->real)) return Outcome::Interpret;
-        } else {
-          top->whole = cells::ReadI32(bytes + 4);
-          top->type = kLong;
-        }
-        break;
-      }
-    }
-    if (step & kSwap) std::swap(top[-1], top[0]);
-    const uint8_t operation = step >> kApplyShift;
-    switch (operation) {
-      case kNothing:
-        break;
-      case kAdd:
-        if (!arithmetic(std::integral_constant<uint8_t, kAdd>{})) return Outcome::Interpret;
-        break;
-      case kSub:
-        if (!arithmetic(std::integral_constant<uint8_t, kSub>{})) return Outcome::Interpret;
-        break;
-      case kMul:
-        if (!arithmetic(std::integral_constant<uint8_t, kMul>{})) return Outcome::Interpret;
-        break;
-      case kDiv:
-        if (!arithmetic(std::integral_constant<uint8_t, kDiv>{})) return Outcome::Interpret;
-        break;
-      case kEq:
-        compare(std::integral_constant<uint8_t, kEq>{});
-        break;
-      case kNe:
-        compare(std::integral_constant<uint8_t, kNe>{});
-        break;
-      case kLe:
-        compare(std::integral_constant<uint8_t, kLe>{});
-        break;
-      case kGe:
-        compare(std::integral_constant<uint8_t, kGe>{});
-        break;
-      case kLt:
-        compare(std::integral_constant<uint8_t, kLt>{});
-        break;
-      case kGt:
-        compare(std::integral_constant<uint8_t, kGt>{});
-        break;
-      case kNeg: {
-        Number& a = top[0];
-        if (a.type == kReal) {
-          a.real = -a.real;
-        } else if (a.type == kInteger) {
-          a.whole = -a.whole;
-          a.type = FitsInteger(a.whole) ? kInteger : kLong;
-        } else if (a.whole == INT32_MIN) {
-          a.real = 2147483648.0;
-          a.type = kReal;
-        } else {
-          a.whole = -a.whole;
-        }
-        break;
-      }
-      case kIf: {
-        const Number& c = top[-2];
-        const bool truth = c.type == kReal ? c.real != 0 : c.whole != 0;
-        top[-2] = truth ? top[-1] : top[0];
-        top -= 2;
-        break;
-      }
-      case kRound: {
-        const Number& d = top[0];
-        int64_t digits;
-        if (d.type == kReal) {
-          const double t = std::trunc(d.real);
-          if (!(t >= -2147483648.0 && t <= 2147483647.0)) return Outcome::Interpret;
-          digits = static_cast<int32_t>(t);
-        } else {
-          digits = d.whole;
-        }
-        if (digits < -15 || digits > 15) return Outcome::Interpret;
-        --top;
-        Number& x = top[0];
-        if (x.type != kReal && digits >= 0) break;
-        const std::optional<double> r = RoundTo(value(x), static_cast<int>(digits));
-        if (!r) return Outcome::Interpret;
-        x.real = *r;
-        x.type = kReal;
-        break;
-      }
+    bool ok;
+    switch (*p++) {
+#define SHEETRUN_PLAN_STEP(push, swap, apply)                    \
+  case (push) | ((swap) ? kSwap : 0) | ((apply) << kApplyShift):             \
+    ok = PlanStep<(push), (swap), (apply)>(p, top, cells);       \
+    break;
+#define SHEETRUN_PLAN_APPLIES(push, swap)                                                      \
+  SHEETRUN_PLAN_STEP(push, swap, kNothing)                                                     \
+  SHEETRUN_PLAN_STEP(push, swap, kAdd) SHEETRUN_PLAN_STEP(push, swap, kSub)                    \
+      SHEETRUN_PLAN_STEP(push, swap, kMul) SHEETRUN_PLAN_STEP(push, swap, kDiv)                \
+          SHEETRUN_PLAN_STEP(push, swap, kEq) SHEETRUN_PLAN_STEP(push, swap, kNe)              \
+              SHEETRUN_PLAN_STEP(push, swap, kLe) SHEETRUN_PLAN_STEP(push, swap, kGe)          \
+                  SHEETRUN_PLAN_STEP(push, swap, kLt) SHEETRUN_PLAN_STEP(push, swap, kGt)      \
+                      SHEETRUN_PLAN_STEP(push, swap, kNeg) SHEETRUN_PLAN_STEP(push, swap, kIf) \
+                          SHEETRUN_PLAN_STEP(push, swap, kRound)
+#define SHEETRUN_PLAN_PUSHES(swap)                                                 \
+  SHEETRUN_PLAN_APPLIES(kNoPush, swap)                                             \
+  SHEETRUN_PLAN_APPLIES(kPushInteger, swap) SHEETRUN_PLAN_APPLIES(kPushLong, swap) \
+      SHEETRUN_PLAN_APPLIES(kPushReal, swap) SHEETRUN_PLAN_APPLIES(kPushCell, swap)
+      SHEETRUN_PLAN_PUSHES(false)
+      SHEETRUN_PLAN_PUSHES(true)
+#undef SHEETRUN_PLAN_PUSHES
+#undef SHEETRUN_PLAN_APPLIES
+#undef SHEETRUN_PLAN_STEP
       default:
         return Outcome::Interpret;
     }
+    if (!ok) return Outcome::Interpret;
   }
   const Number& result = stack[kBelow];
   out.type = result.type == kReal   ? CellResult::Real

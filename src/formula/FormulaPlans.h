@@ -57,13 +57,6 @@ class FormulaPlans {
   static constexpr int kMaxDepth = 8;
 
  private:
-  // A typed number as the interpreter's stack levels hold them.
-  // (Left uninitialised by default: a plan's stack is set up for each formula it computes.)
-  struct Number {
-    double real;
-    int32_t whole;
-    uint8_t type;  // kInteger, kLong or kReal
-  };
   enum class Outcome : uint8_t { Computed, Skipped, Interpret };
   bool CompileBody(std::span<const uint8_t> body, bool implicit);
   [[gnu::always_inline]] static Outcome Compute(const uint8_t* plan, CellAccess& cells,
