@@ -153,6 +153,7 @@ void Evaluator::RunCodeArea(CodePosition start, EvalMode mode) {
   range_work_ = 0;
   page_changes_ = 0;
   computed_ = 0;
+  planned_ = 0;
   prologues_ = 0;
   int saved_offset = row_offset_;
   row_offset_ = 0;
@@ -410,6 +411,7 @@ bool Evaluator::RunPlans(Cursor& c) {
   if (!run.ran) return false;
   c.pc = run.end;
   computed_ += run.computed;
+  planned_ += run.computed;
   if (run.computed > 0) result_unchanged_ = run.unchanged;
   if (single_formula_) ++prologues_;
   return true;

@@ -108,6 +108,8 @@ class Evaluator {
   }
   bool UsesPlans() const { return use_plans_; }
   size_t PlanCount() const { return plans_.Count(); }
+  // How many of the last run's results its plans computed.
+  uint64_t PlannedCount() const { return planned_; }
   // Where the target registers of opcode 504 point.
   void SetStoreTarget(int column, int row) { target_column_ = column, target_row_ = row; }
 
@@ -255,6 +257,7 @@ class Evaluator {
   // The plans of the bound code, made when it is bound and dropped when it is not.
   FormulaPlans plans_;
   size_t plan_hint_ = 0;
+  uint64_t planned_ = 0;
   bool use_plans_ = true;
 
   std::array<Accumulator, cells::ValueStack::kMaxLevel + 1> acc_{};

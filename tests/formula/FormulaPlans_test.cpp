@@ -179,6 +179,12 @@ TEST_F(FormulaPlansTest, EveryOperationGivesTheInterpretersResultForEveryKindOfV
   engine.Eval().UsePlans(true);
   // All but the two the plans do not model have one.
   EXPECT_EQ(engine.Eval().PlanCount(), kFormulas.size() - 2);
+  // With plain numbers that overflow nothing, the plans compute every one of them.
+  Set(1, Input{Input::Long, 0, 5});
+  Set(2, Input{Input::Real, 2.5});
+  Set(3, Input{Input::Long, 0, 1});
+  Results(true);
+  EXPECT_EQ(engine.Eval().PlannedCount(), kFormulas.size() - 2);
   std::mt19937 random(20261225);
   std::uniform_int_distribution<size_t> pick(0, kInputs.size() - 1);
   for (int trial = 0; trial < 400; ++trial) {
