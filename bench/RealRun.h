@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -171,11 +172,11 @@ struct RunResult {
 
 // Runs the stand-alone application C:\<name>.EXE: `image` is put in memory, or, with a
 // directory, is already a file there and every file of the run is a real one. The command tail
-// is the application's (a data file name, or nothing).
+// is the application's (a data file name, or nothing); `prepare` sees the run before it starts.
 inline RunResult RunSteps(const std::string& name, const std::string* image,
                           const RunDirectory* directory, std::vector<std::vector<uint16_t>> steps,
-                          const app::HostOptions& options = {},
-                          std::string_view command_tail = "") {
+                          const app::HostOptions& options = {}, std::string_view command_tail = "",
+                          const std::function<void(app::Runtime&)>& prepare = {}) {
   auto owned =
       std::make_unique<StepHost>(std::move(steps), directory ? directory->FileSystem() : nullptr);
   StepHost* host = owned.get();
@@ -183,6 +184,7 @@ inline RunResult RunSteps(const std::string& name, const std::string* image,
   if (image != nullptr) host->Memory().Files().AddFile(path, *image);
   app::Runtime runtime(std::move(owned), nullptr, options, program::BuildSettings{name, false});
   runtime.SetOwnExecutable(path);
+  if (prepare) prepare(runtime);
   host->Keys().Start();
   RunResult result;
   result.exit_code = runtime.Run(command_tail);

@@ -186,7 +186,9 @@ std::vector<uint16_t> TypedValues(int round) {
   return Keys(keys);
 }
 
-void BM_W1_Recalc(benchmark::State& state) {
+// F9 after 32 typed values, every formula computed; `interpreted`: without the typed plans, as
+// the interpreter alone computes them.
+void Recalc(benchmark::State& state, bool interpreted) {
   const std::string& image = ImageOrSkip(state, kManual);
   std::vector<std::vector<uint16_t>> steps = {Keys("{CALC}")};
   std::vector<size_t> measured;
@@ -199,13 +201,25 @@ void BM_W1_Recalc(benchmark::State& state) {
   const std::string first_times = W1Cell(1, 1);
   for (auto _ : state) {
     if (image.empty()) break;
-    const RunResult run = bench::RunSteps("W1", &image, nullptr, steps, Watching(first_times));
+    const RunResult run = bench::RunSteps("W1", &image, nullptr, steps, Watching(first_times), "",
+                                          [&](app::Runtime& runtime) {
+                                            if (interpreted)
+                                              runtime.Worksheet().Engine().Eval().UsePlans(false);
+                                          });
     if (!Check(state, run, Holds(run, 300 * 1.07 + 3), "F9 did not recalculate the entries") ||
         !TimeSteps(state, run, measured)) {
       break;
     }
   }
   Finish(state);
+}
+
+void BM_W1_Recalc(benchmark::State& state) {
+  Recalc(state, false);
+}
+
+void BM_W1_RecalcInterpreted(benchmark::State& state) {
+  Recalc(state, true);
 }
 
 // Eight values typed one by one into the input cell of `row` of an automatic program. From 10
@@ -349,6 +363,7 @@ BENCHMARK(BM_W1_Start)->Apply(Sizes);
 BENCHMARK(BM_W1_StartAutomatic)->Apply(Sizes);
 BENCHMARK(BM_W1_FirstRecalc)->Apply(Sizes);
 BENCHMARK(BM_W1_Recalc)->Apply(Sizes);
+BENCHMARK(BM_W1_RecalcInterpreted)->Apply(Sizes);
 BENCHMARK(BM_W1_EntryAtLastRow)->Apply(Sizes);
 BENCHMARK(BM_W1_EntryAtFirstRow)->Apply(Sizes);
 BENCHMARK(BM_W1_EntryAtFirstRowChangingTheChain)->Apply(Sizes);
