@@ -1,6 +1,7 @@
 #include "formula/FormulaPlans.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -61,6 +62,72 @@ bool OperationOf(uint16_t base, uint8_t& operation, int& takes) {
   return true;
 }
 
+// What an opcode of a formula's body becomes in a plan, decided once for every opcode.
+struct Form {
+  bool planned = false;
+  uint8_t push = kNoPush;
+  bool swap = false;
+  uint8_t apply = kNothing;
+  int8_t takes = 0;     // values the operation takes
+  uint8_t operand = 0;  // operand bytes in the code
+};
+
+const std::array<Form, op::Count>& Forms() {
+  static const std::array<Form, op::Count> table = [] {
+    std::array<Form, op::Count> t{};
+    for (uint16_t o = 0; o < op::Count; ++o) {
+      Form& f = t[o];
+      OperandKind pushed = OperandKind::None;
+      uint16_t base = 0;
+      Decomposed d;
+      if (o == op::Real || o == op::Int || o == op::Long) {
+        pushed = KindOf(o);
+      } else if (o == op::BoundCell || o == op::BoundNumericCell) {
+        pushed = OperandKind::CellPosition;
+      } else if ((o >= op::Neg && o <= op::Div) || (o >= op::Eq && o <= op::Gt) || o == fn::IF ||
+                 o == fn::ROUND) {
+        base = o;
+      } else if (o >= 256 && Decompose(o, d)) {
+        if (d.source == Source::Cell &&
+            (d.operand != OperandKind::CellPosition || d.fetch == Fetch::Logical))
+          continue;
+        if (d.source != Source::None) pushed = d.operand;
+        f.swap = d.reversed;
+        base = d.base;
+        if (base == 0) continue;
+      } else {
+        continue;
+      }
+      switch (pushed) {
+        case OperandKind::None:
+          break;
+        case OperandKind::Real:
+          f.push = kPushReal;
+          break;
+        case OperandKind::Long:
+          f.push = kPushLong;
+          break;
+        case OperandKind::Integer:
+          f.push = kPushInteger;
+          break;
+        case OperandKind::CellPosition:
+          f.push = kPushCell;
+          break;
+        default:
+          continue;
+      }
+      int takes = 0;
+      if (base != 0 && !OperationOf(base, f.apply, takes)) continue;
+      if (base == 0 && f.swap) continue;
+      f.takes = static_cast<int8_t>(takes);
+      f.operand = kOperandBytes[o];
+      f.planned = f.operand != kVariableOperand;
+    }
+    return t;
+  }();
+  return table;
+}
+
 bool FitsInteger(int64_t v) {
   return v >= -32768 && v <= 32767;
 }
@@ -76,6 +143,9 @@ void FormulaPlans::Clear() {
 
 void FormulaPlans::Build(const CodeArea& code) {
   Clear();
+  // A plan takes no more bytes than its formula's code.
+  entries_.reserve(code.FormulaCount());
+  program_.reserve(code.PageCount() * CodeArea::kPageSize);
   CodePosition at = code.Start();
   auto page = code.Page(at.page);
   size_t pc = 0;
@@ -113,20 +183,20 @@ void FormulaPlans::Build(const CodeArea& code) {
       if (o == op::BoundPrologue && !(skip & 0x8000)) {
         // The formula's own cell and the length of its steps lead them in the program, so that
         // a run of plans reads one stream of bytes.
-        const uint32_t first = static_cast<uint32_t>(program_.size());
-        const StorePosition own = UnpackPosition(p[2], Word(p + 3));
-        program_.resize(first + kHeaderBytes);
-        cells::WriteU16(program_.data() + first, own.page);
-        cells::WriteU16(program_.data() + first + 2, own.offset);
-        if (CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0) &&
-            program_.size() - first - kHeaderBytes <= 0xFF) {
-          program_[first + 4] = static_cast<uint8_t>(program_.size() - first - kHeaderBytes);
+        uint8_t plan[kHeaderBytes + kMaxLength];
+        size_t length = 0;
+        if (CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0,
+                        plan + kHeaderBytes, length)) {
+          const StorePosition own = UnpackPosition(p[2], Word(p + 3));
+          cells::WriteU16(plan, own.page);
+          cells::WriteU16(plan + 2, own.offset);
+          plan[4] = static_cast<uint8_t>(length);
+          const uint32_t first = static_cast<uint32_t>(program_.size());
+          program_.insert(program_.end(), plan, plan + kHeaderBytes + length);
           entries_.push_back(
               Entry{at.page, static_cast<uint16_t>(pc), static_cast<uint16_t>(body_end), first, 0});
           page_end_[static_cast<size_t>(CodeArea::kFirstPage - at.page)] =
               static_cast<uint32_t>(entries_.size());
-        } else {
-          program_.resize(first);
         }
       }
       pc = body_end;
@@ -144,23 +214,24 @@ void FormulaPlans::Build(const CodeArea& code) {
   }
 }
 
-bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit) {
+bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit, uint8_t* out,
+                               size_t& length) {
   // Each instruction of the code becomes one byte (what it pushes, whether it swaps, what it
   // applies) and the bytes of what it pushes: a plan takes no more room than its code.
-  auto put = [this](const void* bytes, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(bytes);
-    program_.insert(program_.end(), b, b + n);
-  };
+  const std::array<Form, op::Count>& forms = Forms();
+  size_t at = 0;
+  auto room = [&](size_t n) { return at + n <= kMaxLength; };
   auto put_cell = [&](const uint8_t* operand) {
     const StorePosition p = UnpackPosition(operand[0], Word(operand + 1));
-    put(&p.page, 2);
-    put(&p.offset, 2);
+    cells::WriteU16(out + at, p.page);
+    cells::WriteU16(out + at + 2, p.offset);
+    at += 4;
   };
   int depth = 0;
   size_t pc = 0;
   if (implicit) {
     if (body.size() < 3) return false;
-    program_.push_back(kPushCell);
+    out[at++] = kPushCell;
     put_cell(body.data());
     depth = 1;
     pc = 3;
@@ -168,72 +239,31 @@ bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit) {
   while (pc < body.size()) {
     if (pc + 2 > body.size()) return false;
     const uint16_t o = Word(body.data() + pc);
+    if (o >= op::Count) return false;
+    const Form& f = forms[o];
+    if (!f.planned || pc + 2 + f.operand > body.size() || !room(1 + 8)) return false;
     const uint8_t* operand = body.data() + pc + 2;
-    const size_t n = OperandSize(o, operand, body.size() - pc - 2);
-    if (n == SIZE_MAX) return false;
-    pc += 2 + n;
-    OperandKind pushed = OperandKind::None;
-    uint16_t base = 0;
-    bool swap = false;
-    Decomposed d;
-    if (o == op::Real || o == op::Int || o == op::Long) {
-      pushed = KindOf(o);
-    } else if (o == op::BoundCell || o == op::BoundNumericCell) {
-      pushed = OperandKind::CellPosition;
-    } else if ((o >= op::Neg && o <= op::Div) || (o >= op::Eq && o <= op::Gt) || o == fn::IF ||
-               o == fn::ROUND) {
-      base = o;
-    } else if (o >= 256 && Decompose(o, d)) {
-      if (d.source == Source::Cell &&
-          (d.operand != OperandKind::CellPosition || d.fetch == Fetch::Logical))
-        return false;
-      if (d.source != Source::None) pushed = d.operand;
-      swap = d.reversed;
-      base = d.base;
-      if (base == 0) return false;
-    } else {
-      return false;
+    pc += 2 + f.operand;
+    // A constant that is no number is ERR, which the interpreter gives.
+    if (f.push == kPushReal && !std::isfinite(Double(operand))) return false;
+    if (f.push != kNoPush && ++depth > kMaxDepth) return false;
+    if (f.apply != kNothing) {
+      if (depth < f.takes || (f.swap && depth < 2)) return false;
+      depth -= f.takes - 1;
     }
-    uint8_t push = kNoPush;
-    switch (pushed) {
-      case OperandKind::None:
-        break;
-      case OperandKind::Real:
-        // A constant that is no number is ERR, which the interpreter gives.
-        if (!std::isfinite(Double(operand))) return false;
-        push = kPushReal;
-        break;
-      case OperandKind::Long:
-        push = kPushLong;
-        break;
-      case OperandKind::Integer:
-        push = kPushInteger;
-        break;
-      case OperandKind::CellPosition:
-        push = kPushCell;
-        break;
-      default:
-        return false;
-    }
-    if (push != kNoPush && ++depth > kMaxDepth) return false;
-    uint8_t apply = kNothing;
-    if (base != 0) {
-      int takes = 0;
-      if (!OperationOf(base, apply, takes) || depth < takes || (swap && depth < 2)) return false;
-      depth -= takes - 1;
-    } else if (swap) {
-      return false;
-    }
-    program_.push_back(static_cast<uint8_t>(push | (swap ? kSwap : 0) | (apply << kApplyShift)));
-    switch (push) {
+    out[at++] = static_cast<uint8_t>(f.push | (f.swap ? kSwap : 0) | (f.apply << kApplyShift));
+    switch (f.push) {
       case kPushReal:
-        put(operand, 8);
+        std::memcpy(out + at, operand, 8);
+        at += 8;
         break;
       case kPushLong:
-        put(operand, 4);
+        std::memcpy(out + at, operand, 4);
+        at += 4;
         break;
       case kPushInteger:
-        put(operand, 2);
+        std::memcpy(out + at, operand, 2);
+        at += 2;
         break;
       case kPushCell:
         put_cell(operand);
@@ -242,6 +272,7 @@ bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit) {
         break;
     }
   }
+  length = at;
   // More or fewer results than one are the interpreter's to make ERR of.
   return depth == 1;
 }
@@ -430,16 +461,17 @@ inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAcce
   case (push) | ((swap) ? kSwap : 0) | ((apply) << kApplyShift):             \
     ok = PlanStep<(push), (swap), (apply)>(p, top, cells);       \
     break;
-#define SHEETRUN_PLAN_APPLIES(push, swap)                                                  \
-  SHEETRUN_PLAN_STEP(push, swap, kNothing)                                                 \
-  SHEETRUN_PLAN_STEP(push, swap, kAdd)                                                     \
-  SHEETRUN_PLAN_STEP(push, swap, kSub)                                                     \
-  SHEETRUN_PLAN_STEP(push, swap, kMul) SHEETRUN_PLAN_STEP(push, swap, kDiv)                \
-      SHEETRUN_PLAN_STEP(push, swap, kEq) SHEETRUN_PLAN_STEP(push, swap, kNe)              \
-          SHEETRUN_PLAN_STEP(push, swap, kLe) SHEETRUN_PLAN_STEP(push, swap, kGe)          \
-              SHEETRUN_PLAN_STEP(push, swap, kLt) SHEETRUN_PLAN_STEP(push, swap, kGt)      \
-                  SHEETRUN_PLAN_STEP(push, swap, kNeg) SHEETRUN_PLAN_STEP(push, swap, kIf) \
-                      SHEETRUN_PLAN_STEP(push, swap, kRound)
+#define SHEETRUN_PLAN_APPLIES(push, swap)                                              \
+  SHEETRUN_PLAN_STEP(push, swap, kNothing)                                             \
+  SHEETRUN_PLAN_STEP(push, swap, kAdd)                                                 \
+  SHEETRUN_PLAN_STEP(push, swap, kSub)                                                 \
+  SHEETRUN_PLAN_STEP(push, swap, kMul)                                                 \
+  SHEETRUN_PLAN_STEP(push, swap, kDiv)                                                 \
+  SHEETRUN_PLAN_STEP(push, swap, kEq) SHEETRUN_PLAN_STEP(push, swap, kNe)              \
+      SHEETRUN_PLAN_STEP(push, swap, kLe) SHEETRUN_PLAN_STEP(push, swap, kGe)          \
+          SHEETRUN_PLAN_STEP(push, swap, kLt) SHEETRUN_PLAN_STEP(push, swap, kGt)      \
+              SHEETRUN_PLAN_STEP(push, swap, kNeg) SHEETRUN_PLAN_STEP(push, swap, kIf) \
+                  SHEETRUN_PLAN_STEP(push, swap, kRound)
 #define SHEETRUN_PLAN_PUSHES(swap)          \
   SHEETRUN_PLAN_APPLIES(kNoPush, swap)      \
   SHEETRUN_PLAN_APPLIES(kPushInteger, swap) \

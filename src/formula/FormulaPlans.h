@@ -58,7 +58,11 @@ class FormulaPlans {
 
  private:
   enum class Outcome : uint8_t { Computed, Skipped, Interpret };
-  bool CompileBody(std::span<const uint8_t> body, bool implicit);
+  // The steps of one formula's body into `out` (at most kMaxLength bytes); false when the
+  // formula is the interpreter's.
+  static bool CompileBody(std::span<const uint8_t> body, bool implicit, uint8_t* out,
+                          size_t& length);
+  static constexpr size_t kMaxLength = 0xFF;
   [[gnu::always_inline]] static Outcome Compute(const uint8_t* plan, CellAccess& cells,
                                                 CellResult& out);
   static constexpr size_t kHeaderBytes = 5;  // the own cell's page and offset, the steps' length
