@@ -20,22 +20,11 @@ namespace sheetrun::formula {
 
 class FormulaPlans {
  public:
-  // Where one formula's plan lies: its prologue's place in the code, where its body ends, its
-  // bytes in the program (the own cell's position, the length of the steps, the steps), and how
-  // many plans follow it directly in the code.
-  struct Entry {
-    uint16_t code_page = 0;
-    uint16_t at = 0;        // the prologue's offset in its page
-    uint16_t body_end = 0;  // where the next instruction lies
-    uint32_t first = 0;
-    uint32_t following = 0;
-  };
   // Plans for the formulas of bound code (its prologues in position form); the others get none.
   void Build(const CodeArea& code);
   void Clear();
   bool Empty() const { return entries_.empty(); }
   size_t Count() const { return entries_.size(); }
-  const Entry& At(size_t i) const { return entries_[i]; }
 
   // The plan of the formula whose prologue lies at (page, offset); `hint` is where the last
   // search ended, so that a walk through the code in its order finds each plan at once.
@@ -57,6 +46,16 @@ class FormulaPlans {
   static constexpr int kMaxDepth = 8;
 
  private:
+  // Where one formula's plan lies: its prologue's place in the code, where its body ends, its
+  // bytes in the program (the own cell's position, the length of the steps, the steps), and how
+  // many plans follow it directly in the code.
+  struct Entry {
+    uint16_t code_page = 0;
+    uint16_t at = 0;        // the prologue's offset in its page
+    uint16_t body_end = 0;  // where the next instruction lies
+    uint32_t first = 0;
+    uint32_t following = 0;
+  };
   enum class Outcome : uint8_t { Computed, Skipped, Interpret };
   // The steps of one formula's body into `out` (at most kMaxLength bytes); false when the
   // formula is the interpreter's.
