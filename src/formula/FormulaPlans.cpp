@@ -457,31 +457,38 @@ inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAcce
   for (const uint8_t* end = p + plan[4]; p != end;) {
     bool ok;
     switch (*p++) {
-#define SHEETRUN_PLAN_STEP(push, swap, apply)                    \
-  case (push) | ((swap) ? kSwap : 0) | ((apply) << kApplyShift):             \
-    ok = PlanStep<(push), (swap), (apply)>(p, top, cells);       \
+// clang-format off
+#define SHEETRUN_PLAN_STEP(push, swap, apply)                                  \
+  case (push) | ((swap) ? kSwap : 0) | ((apply) << kApplyShift):               \
+    ok = PlanStep<(push), (swap), (apply)>(p, top, cells);                     \
     break;
-#define SHEETRUN_PLAN_APPLIES(push, swap)                                          \
-  SHEETRUN_PLAN_STEP(push, swap, kNothing)                                         \
-  SHEETRUN_PLAN_STEP(push, swap, kAdd)                                             \
-  SHEETRUN_PLAN_STEP(push, swap, kSub)                                             \
-  SHEETRUN_PLAN_STEP(push, swap, kMul)                                             \
-  SHEETRUN_PLAN_STEP(push, swap, kDiv)                                             \
-  SHEETRUN_PLAN_STEP(push, swap, kEq)                                              \
-  SHEETRUN_PLAN_STEP(push, swap, kNe) SHEETRUN_PLAN_STEP(push, swap, kLe)          \
-      SHEETRUN_PLAN_STEP(push, swap, kGe) SHEETRUN_PLAN_STEP(push, swap, kLt)      \
-          SHEETRUN_PLAN_STEP(push, swap, kGt) SHEETRUN_PLAN_STEP(push, swap, kNeg) \
-              SHEETRUN_PLAN_STEP(push, swap, kIf) SHEETRUN_PLAN_STEP(push, swap, kRound)
-#define SHEETRUN_PLAN_PUSHES(swap)          \
-  SHEETRUN_PLAN_APPLIES(kNoPush, swap)      \
-  SHEETRUN_PLAN_APPLIES(kPushInteger, swap) \
-  SHEETRUN_PLAN_APPLIES(kPushLong, swap)    \
-  SHEETRUN_PLAN_APPLIES(kPushReal, swap) SHEETRUN_PLAN_APPLIES(kPushCell, swap)
+#define SHEETRUN_PLAN_APPLIES(push, swap)                                      \
+  SHEETRUN_PLAN_STEP(push, swap, kNothing)                                     \
+  SHEETRUN_PLAN_STEP(push, swap, kAdd)                                         \
+  SHEETRUN_PLAN_STEP(push, swap, kSub)                                         \
+  SHEETRUN_PLAN_STEP(push, swap, kMul)                                         \
+  SHEETRUN_PLAN_STEP(push, swap, kDiv)                                         \
+  SHEETRUN_PLAN_STEP(push, swap, kEq)                                          \
+  SHEETRUN_PLAN_STEP(push, swap, kNe)                                          \
+  SHEETRUN_PLAN_STEP(push, swap, kLe)                                          \
+  SHEETRUN_PLAN_STEP(push, swap, kGe)                                          \
+  SHEETRUN_PLAN_STEP(push, swap, kLt)                                          \
+  SHEETRUN_PLAN_STEP(push, swap, kGt)                                          \
+  SHEETRUN_PLAN_STEP(push, swap, kNeg)                                         \
+  SHEETRUN_PLAN_STEP(push, swap, kIf)                                          \
+  SHEETRUN_PLAN_STEP(push, swap, kRound)
+#define SHEETRUN_PLAN_PUSHES(swap)                                             \
+  SHEETRUN_PLAN_APPLIES(kNoPush, swap)                                         \
+  SHEETRUN_PLAN_APPLIES(kPushInteger, swap)                                    \
+  SHEETRUN_PLAN_APPLIES(kPushLong, swap)                                       \
+  SHEETRUN_PLAN_APPLIES(kPushReal, swap)                                       \
+  SHEETRUN_PLAN_APPLIES(kPushCell, swap)
       SHEETRUN_PLAN_PUSHES(false)
       SHEETRUN_PLAN_PUSHES(true)
 #undef SHEETRUN_PLAN_PUSHES
 #undef SHEETRUN_PLAN_APPLIES
 #undef SHEETRUN_PLAN_STEP
+      // clang-format on
       default:
         return Outcome::Interpret;
     }
