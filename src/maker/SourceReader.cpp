@@ -42,7 +42,7 @@ bool ParseInt(std::string_view s, int& v) {
 bool ParseHexBytes(std::string_view s, std::vector<uint8_t>& out) {
   out.clear();
   for (std::string_view w = Word(s); !w.empty(); w = Word(s)) {
-    int v;
+    int v = 0;
     if (w.size() != 2 || std::from_chars(w.data(), w.data() + 2, v, 16).ptr != w.data() + 2)
       return false;
     out.push_back(static_cast<uint8_t>(v));
@@ -132,7 +132,7 @@ bool UnquoteText(std::string_view text, std::string& out) {
     if (text[i] == '\\' || text[i] == '"') {
       out += text[i];
     } else if (text[i] == 'x') {
-      int v;
+      int v = 0;
       if (i + 2 >= text.size() ||
           std::from_chars(text.data() + i + 1, text.data() + i + 3, v, 16).ptr !=
               text.data() + i + 3)
