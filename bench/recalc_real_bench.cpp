@@ -18,42 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "RealRun.h"
 #include "W1Source.h"
 #include "app/HostOptions.h"
 #include "app/KeyScript.h"
 #include "app/Runtime.h"
 #include "host/memory/MemoryHost.h"
-#include "maker/AppSource.h"
-#include "maker/ProgramBuilder.h"
-#include "program/CodecFile.h"
-#include "program/CodecMemoryFile.h"
-#include "program/MenuSection.h"
-#include "program/ProgramSectionWriter.h"
 
 namespace {
 
 using namespace sheetrun;
 using Clock = std::chrono::steady_clock;
 
-// A stand-alone application image of a source: both sections, as sheetmk appends them.
-std::string MakeImage(const std::string& text) {
-  maker::AppSource source;
-  maker::SourceError error;
-  maker::BuiltProgram built;
-  if (!maker::ReadSource(text, source, error) || !maker::BuildProgram(source, true, built, error))
-    return {};
-  auto bytes = std::make_shared<std::vector<uint8_t>>();
-  program::CodecFile file(std::make_unique<program::CodecMemoryFile>(bytes));
-  program::WriteMenuSection(file, built.menus);
-  program::WriteProgramSection(file, built.section);
-  file.Flush();
-  return std::string(bytes->begin(), bytes->end());
-}
-
 const std::string& W1Image(int rows, bool manual) {
   static std::map<std::pair<int, bool>, std::string> images;
   auto [it, fresh] = images.try_emplace({rows, manual});
-  if (fresh) it->second = MakeImage(bench::W1Source(rows, manual));
+  if (fresh) it->second = bench::ApplicationImage(bench::W1Source(rows, manual));
   return it->second;
 }
 

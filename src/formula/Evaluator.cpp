@@ -396,13 +396,10 @@ bool Evaluator::Prologue(Cursor& c, uint16_t o, size_t at) {
 bool Evaluator::RunPlans(Cursor& c) {
   // One formula of a single-formula run has been met: the prologue ends the run.
   if ((single_formula_ && prologues_ > 0) || !plans_.Find(c.page, c.pc, plan_hint_)) return false;
-  // The plans keep no values on the stack, but they take room the interpreter would need; and
-  // they read the places the code was bound to.
-  if (stack_.Top() + FormulaPlans::kMaxDepth > cells::ValueStack::kMaxLevel ||
-      cells_.CurrentGeneration() != bound_generation_)
-    return false;
+  // The plans keep no values on the stack, but they take room the interpreter would need.
+  if (stack_.Top() + FormulaPlans::kMaxDepth > cells::ValueStack::kMaxLevel) return false;
   // What the prologue does first: the formula before this one gets its result, which this one
-  // may read.
+  // may read. The plans read the places the code was bound to, which that store may have moved.
   StorePending();
   have_formula_cell_ = false;
   in_body_ = false;

@@ -106,7 +106,6 @@ class Evaluator {
     use_plans_ = on;
     plan_hint_ = 0;
   }
-  bool UsesPlans() const { return use_plans_; }
   size_t PlanCount() const { return plans_.Count(); }
   // How many of the last run's results its plans computed.
   uint64_t PlannedCount() const { return planned_; }

@@ -11,6 +11,7 @@
 #include "formula/CodeBytes.h"
 #include "formula/MathFunctions.h"
 #include "formula/Opcodes.h"
+#include "formula/ValueOps.h"
 
 namespace sheetrun::formula {
 
@@ -126,10 +127,6 @@ const std::array<Form, op::Count>& Forms() {
     return t;
   }();
   return table;
-}
-
-bool FitsInteger(int64_t v) {
-  return v >= -32768 && v <= 32767;
 }
 
 }  // namespace
@@ -374,7 +371,7 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
     const int64_t r = kApply == kAdd ? x + y : kApply == kSub ? x - y : x * y;
     if (a.type == kInteger && b.type == kInteger) {
       a.whole = static_cast<int32_t>(r);
-      a.type = FitsInteger(r) ? kInteger : kLong;
+      a.type = values::FitsInteger(r) ? kInteger : kLong;
     } else if (r >= INT32_MIN && r <= INT32_MAX) {
       a.whole = static_cast<int32_t>(r);
       a.type = kLong;
@@ -407,7 +404,7 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
       a.real = -a.real;
     } else if (a.type == kInteger) {
       a.whole = -a.whole;
-      a.type = FitsInteger(a.whole) ? kInteger : kLong;
+      a.type = values::FitsInteger(a.whole) ? kInteger : kLong;
     } else if (a.whole == INT32_MIN) {
       a.real = 2147483648.0;
       a.type = kReal;
