@@ -60,6 +60,12 @@ class VirtualMemory {
     if (s.flags & page_flags::kConventional) return s.address;
     return AccessPaged(slot, true);
   }
+  // A page in conventional memory, which stays there until pages are allocated, released or
+  // paged; null for one that must be reached through AccessPage.
+  uint8_t* ConventionalPage(int slot) const {
+    const PageSlot& s = slots_[slot];
+    return (s.flags & page_flags::kConventional) ? s.address : nullptr;
+  }
   // What a successful lookup does to its page: clear the clean mark unless read-only.
   void MarkModified(int slot) {
     if (read_only_counter_ == 0) slots_[slot].flags &= ~page_flags::kClean;

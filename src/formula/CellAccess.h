@@ -137,6 +137,9 @@ class CellAccess {
     if (!DirectlyInPages(p)) return nullptr;
     return direct_memory_->AccessPage(p.page) + p.offset;
   }
+  // The cell store's pages where Record reaches into them, for a caller that reaches many
+  // records in a row; null when the records lie elsewhere.
+  cells::VirtualMemory* DirectMemory() const { return direct_memory_; }
   uint64_t CurrentGeneration() const {
     return direct_generation_ != nullptr ? *direct_generation_ : Generation();
   }

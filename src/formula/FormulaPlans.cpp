@@ -23,6 +23,8 @@ enum : uint8_t { kInteger, kLong, kReal };
 // A plan's instruction byte: bits 0-2 what is pushed, bit 3 a swap, bits 4-7 what is applied.
 enum : uint8_t { kNoPush, kPushInteger, kPushLong, kPushReal, kPushCell, kPushMask = 7 };
 enum : uint8_t { kSwap = 8, kApplyShift = 4 };
+// The byte that ends a plan's steps: it neither pushes nor applies, which no step does.
+enum : uint8_t { kEnd = 0 };
 enum : uint8_t {
   kNothing,
   kAdd,
@@ -178,18 +180,19 @@ void FormulaPlans::Build(const CodeArea& code) {
       const size_t body_start = pc + 7, body_end = body_start + (skip & 0x3FFF);
       if (pc + 7 > page.size() || body_end > page.size()) break;
       if (o == op::BoundPrologue && !(skip & 0x8000)) {
-        // The formula's own cell and the length of its steps lead them in the program, so that
-        // a run of plans reads one stream of bytes.
-        uint8_t plan[kHeaderBytes + kMaxLength];
+        // The formula's own cell leads its steps in the program and an end mark follows them,
+        // so that a run of plans reads one stream of bytes.
+        uint8_t plan[kHeaderBytes + kMaxLength + 1];
         size_t length = 0;
-        if (CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0,
+        const StorePosition own = UnpackPosition(p[2], Word(p + 3));
+        if (own.offset <= cells::kLastRecordOffset &&
+            CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0,
                         plan + kHeaderBytes, length)) {
-          const StorePosition own = UnpackPosition(p[2], Word(p + 3));
           cells::WriteU16(plan, own.page);
           cells::WriteU16(plan + 2, own.offset);
-          plan[4] = static_cast<uint8_t>(length);
+          plan[kHeaderBytes + length] = kEnd;
           const uint32_t first = static_cast<uint32_t>(program_.size());
-          program_.insert(program_.end(), plan, plan + kHeaderBytes + length);
+          program_.insert(program_.end(), plan, plan + kHeaderBytes + length + 1);
           entries_.push_back(
               Entry{at.page, static_cast<uint16_t>(pc), static_cast<uint16_t>(body_end), first, 0});
           page_end_[static_cast<size_t>(CodeArea::kFirstPage - at.page)] =
@@ -218,8 +221,11 @@ bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit, uin
   const std::array<Form, op::Count>& forms = Forms();
   size_t at = 0;
   auto room = [&](size_t n) { return at + n <= kMaxLength; };
+  // A run reaches the records its plans name without checking their offsets again.
+  bool reachable = true;
   auto put_cell = [&](const uint8_t* operand) {
     const StorePosition p = UnpackPosition(operand[0], Word(operand + 1));
+    reachable = reachable && p.offset <= cells::kLastRecordOffset;
     cells::WriteU16(out + at, p.page);
     cells::WriteU16(out + at + 2, p.offset);
     at += 4;
@@ -271,7 +277,7 @@ bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit, uin
   }
   length = at;
   // More or fewer results than one are the interpreter's to make ERR of.
-  return depth == 1;
+  return depth == 1 && reachable;
 }
 
 bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
@@ -298,8 +304,37 @@ bool FormulaPlans::Find(uint16_t page, size_t offset, size_t& hint) const {
 
 namespace {
 
-// A typed number as the interpreter's stack levels hold them (left uninitialised by default: a
-// plan's stack is set up for each formula it computes).
+// Reaches the records a run of plans reads and writes: where the cell store's pages lie in
+// conventional memory, in them directly, as the cell access would (a run's stores through bytes
+// would otherwise make the compiler fetch the access's state again for every record); anything
+// else through the cell access itself.
+class RecordReach {
+ public:
+  explicit RecordReach(CellAccess& cells) : cells_(cells) { Refresh(); }
+  // After anything that may have moved the pages.
+  void Refresh() {
+    memory_ = cells_.DirectMemory();
+    pages_ = memory_ != nullptr ? memory_->CellPageCount() : 0;
+  }
+  // The record at a position whose offset was checked when the plan was made, in conventional
+  // memory; null when it lies elsewhere or nowhere.
+  uint8_t* InMemory(StorePosition p) const {
+    if (p.page >= pages_) return nullptr;
+    uint8_t* page = memory_->ConventionalPage(p.page);
+    return page != nullptr ? page + p.offset : nullptr;
+  }
+  const uint8_t* Read(StorePosition p) const {
+    const uint8_t* bytes = InMemory(p);
+    return bytes != nullptr ? bytes : cells_.Record(p);
+  }
+
+ private:
+  CellAccess& cells_;
+  cells::VirtualMemory* memory_ = nullptr;
+  int pages_ = 0;
+};
+
+// A typed number as the interpreter's stack levels hold them.
 struct Number {
   double real;
   int32_t whole;
@@ -310,157 +345,221 @@ inline double ValueOf(const Number& x) {
   return x.type == kReal ? x.real : static_cast<double>(x.whole);
 }
 
-// One step of a plan, made for each combination of what it pushes, whether it swaps and what it
-// applies, so that a step costs one jump: the interpreter's operations on numbers
-// (Evaluator::FetchPosition, Arithmetic, Compare, Negate, @IF and @ROUND outside integer mode),
-// for the cases that give a finite number; false for every other case, which is the
-// interpreter's.
-template <uint8_t kPush, bool kSwapped, uint8_t kApply>
-[[gnu::always_inline]] inline bool PlanStep(const uint8_t*& p, Number*& top, CellAccess& cells) {
-  if constexpr (kPush == kPushInteger) {
-    ++top;
-    top->whole = cells::ReadI16(p);
-    top->type = kInteger;
-    p += 2;
-  } else if constexpr (kPush == kPushLong) {
-    ++top;
-    top->whole = cells::ReadI32(p);
-    top->type = kLong;
-    p += 4;
-  } else if constexpr (kPush == kPushReal) {
-    ++top;
-    top->real = cells::ReadF64(p);
-    top->type = kReal;
-    p += 8;
-  } else if constexpr (kPush == kPushCell) {
-    const StorePosition cell{cells::ReadU16(p), cells::ReadU16(p + 2)};
-    p += 4;
-    const uint8_t* bytes = cells.Record(cell);
-    if (bytes == nullptr) return false;
-    const uint16_t flags = cells::ReadU16(bytes);
-    // A plain number or long integer; every other kind and state is the interpreter's.
-    if ((flags & (cellflag::StateMask | cellflag::KindMask)) > (1u << cellflag::KindShift))
-      return false;
-    ++top;
-    if ((flags & cellflag::KindMask) == 0) {
-      top->real = cells::ReadF64(bytes + 4);
-      top->type = kReal;
-      if (!std::isfinite(top->real)) return false;
-    } else {
-      top->whole = cells::ReadI32(bytes + 4);
-      top->type = kLong;
-    }
+// The interpreter's operations on numbers (Evaluator::FetchPosition, Arithmetic, Compare,
+// Negate, @IF and @ROUND outside integer mode) for the cases that give a finite number; false for
+// every other case, which is the interpreter's. Each writes its result into `r`, which may be one
+// of its operands.
+template <uint8_t kApply>
+[[gnu::always_inline]] inline bool Arithmetic(const Number& a, const Number& b, Number& r) {
+  if (a.type == kReal || b.type == kReal || kApply == kDiv) {
+    if (kApply == kDiv && a.type != kReal && b.type != kReal && b.whole == 0) return false;
+    const double x = ValueOf(a), y = ValueOf(b);
+    const double v = kApply == kAdd   ? x + y
+                     : kApply == kSub ? x - y
+                     : kApply == kMul ? x * y
+                                      : x / y;
+    r.real = v;
+    r.type = kReal;
+    return std::isfinite(v);
   }
-  if constexpr (kSwapped) std::swap(top[-1], top[0]);
-  if constexpr (kApply >= kAdd && kApply <= kDiv) {
-    Number& a = top[-1];
-    const Number& b = top[0];
-    --top;
-    if (a.type == kReal || b.type == kReal || kApply == kDiv) {
-      if (kApply == kDiv && a.type != kReal && b.type != kReal && b.whole == 0) return false;
-      const double x = ValueOf(a), y = ValueOf(b);
-      const double r = kApply == kAdd   ? x + y
-                       : kApply == kSub ? x - y
-                       : kApply == kMul ? x * y
-                                        : x / y;
-      a.real = r;
-      a.type = kReal;
-      return std::isfinite(r);
-    }
-    const int64_t x = a.whole, y = b.whole;
-    const int64_t r = kApply == kAdd ? x + y : kApply == kSub ? x - y : x * y;
-    if (a.type == kInteger && b.type == kInteger) {
-      a.whole = static_cast<int32_t>(r);
-      a.type = values::FitsInteger(r) ? kInteger : kLong;
-    } else if (r >= INT32_MIN && r <= INT32_MAX) {
-      a.whole = static_cast<int32_t>(r);
-      a.type = kLong;
-    } else {
-      const double dx = static_cast<double>(x), dy = static_cast<double>(y);
-      a.real = kApply == kAdd ? dx + dy : kApply == kSub ? dx - dy : dx * dy;
-      a.type = kReal;
-    }
-  } else if constexpr (kApply >= kEq && kApply <= kGt) {
-    Number& a = top[-1];
-    const Number& b = top[0];
-    --top;
-    int cmp;
-    if (a.type != kReal && b.type != kReal) {
-      cmp = a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
-    } else {
-      const double x = ValueOf(a), y = ValueOf(b);
-      cmp = x < y ? -1 : x > y ? 1 : 0;
-    }
-    a.whole = kApply == kEq   ? cmp == 0
-              : kApply == kNe ? cmp != 0
-              : kApply == kLe ? cmp <= 0
-              : kApply == kGe ? cmp >= 0
-              : kApply == kLt ? cmp < 0
-                              : cmp > 0;
-    a.type = kInteger;
-  } else if constexpr (kApply == kNeg) {
-    Number& a = top[0];
-    if (a.type == kReal) {
-      a.real = -a.real;
-    } else if (a.type == kInteger) {
-      a.whole = -a.whole;
-      a.type = values::FitsInteger(a.whole) ? kInteger : kLong;
-    } else if (a.whole == INT32_MIN) {
-      a.real = 2147483648.0;
-      a.type = kReal;
-    } else {
-      a.whole = -a.whole;
-    }
-  } else if constexpr (kApply == kIf) {
-    const Number& c = top[-2];
-    const bool truth = c.type == kReal ? c.real != 0 : c.whole != 0;
-    top[-2] = truth ? top[-1] : top[0];
-    top -= 2;
-  } else if constexpr (kApply == kRound) {
-    const Number& d = top[0];
-    int64_t digits;
-    if (d.type == kReal) {
-      const double t = std::trunc(d.real);
-      if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
-      digits = static_cast<int32_t>(t);
-    } else {
-      digits = d.whole;
-    }
-    if (digits < -15 || digits > 15) return false;
-    --top;
-    Number& x = top[0];
-    if (x.type != kReal && digits >= 0) return true;
-    const std::optional<double> r = RoundTo(ValueOf(x), static_cast<int>(digits));
-    if (!r) return false;
-    x.real = *r;
-    x.type = kReal;
+  const bool integers = a.type == kInteger && b.type == kInteger;
+  const int64_t x = a.whole, y = b.whole;
+  const int64_t v = kApply == kAdd ? x + y : kApply == kSub ? x - y : x * y;
+  if (integers) {
+    r.whole = static_cast<int32_t>(v);
+    r.type = values::FitsInteger(v) ? kInteger : kLong;
+  } else if (v >= INT32_MIN && v <= INT32_MAX) {
+    r.whole = static_cast<int32_t>(v);
+    r.type = kLong;
+  } else {
+    const double dx = static_cast<double>(x), dy = static_cast<double>(y);
+    r.real = kApply == kAdd ? dx + dy : kApply == kSub ? dx - dy : dx * dy;
+    r.type = kReal;
   }
   return true;
 }
 
-}  // namespace
+template <uint8_t kApply>
+[[gnu::always_inline]] inline void Compare(const Number& a, const Number& b, Number& r) {
+  int cmp;
+  if (a.type != kReal && b.type != kReal) {
+    cmp = a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
+  } else {
+    const double x = ValueOf(a), y = ValueOf(b);
+    cmp = x < y ? -1 : x > y ? 1 : 0;
+  }
+  r.whole = kApply == kEq   ? cmp == 0
+            : kApply == kNe ? cmp != 0
+            : kApply == kLe ? cmp <= 0
+            : kApply == kGe ? cmp >= 0
+            : kApply == kLt ? cmp < 0
+                            : cmp > 0;
+  r.type = kInteger;
+}
 
-inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAccess& cells,
-                                                   CellResult& out) {
-  const uint8_t* own = cells.Record(OwnCell(plan));
-  if (own == nullptr) return Outcome::Interpret;
-  if (cells::ReadU16(own) & cellflag::Override) return Outcome::Skipped;
-  // Below the first value lie three that no plan reaches (each was checked to take no more
-  // values than it pushed when it was made); they keep every access inside the array.
+[[gnu::always_inline]] inline void Negate(Number& a) {
+  if (a.type == kReal) {
+    a.real = -a.real;
+  } else if (a.type == kInteger) {
+    a.whole = -a.whole;
+    a.type = values::FitsInteger(a.whole) ? kInteger : kLong;
+  } else if (a.whole == INT32_MIN) {
+    a.real = 2147483648.0;
+    a.type = kReal;
+  } else {
+    a.whole = -a.whole;
+  }
+}
+
+[[gnu::always_inline]] inline bool Round(const Number& x, const Number& d, Number& r) {
+  int64_t digits;
+  if (d.type == kReal) {
+    const double t = std::trunc(d.real);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+    digits = static_cast<int32_t>(t);
+  } else {
+    digits = d.whole;
+  }
+  if (digits < -15 || digits > 15) return false;
+  if (x.type != kReal && digits >= 0) {
+    r = x;
+    return true;
+  }
+  const std::optional<double> v = RoundTo(ValueOf(x), static_cast<int>(digits));
+  if (!v) return false;
+  r.real = *v;
+  r.type = kReal;
+  return true;
+}
+
+// What an operation takes from the values.
+constexpr int Takes(uint8_t apply) {
+  return apply == kNothing ? 0 : apply == kNeg ? 1 : apply == kIf ? 3 : 2;
+}
+
+// Applies a binary or three-value operation to the values x, y, z (the deepest first; x only for
+// @IF), the result into r.
+template <uint8_t kApply>
+[[gnu::always_inline]] inline bool Apply(const Number& x, const Number& y, const Number& z,
+                                         Number& r) {
+  if constexpr (kApply >= kAdd && kApply <= kDiv) {
+    return Arithmetic<kApply>(y, z, r);
+  } else if constexpr (kApply >= kEq && kApply <= kGt) {
+    Compare<kApply>(y, z, r);
+    return true;
+  } else if constexpr (kApply == kIf) {
+    const bool truth = x.type == kReal ? x.real != 0 : x.whole != 0;
+    // Not a choice between references, which would keep the values out of registers.
+    if (truth)
+      r = y;
+    else
+      r = z;
+    return true;
+  } else {
+    static_assert(kApply == kRound);
+    return Round(y, z, r);
+  }
+}
+
+// One step of a plan, made for each combination of what it pushes, whether it swaps and what it
+// applies, so that a step costs one jump. The top value lives in `top` (registers, where the
+// compiler can keep it), the ones below it from `below` down: a step that pushes an operand and
+// applies an operation to it, the commonest, touches no memory for its values.
+template <uint8_t kPush, bool kSwapped, uint8_t kApply>
+[[gnu::always_inline]] inline bool PlanStep(const uint8_t*& p, Number& top, Number*& below,
+                                            const RecordReach& reach) {
+  constexpr int kTakes = Takes(kApply);
+  if constexpr (kPush == kNoPush) {
+    if constexpr (kSwapped) std::swap(below[0], top);
+    if constexpr (kTakes == 1) {
+      Negate(top);
+    } else if constexpr (kTakes >= 2) {
+      const Number* x = below - 1;
+      const Number* y = below;
+      below -= kTakes - 1;
+      return Apply<kApply>(*x, *y, top, top);
+    }
+    return true;
+  } else {
+    Number pushed{0, 0, kInteger};
+    if constexpr (kPush == kPushInteger) {
+      pushed.whole = cells::ReadI16(p);
+      pushed.type = kInteger;
+      p += 2;
+    } else if constexpr (kPush == kPushLong) {
+      pushed.whole = cells::ReadI32(p);
+      pushed.type = kLong;
+      p += 4;
+    } else if constexpr (kPush == kPushReal) {
+      pushed.real = cells::ReadF64(p);
+      pushed.type = kReal;
+      p += 8;
+    } else {
+      static_assert(kPush == kPushCell);
+      const StorePosition cell{cells::ReadU16(p), cells::ReadU16(p + 2)};
+      p += 4;
+      const uint8_t* bytes = reach.Read(cell);
+      if (bytes == nullptr) return false;
+      const uint16_t flags = cells::ReadU16(bytes);
+      // A plain number or long integer; every other kind and state is the interpreter's.
+      if ((flags & (cellflag::StateMask | cellflag::KindMask)) > (1u << cellflag::KindShift))
+        return false;
+      if ((flags & cellflag::KindMask) == 0) {
+        pushed.real = cells::ReadF64(bytes + 4);
+        pushed.type = kReal;
+        if (!std::isfinite(pushed.real)) return false;
+      } else {
+        pushed.whole = cells::ReadI32(bytes + 4);
+        pushed.type = kLong;
+      }
+    }
+    // The two top values once the operand is pushed (and swapped).
+    const Number& upper = kSwapped ? top : pushed;
+    const Number& lower = kSwapped ? pushed : top;
+    if constexpr (kTakes == 0) {
+      *++below = lower;
+      top = upper;
+    } else if constexpr (kTakes == 1) {
+      *++below = lower;
+      top = upper;
+      Negate(top);
+    } else if constexpr (kTakes == 2) {
+      Number r;
+      if (!Apply<kApply>(lower, lower, upper, r)) return false;
+      top = r;
+    } else {
+      Number r;
+      if (!Apply<kApply>(*below, lower, upper, r)) return false;
+      --below;
+      top = r;
+    }
+    return true;
+  }
+}
+
+// Computes one plan's value from its first step on; p ends past its end mark. False for whatever
+// the plan does not model, with p anywhere.
+[[gnu::always_inline]] inline bool Compute(const uint8_t*& p, const RecordReach& reach,
+                                           Number& top) {
+  // The values below the top: the first push moves the (empty) top into stack[kBelow], so a
+  // plan's values take one level more than it pushes. Below that lie three that no plan reaches
+  // (each was checked to take no more values than it pushed when it was made); they keep every
+  // access inside the array.
   constexpr int kBelow = 3;
-  Number stack[kBelow + kMaxDepth];
-  Number* top = stack + kBelow - 1;
-  const uint8_t* p = plan + kHeaderBytes;
-  for (const uint8_t* end = p + plan[4]; p != end;) {
+  Number stack[kBelow + FormulaPlans::kMaxDepth + 1];
+  Number* below = stack + kBelow - 1;
+  top = Number{0, 0, kInteger};
+  for (;;) {
     bool ok;
     switch (*p++) {
+      case kEnd:
+        return true;
 // clang-format off
 #define SHEETRUN_PLAN_STEP(push, swap, apply)                                  \
   case (push) | ((swap) ? kSwap : 0) | ((apply) << kApplyShift):               \
-    ok = PlanStep<(push), (swap), (apply)>(p, top, cells);                     \
+    ok = PlanStep<(push), (swap), (apply)>(p, top, below, reach);              \
     break;
 #define SHEETRUN_PLAN_APPLIES(push, swap)                                      \
-  SHEETRUN_PLAN_STEP(push, swap, kNothing)                                     \
   SHEETRUN_PLAN_STEP(push, swap, kAdd)                                         \
   SHEETRUN_PLAN_STEP(push, swap, kSub)                                         \
   SHEETRUN_PLAN_STEP(push, swap, kMul)                                         \
@@ -476,55 +575,84 @@ inline FormulaPlans::Outcome FormulaPlans::Compute(const uint8_t* plan, CellAcce
   SHEETRUN_PLAN_STEP(push, swap, kRound)
 #define SHEETRUN_PLAN_PUSHES(swap)                                             \
   SHEETRUN_PLAN_APPLIES(kNoPush, swap)                                         \
+  SHEETRUN_PLAN_STEP(kPushInteger, swap, kNothing)                             \
   SHEETRUN_PLAN_APPLIES(kPushInteger, swap)                                    \
+  SHEETRUN_PLAN_STEP(kPushLong, swap, kNothing)                                \
   SHEETRUN_PLAN_APPLIES(kPushLong, swap)                                       \
+  SHEETRUN_PLAN_STEP(kPushReal, swap, kNothing)                                \
   SHEETRUN_PLAN_APPLIES(kPushReal, swap)                                       \
+  SHEETRUN_PLAN_STEP(kPushCell, swap, kNothing)                                \
   SHEETRUN_PLAN_APPLIES(kPushCell, swap)
       SHEETRUN_PLAN_PUSHES(false)
+      SHEETRUN_PLAN_STEP(kNoPush, true, kNothing)
       SHEETRUN_PLAN_PUSHES(true)
 #undef SHEETRUN_PLAN_PUSHES
 #undef SHEETRUN_PLAN_APPLIES
 #undef SHEETRUN_PLAN_STEP
       // clang-format on
       default:
-        return Outcome::Interpret;
+        return false;
     }
-    if (!ok) return Outcome::Interpret;
+    if (!ok) return false;
   }
-  const Number& result = stack[kBelow];
-  out.type = result.type == kReal   ? CellResult::Real
-             : result.type == kLong ? CellResult::Long
-                                    : CellResult::Integer;
-  out.real = result.real;
-  out.whole = result.whole;
-  return Outcome::Computed;
 }
+
+// Stores a plan's number as StoreNumberInPlace stores it; false, with nothing written, over a
+// record of a text kind.
+[[gnu::always_inline]] inline CellResult ResultOf(const Number& v) {
+  CellResult result;
+  result.type = v.type == kReal   ? CellResult::Real
+                : v.type == kLong ? CellResult::Long
+                                  : CellResult::Integer;
+  result.real = v.real;
+  result.whole = v.whole;
+  return result;
+}
+
+[[gnu::always_inline]] inline bool StoreInPlace(uint8_t* record, const Number& v, bool& unchanged) {
+  return StoreNumberInPlace(record, ResultOf(v), &unchanged);
+}
+
+}  // namespace
 
 FormulaPlans::Run FormulaPlans::RunFrom(size_t& i, CellAccess& cells, bool one) const {
   Run run;
   if (i >= entries_.size()) return run;
   const uint64_t generation = cells.CurrentGeneration();
   const size_t last = one ? i : i + entries_[i].following;
+  RecordReach reach(cells);
   const uint8_t* plan = program_.data() + entries_[i].first;
   size_t k = i;
-  for (; k <= last; plan += kHeaderBytes + plan[4]) {
-    CellResult v;
-    const Outcome outcome = Compute(plan, cells, v);
-    if (outcome == Outcome::Interpret) break;
-    ++k;
-    if (outcome == Outcome::Computed) {
+  while (k <= last) {
+    const StorePosition own = OwnCell(plan);
+    const uint8_t* p = plan + kHeaderBytes;
+    Number v;
+    if (!Compute(p, reach, v)) break;
+    // Whether the cell is overridden is asked once the value is known, so that the record is
+    // reached once: an overridden formula keeps its value, as the interpreter passes it over.
+    uint8_t* bytes = reach.InMemory(own);
+    const uint8_t* record = bytes != nullptr ? bytes : cells.Record(own);
+    if (record == nullptr) break;
+    if (!(cells::ReadU16(record) & cellflag::Override)) {
       ++run.computed;
-      // As the interpreter stores a number: in place, noting whether the record came out as
-      // it was, or through the cell interface where it keeps no such bytes.
       run.unchanged = false;
-      const StorePosition own = OwnCell(plan);
-      uint8_t* bytes = cells.WritableRecord(own);
-      if (bytes == nullptr || !StoreNumberInPlace(bytes, v, &run.unchanged)) {
-        cells.StoreResult(own, v);
+      bool paged = bytes == nullptr;
+      if (paged) bytes = cells.WritableRecord(own);
+      // As the interpreter stores a number: in place, noting whether the record came out as it
+      // was, or through the cell interface where it keeps no such bytes.
+      if (bytes == nullptr || !StoreInPlace(bytes, v, run.unchanged)) {
+        cells.StoreResult(own, ResultOf(v));
         // Records that moved leave the places the plans read behind.
-        if (cells.CurrentGeneration() != generation) break;
+        if (cells.CurrentGeneration() != generation) {
+          ++k;
+          break;
+        }
+        paged = true;
       }
+      if (paged) reach.Refresh();
     }
+    ++k;
+    plan = p;
   }
   if (k > i) {
     run.ran = true;

@@ -47,7 +47,7 @@ class FormulaPlans {
 
  private:
   // Where one formula's plan lies: its prologue's place in the code, where its body ends, its
-  // bytes in the program (the own cell's position, the length of the steps, the steps), and how
+  // bytes in the program (the own cell's position, the steps, an end mark), and how
   // many plans follow it directly in the code.
   struct Entry {
     uint16_t code_page = 0;
@@ -56,15 +56,12 @@ class FormulaPlans {
     uint32_t first = 0;
     uint32_t following = 0;
   };
-  enum class Outcome : uint8_t { Computed, Skipped, Interpret };
   // The steps of one formula's body into `out` (at most kMaxLength bytes); false when the
   // formula is the interpreter's.
   static bool CompileBody(std::span<const uint8_t> body, bool implicit, uint8_t* out,
                           size_t& length);
   static constexpr size_t kMaxLength = 0xFF;
-  [[gnu::always_inline]] static Outcome Compute(const uint8_t* plan, CellAccess& cells,
-                                                CellResult& out);
-  static constexpr size_t kHeaderBytes = 5;  // the own cell's page and offset, the steps' length
+  static constexpr size_t kHeaderBytes = 4;  // the own cell's page and offset
   static StorePosition OwnCell(const uint8_t* plan) {
     return StorePosition{cells::ReadU16(plan), cells::ReadU16(plan + 2)};
   }
