@@ -537,28 +537,103 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
   }
 }
 
-// Computes one plan's value from its first step on; p ends past its end mark. False for whatever
-// the plan does not model, with p anywhere.
-[[gnu::always_inline]] inline bool Compute(const uint8_t*& p, const RecordReach& reach,
-                                           Number& top) {
+// Stores a plan's number as StoreNumberInPlace stores it; false, with nothing written, over a
+// record of a text kind.
+[[gnu::always_inline]] inline CellResult ResultOf(const Number& v) {
+  CellResult result;
+  result.type = v.type == kReal   ? CellResult::Real
+                : v.type == kLong ? CellResult::Long
+                                  : CellResult::Integer;
+  result.real = v.real;
+  result.whole = v.whole;
+  return result;
+}
+
+[[gnu::always_inline]] inline bool StoreInPlace(uint8_t* record, const Number& v, bool& unchanged) {
+  return StoreNumberInPlace(record, ResultOf(v), &unchanged);
+}
+
+// What storing a plan's value does to its run.
+enum class Stored : uint8_t { GoOn, Last, Interpret };
+
+// Stores the value of the plan of the formula at `own` as the interpreter stores a number: in
+// place, noting whether the record came out as it was, or through the cell interface where it
+// keeps no such bytes. Whether the cell is overridden is asked once the value is known, so that
+// the record is reached once: an overridden formula keeps its value, as the interpreter passes it
+// over.
+[[gnu::always_inline]] inline Stored StoreValue(RecordReach& reach, CellAccess& cells,
+                                                StorePosition own, const Number& v,
+                                                uint64_t generation, FormulaPlans::Run& run) {
+  uint8_t* bytes = reach.InMemory(own);
+  const uint8_t* record = bytes != nullptr ? bytes : cells.Record(own);
+  if (record == nullptr) return Stored::Interpret;
+  if (cells::ReadU16(record) & cellflag::Override) return Stored::GoOn;
+  ++run.computed;
+  run.unchanged = false;
+  bool paged = bytes == nullptr;
+  if (paged) bytes = cells.WritableRecord(own);
+  if (bytes == nullptr || !StoreInPlace(bytes, v, run.unchanged)) {
+    cells.StoreResult(own, ResultOf(v));
+    // Records that moved leave the places the plans read behind.
+    if (cells.CurrentGeneration() != generation) return Stored::Last;
+    paged = true;
+  }
+  if (paged) reach.Refresh();
+  return Stored::GoOn;
+}
+
+}  // namespace
+
+FormulaPlans::Run FormulaPlans::RunFrom(size_t& i, CellAccess& cells, bool one) const {
+  Run run;
+  if (i >= entries_.size()) return run;
+  const uint64_t generation = cells.CurrentGeneration();
+  const size_t last = one ? i : i + entries_[i].following;
+  RecordReach reach(cells);
+  const uint8_t* plan = program_.data() + entries_[i].first;
+  size_t k = i;
   // The values below the top: the first push moves the (empty) top into stack[kBelow], so a
   // plan's values take one level more than it pushes. Below that lie three that no plan reaches
   // (each was checked to take no more values than it pushed when it was made); they keep every
   // access inside the array.
   constexpr int kBelow = 3;
-  Number stack[kBelow + FormulaPlans::kMaxDepth + 1];
-  Number* below = stack + kBelow - 1;
-  top = Number{0, 0, kInteger};
-  for (;;) {
-    bool ok;
-    switch (*p++) {
-      case kEnd:
-        return true;
+  Number stack[kBelow + kMaxDepth + 1];
+  Number* below;
+  Number top;
+  const uint8_t* p;
+  // Each step jumps to the next itself, through a table of every step byte: one indirect jump
+  // per step, each with its own history for the processor to predict from, and no bounds check
+  // (a byte that is no step leads to the interpreter).
 // clang-format off
+#define SHEETRUN_PLAN_LABEL(push, swap, apply) &&plan_step_##push##_##swap##_##apply
+#define SHEETRUN_PLAN_ROW(swap, apply)                                         \
+  SHEETRUN_PLAN_LABEL(kPushInteger, swap, apply),                              \
+  SHEETRUN_PLAN_LABEL(kPushLong, swap, apply),                                 \
+  SHEETRUN_PLAN_LABEL(kPushReal, swap, apply),                                 \
+  SHEETRUN_PLAN_LABEL(kPushCell, swap, apply),                                 \
+  &&no_step, &&no_step, &&no_step
+#define SHEETRUN_PLAN_ROWS(apply)                                              \
+  SHEETRUN_PLAN_LABEL(kNoPush, false, apply), SHEETRUN_PLAN_ROW(false, apply), \
+  SHEETRUN_PLAN_LABEL(kNoPush, true, apply), SHEETRUN_PLAN_ROW(true, apply)
+#define SHEETRUN_PLAN_NO_STEPS                                                 \
+  &&no_step, &&no_step, &&no_step, &&no_step, &&no_step, &&no_step, &&no_step, \
+  &&no_step
+  static const void* const kSteps[256] = {
+      &&end, SHEETRUN_PLAN_ROW(false, kNothing),
+      SHEETRUN_PLAN_LABEL(kNoPush, true, kNothing), SHEETRUN_PLAN_ROW(true, kNothing),
+      SHEETRUN_PLAN_ROWS(kAdd), SHEETRUN_PLAN_ROWS(kSub), SHEETRUN_PLAN_ROWS(kMul),
+      SHEETRUN_PLAN_ROWS(kDiv), SHEETRUN_PLAN_ROWS(kEq), SHEETRUN_PLAN_ROWS(kNe),
+      SHEETRUN_PLAN_ROWS(kLe), SHEETRUN_PLAN_ROWS(kGe), SHEETRUN_PLAN_ROWS(kLt),
+      SHEETRUN_PLAN_ROWS(kGt), SHEETRUN_PLAN_ROWS(kNeg), SHEETRUN_PLAN_ROWS(kIf),
+      SHEETRUN_PLAN_ROWS(kRound),
+      SHEETRUN_PLAN_NO_STEPS, SHEETRUN_PLAN_NO_STEPS,
+      SHEETRUN_PLAN_NO_STEPS, SHEETRUN_PLAN_NO_STEPS};
+  static_assert(kRound == 13 && kSwap == 8 && kApplyShift == 4 && kPushCell == 4);
+#define SHEETRUN_PLAN_NEXT goto* kSteps[*p++]
 #define SHEETRUN_PLAN_STEP(push, swap, apply)                                  \
-  case (push) | ((swap) ? kSwap : 0) | ((apply) << kApplyShift):               \
-    ok = PlanStep<(push), (swap), (apply)>(p, top, below, reach);              \
-    break;
+  plan_step_##push##_##swap##_##apply:                                         \
+    if (!PlanStep<(push), (swap), (apply)>(p, top, below, reach)) goto finish;  \
+    SHEETRUN_PLAN_NEXT;
 #define SHEETRUN_PLAN_APPLIES(push, swap)                                      \
   SHEETRUN_PLAN_STEP(push, swap, kAdd)                                         \
   SHEETRUN_PLAN_STEP(push, swap, kSub)                                         \
@@ -583,77 +658,38 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
   SHEETRUN_PLAN_APPLIES(kPushReal, swap)                                       \
   SHEETRUN_PLAN_STEP(kPushCell, swap, kNothing)                                \
   SHEETRUN_PLAN_APPLIES(kPushCell, swap)
-      SHEETRUN_PLAN_PUSHES(false)
-      SHEETRUN_PLAN_STEP(kNoPush, true, kNothing)
-      SHEETRUN_PLAN_PUSHES(true)
+next_formula:
+  below = stack + kBelow - 1;
+  top = Number{0, 0, kInteger};
+  p = plan + kHeaderBytes;
+  SHEETRUN_PLAN_NEXT;
+  SHEETRUN_PLAN_PUSHES(false)
+  SHEETRUN_PLAN_STEP(kNoPush, true, kNothing)
+  SHEETRUN_PLAN_PUSHES(true)
 #undef SHEETRUN_PLAN_PUSHES
 #undef SHEETRUN_PLAN_APPLIES
 #undef SHEETRUN_PLAN_STEP
-      // clang-format on
-      default:
-        return false;
-    }
-    if (!ok) return false;
+#undef SHEETRUN_PLAN_NEXT
+#undef SHEETRUN_PLAN_NO_STEPS
+#undef SHEETRUN_PLAN_ROWS
+#undef SHEETRUN_PLAN_ROW
+#undef SHEETRUN_PLAN_LABEL
+  // clang-format on
+end:
+  switch (StoreValue(reach, cells, OwnCell(plan), top, generation, run)) {
+    case Stored::Interpret:
+      goto finish;
+    case Stored::Last:
+      ++k;
+      goto finish;
+    case Stored::GoOn:
+      break;
   }
-}
-
-// Stores a plan's number as StoreNumberInPlace stores it; false, with nothing written, over a
-// record of a text kind.
-[[gnu::always_inline]] inline CellResult ResultOf(const Number& v) {
-  CellResult result;
-  result.type = v.type == kReal   ? CellResult::Real
-                : v.type == kLong ? CellResult::Long
-                                  : CellResult::Integer;
-  result.real = v.real;
-  result.whole = v.whole;
-  return result;
-}
-
-[[gnu::always_inline]] inline bool StoreInPlace(uint8_t* record, const Number& v, bool& unchanged) {
-  return StoreNumberInPlace(record, ResultOf(v), &unchanged);
-}
-
-}  // namespace
-
-FormulaPlans::Run FormulaPlans::RunFrom(size_t& i, CellAccess& cells, bool one) const {
-  Run run;
-  if (i >= entries_.size()) return run;
-  const uint64_t generation = cells.CurrentGeneration();
-  const size_t last = one ? i : i + entries_[i].following;
-  RecordReach reach(cells);
-  const uint8_t* plan = program_.data() + entries_[i].first;
-  size_t k = i;
-  while (k <= last) {
-    const StorePosition own = OwnCell(plan);
-    const uint8_t* p = plan + kHeaderBytes;
-    Number v;
-    if (!Compute(p, reach, v)) break;
-    // Whether the cell is overridden is asked once the value is known, so that the record is
-    // reached once: an overridden formula keeps its value, as the interpreter passes it over.
-    uint8_t* bytes = reach.InMemory(own);
-    const uint8_t* record = bytes != nullptr ? bytes : cells.Record(own);
-    if (record == nullptr) break;
-    if (!(cells::ReadU16(record) & cellflag::Override)) {
-      ++run.computed;
-      run.unchanged = false;
-      bool paged = bytes == nullptr;
-      if (paged) bytes = cells.WritableRecord(own);
-      // As the interpreter stores a number: in place, noting whether the record came out as it
-      // was, or through the cell interface where it keeps no such bytes.
-      if (bytes == nullptr || !StoreInPlace(bytes, v, run.unchanged)) {
-        cells.StoreResult(own, ResultOf(v));
-        // Records that moved leave the places the plans read behind.
-        if (cells.CurrentGeneration() != generation) {
-          ++k;
-          break;
-        }
-        paged = true;
-      }
-      if (paged) reach.Refresh();
-    }
-    ++k;
-    plan = p;
-  }
+  ++k;
+  plan = p;
+  if (k <= last) goto next_formula;
+no_step:
+finish:
   if (k > i) {
     run.ran = true;
     run.end = entries_[k - 1].body_end;
