@@ -84,27 +84,28 @@ struct CellResult {
 // nothing written, for a text result or a record of a text kind, which go through the text
 // storage instead. `unchanged` tells whether the record came out as it was; it is found before
 // anything is written, since reading back bytes just written in pieces stalls the processor.
-inline bool StoreNumberInPlace(uint8_t* record, const CellResult& v, bool* unchanged = nullptr) {
+inline bool StoreNumberInPlace(uint8_t* record, CellResult::Type type, int32_t whole, double real,
+                               bool* unchanged = nullptr) {
   const uint16_t old_flags = cells::ReadU16(record);
-  if (v.type == CellResult::Text || cells::IsTextKind(old_flags)) return false;
+  if (type == CellResult::Text || cells::IsTextKind(old_flags)) return false;
   uint16_t flags;
   uint8_t payload[8];
   std::memcpy(payload, record + 4, 8);
-  switch (v.type) {
+  switch (type) {
     case CellResult::NA:
     case CellResult::Err:
       flags = cells::WithState(
-          old_flags, v.type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
+          old_flags, type == CellResult::NA ? cells::ValueState::kNA : cells::ValueState::kErr);
       break;
     case CellResult::Real:
       flags = cells::WithKind(cells::WithState(old_flags, cells::ValueState::kPlain),
                               cells::CellKind::kNumber);
-      cells::WriteF64(payload, v.real);
+      cells::WriteF64(payload, real);
       break;
     default:
       flags = cells::WithKind(cells::WithState(old_flags, cells::ValueState::kPlain),
                               cells::CellKind::kLong);
-      cells::WriteI32(payload, v.whole);
+      cells::WriteI32(payload, whole);
       cells::WriteU32(payload + 4, 0);
       break;
   }
@@ -113,6 +114,9 @@ inline bool StoreNumberInPlace(uint8_t* record, const CellResult& v, bool* uncha
   cells::WriteU16(record, flags);
   std::memcpy(record + 4, payload, 8);
   return true;
+}
+inline bool StoreNumberInPlace(uint8_t* record, const CellResult& v, bool* unchanged = nullptr) {
+  return StoreNumberInPlace(record, v.type, v.whole, v.real, unchanged);
 }
 
 class CellAccess {

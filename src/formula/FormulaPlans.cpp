@@ -22,9 +22,9 @@ namespace {
 enum : uint8_t { kInteger, kLong, kReal };
 // A plan's instruction byte: bits 0-2 what is pushed, bit 3 a swap, bits 4-7 what is applied.
 enum : uint8_t { kNoPush, kPushInteger, kPushLong, kPushReal, kPushCell, kPushMask = 7 };
-enum : uint8_t { kSwap = 8, kApplyShift = 4 };
+constexpr uint8_t kSwap = 8, kApplyShift = 4;
 // The byte that ends a plan's steps: it neither pushes nor applies, which no step does.
-enum : uint8_t { kEnd = 0 };
+constexpr uint8_t kEnd = 0;
 enum : uint8_t {
   kNothing,
   kAdd,
@@ -180,19 +180,19 @@ void FormulaPlans::Build(const CodeArea& code) {
       const size_t body_start = pc + 7, body_end = body_start + (skip & 0x3FFF);
       if (pc + 7 > page.size() || body_end > page.size()) break;
       if (o == op::BoundPrologue && !(skip & 0x8000)) {
-        // The formula's own cell leads its steps in the program and an end mark follows them,
-        // so that a run of plans reads one stream of bytes.
-        uint8_t plan[kHeaderBytes + kMaxLength + 1];
+        // The steps, an end mark and the formula's own cell, where a run reaches them once the
+        // value is known: a run of plans reads one stream of bytes.
+        uint8_t plan[kMaxLength + 1 + kOwnCellBytes];
         size_t length = 0;
         const StorePosition own = UnpackPosition(p[2], Word(p + 3));
         if (own.offset <= cells::kLastRecordOffset &&
-            CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0,
-                        plan + kHeaderBytes, length)) {
-          cells::WriteU16(plan, own.page);
-          cells::WriteU16(plan + 2, own.offset);
-          plan[kHeaderBytes + length] = kEnd;
+            CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0, plan,
+                        length)) {
+          plan[length] = kEnd;
+          cells::WriteU16(plan + length + 1, own.page);
+          cells::WriteU16(plan + length + 3, own.offset);
           const uint32_t first = static_cast<uint32_t>(program_.size());
-          program_.insert(program_.end(), plan, plan + kHeaderBytes + length + 1);
+          program_.insert(program_.end(), plan, plan + length + 1 + kOwnCellBytes);
           entries_.push_back(
               Entry{at.page, static_cast<uint16_t>(pc), static_cast<uint16_t>(body_end), first, 0});
           page_end_[static_cast<size_t>(CodeArea::kFirstPage - at.page)] =
@@ -234,7 +234,7 @@ bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit, uin
   size_t pc = 0;
   if (implicit) {
     if (body.size() < 3) return false;
-    out[at++] = kPushCell;
+    out[at++] = static_cast<uint8_t>(kPushCell | kSwap);
     put_cell(body.data());
     depth = 1;
     pc = 3;
@@ -254,7 +254,11 @@ bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit, uin
       if (depth < f.takes || (f.swap && depth < 2)) return false;
       depth -= f.takes - 1;
     }
-    out[at++] = static_cast<uint8_t>(f.push | (f.swap ? kSwap : 0) | (f.apply << kApplyShift));
+    // A push that swaps and applies nothing, which the code never asks for, is a plan's first: it
+    // has no value below it to keep.
+    const bool first = f.push != kNoPush && f.apply == kNothing && depth == 1;
+    out[at++] =
+        static_cast<uint8_t>(f.push | (f.swap || first ? kSwap : 0) | (f.apply << kApplyShift));
     switch (f.push) {
       case kPushReal:
         std::memcpy(out + at, operand, 8);
@@ -516,7 +520,9 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
     // The two top values once the operand is pushed (and swapped).
     const Number& upper = kSwapped ? top : pushed;
     const Number& lower = kSwapped ? pushed : top;
-    if constexpr (kTakes == 0) {
+    if constexpr (kTakes == 0 && kSwapped) {
+      top = pushed;
+    } else if constexpr (kTakes == 0) {
       *++below = lower;
       top = upper;
     } else if constexpr (kTakes == 1) {
@@ -539,18 +545,20 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
 
 // Stores a plan's number as StoreNumberInPlace stores it; false, with nothing written, over a
 // record of a text kind.
+[[gnu::always_inline]] inline CellResult::Type TypeOf(const Number& v) {
+  return v.type == kReal   ? CellResult::Real
+         : v.type == kLong ? CellResult::Long
+                           : CellResult::Integer;
+}
 [[gnu::always_inline]] inline CellResult ResultOf(const Number& v) {
   CellResult result;
-  result.type = v.type == kReal   ? CellResult::Real
-                : v.type == kLong ? CellResult::Long
-                                  : CellResult::Integer;
+  result.type = TypeOf(v);
   result.real = v.real;
   result.whole = v.whole;
   return result;
 }
-
 [[gnu::always_inline]] inline bool StoreInPlace(uint8_t* record, const Number& v, bool& unchanged) {
-  return StoreNumberInPlace(record, ResultOf(v), &unchanged);
+  return StoreNumberInPlace(record, TypeOf(v), v.whole, v.real, &unchanged);
 }
 
 // What storing a plan's value does to its run.
@@ -592,12 +600,11 @@ FormulaPlans::Run FormulaPlans::RunFrom(size_t& i, CellAccess& cells, bool one) 
   RecordReach reach(cells);
   const uint8_t* plan = program_.data() + entries_[i].first;
   size_t k = i;
-  // The values below the top: the first push moves the (empty) top into stack[kBelow], so a
-  // plan's values take one level more than it pushes. Below that lie three that no plan reaches
+  // The values below the top, from stack[kBelow] up. Below that lie three that no plan reaches
   // (each was checked to take no more values than it pushed when it was made); they keep every
   // access inside the array.
   constexpr int kBelow = 3;
-  Number stack[kBelow + kMaxDepth + 1];
+  Number stack[kBelow + kMaxDepth];
   Number* below;
   Number top;
   const uint8_t* p;
@@ -661,7 +668,7 @@ FormulaPlans::Run FormulaPlans::RunFrom(size_t& i, CellAccess& cells, bool one) 
 next_formula:
   below = stack + kBelow - 1;
   top = Number{0, 0, kInteger};
-  p = plan + kHeaderBytes;
+  p = plan;
   SHEETRUN_PLAN_NEXT;
   SHEETRUN_PLAN_PUSHES(false)
   SHEETRUN_PLAN_STEP(kNoPush, true, kNothing)
@@ -676,7 +683,8 @@ next_formula:
 #undef SHEETRUN_PLAN_LABEL
   // clang-format on
 end:
-  switch (StoreValue(reach, cells, OwnCell(plan), top, generation, run)) {
+  switch (StoreValue(reach, cells, StorePosition{cells::ReadU16(p), cells::ReadU16(p + 2)}, top,
+                     generation, run)) {
     case Stored::Interpret:
       goto finish;
     case Stored::Last:
@@ -686,7 +694,7 @@ end:
       break;
   }
   ++k;
-  plan = p;
+  plan = p + kOwnCellBytes;
   if (k <= last) goto next_formula;
 no_step:
 finish:

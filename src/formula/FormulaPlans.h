@@ -47,7 +47,7 @@ class FormulaPlans {
 
  private:
   // Where one formula's plan lies: its prologue's place in the code, where its body ends, its
-  // bytes in the program (the own cell's position, the steps, an end mark), and how
+  // bytes in the program (the steps, an end mark, the own cell's position), and how
   // many plans follow it directly in the code.
   struct Entry {
     uint16_t code_page = 0;
@@ -61,10 +61,7 @@ class FormulaPlans {
   static bool CompileBody(std::span<const uint8_t> body, bool implicit, uint8_t* out,
                           size_t& length);
   static constexpr size_t kMaxLength = 0xFF;
-  static constexpr size_t kHeaderBytes = 4;  // the own cell's page and offset
-  static StorePosition OwnCell(const uint8_t* plan) {
-    return StorePosition{cells::ReadU16(plan), cells::ReadU16(plan + 2)};
-  }
+  static constexpr size_t kOwnCellBytes = 4;  // the own cell's page and offset
 
   std::vector<Entry> entries_;  // in the order of the code
   std::vector<uint8_t> program_;
