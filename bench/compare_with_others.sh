@@ -36,35 +36,38 @@ figure() {
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0) print "-"; else printf "%.2f", a / b }'
 }
-echo "sheetrun's W1 benchmarks (median of 3 repetitions) ..."
-repeat=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv)
-"$bin/w1_bench" "${repeat[@]}" \
-  --benchmark_filter='BM_W1_(FirstRecalc|Recalc|EntryAtLastRow|EntryAtFirstRow)/' \
-  > "$work/w1.csv" 2> "$work/w1.err" || { cat "$work/w1.err" >&2; exit 1; }
-
-# LibreOffice on the same sheets.
+# Each size's figures of sheetrun and of LibreOffice are taken one right after the other, so that
+# both see the machine alike (on a shared machine the speed of either moves by half from minute to
+# minute): sheetrun's median of five repetitions, LibreOffice's median of five calls.
+repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv)
 declare -A lo_calc lo_last lo_first
 soffice=${SOFFICE:-$(command -v soffice || command -v libreoffice || true)}
+python=""
 if [ -z "$soffice" ]; then
   echo "LibreOffice: skipped (no soffice or libreoffice on PATH; SOFFICE= names one)"
 elif ! python=$(for p in python3 /usr/bin/python3; do
                    command -v "$p" > /dev/null && "$p" -c 'import uno' 2> /dev/null && { echo "$p"; break; }
                  done) || [ -z "$python" ]; then
+  python=""
   echo "LibreOffice: skipped (python3 with the uno module, Debian's python3-uno, is not installed)"
-else
-  for rows in "${sizes[@]}"; do
-    echo "LibreOffice on W1 at $rows rows ..."
-    "$bin/bench_inputs" w1-fods "$rows" "$work/w1-$rows.fods"
-    if out=$(SOFFICE="$soffice" "$python" "$here/libreoffice_w1.py" "$work/w1-$rows.fods" "$rows"); then
-      lo_calc[$rows]=$(sed -n 's/.*calculate_all_ms=\([0-9.]*\).*/\1/p' <<< "$out")
-      lo_last[$rows]=$(sed -n 's/.*entry_last_ms=\([0-9.]*\).*/\1/p' <<< "$out")
-      lo_first[$rows]=$(sed -n 's/.*entry_first_ms=\([0-9.]*\).*/\1/p' <<< "$out")
-    else
-      echo "LibreOffice: the run on $rows rows failed; its figures are left out"
-    fi
-    rm -f "$work/w1-$rows.fods"
-  done
 fi
+for rows in "${sizes[@]}"; do
+  echo "sheetrun's W1 benchmarks at $rows rows ..."
+  "$bin/w1_bench" "${repeat[@]}" \
+    --benchmark_filter="BM_W1_(FirstRecalc|Recalc|EntryAtLastRow|EntryAtFirstRow)/$rows/" \
+    > "$work/w1-$rows.csv" 2> "$work/w1.err" || { cat "$work/w1.err" >&2; exit 1; }
+  [ -n "$python" ] || continue
+  echo "LibreOffice on W1 at $rows rows ..."
+  "$bin/bench_inputs" w1-fods "$rows" "$work/w1-$rows.fods"
+  if out=$(SOFFICE="$soffice" "$python" "$here/libreoffice_w1.py" "$work/w1-$rows.fods" "$rows"); then
+    lo_calc[$rows]=$(sed -n 's/.*calculate_all_ms=\([0-9.]*\).*/\1/p' <<< "$out")
+    lo_last[$rows]=$(sed -n 's/.*entry_last_ms=\([0-9.]*\).*/\1/p' <<< "$out")
+    lo_first[$rows]=$(sed -n 's/.*entry_first_ms=\([0-9.]*\).*/\1/p' <<< "$out")
+  else
+    echo "LibreOffice: the run on $rows rows failed; its figures are left out"
+  fi
+  rm -f "$work/w1-$rows.fods"
+done
 
 # The codec and compress on the same bytes, in turns, so that both see the machine alike: three
 # rounds of sheetrun's codec benchmark and one timing of each compress command, the median of each.
@@ -109,10 +112,10 @@ echo
 echo "Workload W1, milliseconds (ratio: LibreOffice's time over sheetrun's)"
 printf '%-8s %-26s %10s %12s %7s\n' rows what sheetrun LibreOffice ratio
 for rows in "${sizes[@]}"; do
-  first=$(figure "$work/w1.csv" "BM_W1_FirstRecalc/$rows")
-  recalc=$(figure "$work/w1.csv" "BM_W1_Recalc/$rows")
-  last=$(figure "$work/w1.csv" "BM_W1_EntryAtLastRow/$rows")
-  top=$(figure "$work/w1.csv" "BM_W1_EntryAtFirstRow/$rows")
+  first=$(figure "$work/w1-$rows.csv" "BM_W1_FirstRecalc/$rows")
+  recalc=$(figure "$work/w1-$rows.csv" "BM_W1_Recalc/$rows")
+  last=$(figure "$work/w1-$rows.csv" "BM_W1_EntryAtLastRow/$rows")
+  top=$(figure "$work/w1-$rows.csv" "BM_W1_EntryAtFirstRow/$rows")
   printf '%-8s %-26s %10s %12s %7s\n' "$rows" "first recalculation" "$first" "${lo_calc[$rows]:--}" \
     "$(ratio "${lo_calc[$rows]:-}" "$first")"
   printf '%-8s %-26s %10s %12s %7s\n' "$rows" "full recalculation" "$recalc" "${lo_calc[$rows]:--}" \

@@ -8,7 +8,7 @@ bench_inputs wrote, and prints one line:
 
     calculate_all_ms=... entry_last_ms=... entry_first_ms=...
 
-calculate_all_ms is the median of three calculateAll() calls after a first one; the entry figures
+calculate_all_ms is the median of five calculateAll() calls after a first one; the entry figures
 are the median time of setting a value into the input cell of the last row (and of the first row)
 with automatic calculation on, until the end of the chain has its new value, as sheetrun's
 benchmarks time a typed value until its recalculation is done. SOFFICE names the soffice binary.
@@ -94,7 +94,7 @@ def main():
             (property_value(uno, "Hidden", True),))
         document.calculateAll()
         seconds = []
-        for _ in range(3):
+        for _ in range(5):
             start = time.perf_counter()
             document.calculateAll()
             seconds.append(time.perf_counter() - start)

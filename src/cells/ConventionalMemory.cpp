@@ -19,9 +19,24 @@ int ConventionalMemory::NewBlock(int paragraphs) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   size_t bytes = static_cast<size_t>(paragraphs) * 16;
   bytes = (bytes + page - 1) / page * page;
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return -1;
-  blocks_.push_back({static_cast<uint8_t*>(p), paragraphs, bytes});
+  if (region_ == nullptr) {
+    // What is left of the budget now is the most that the blocks can ever take.
+    constexpr size_t kLargePage = size_t{2} << 20;
+    const size_t budget = static_cast<size_t>(free_paragraphs_) * 16 + page;
+    const size_t reserve = (budget + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return -1;
+    // Only a hint: where the system keeps large pages for nobody, the blocks work as well.
+    madvise(p, reserve, MADV_HUGEPAGE);
+    region_ = static_cast<uint8_t*>(p);
+    region_bytes_ = reserve;
+    region_used_ = 0;
+  }
+  if (bytes > region_bytes_ - region_used_) return -1;
+  uint8_t* address = region_ + region_used_;
+  region_used_ += bytes;
+  blocks_.push_back({address, paragraphs, bytes});
   free_paragraphs_ -= paragraphs;
   return static_cast<int>(blocks_.size()) - 1;
 }
@@ -58,11 +73,11 @@ void ConventionalMemory::Release(int block) {
 }
 
 void ConventionalMemory::FreeAll() {
-  for (Block& b : blocks_) {
-    free_paragraphs_ += b.paragraphs;
-    munmap(b.address, b.mapped_bytes);
-  }
+  for (Block& b : blocks_) free_paragraphs_ += b.paragraphs;
   blocks_.clear();
+  if (region_ != nullptr) munmap(region_, region_bytes_);
+  region_ = nullptr;
+  region_bytes_ = region_used_ = 0;
 }
 
 }  // namespace sheetrun::cells

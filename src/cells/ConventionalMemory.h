@@ -3,6 +3,11 @@
 // budget lasts, then whatever is left as one smaller block. A block keeps its address for the
 // whole run; its memory can be given back to the system and taken again (while a shell runs)
 // without the address changing, as the same segment came back under DOS.
+//
+// The blocks lie one after another in a single reservation of the whole budget, which the system
+// is asked to back with large pages: a recalculation walks every page of a big worksheet, and
+// one translation for each 2 MB instead of each 4 KB keeps it from waiting on the page tables
+// (on a virtual machine, on two levels of them). The system gives memory only to what is used.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,6 +52,9 @@ class ConventionalMemory {
 
   int64_t free_paragraphs_;
   std::vector<Block> blocks_;
+  uint8_t* region_ = nullptr;
+  size_t region_bytes_ = 0;
+  size_t region_used_ = 0;
 };
 
 }  // namespace sheetrun::cells

@@ -109,10 +109,14 @@ inline bool StoreNumberInPlace(uint8_t* record, CellResult::Type type, int32_t w
       cells::WriteU32(payload + 4, 0);
       break;
   }
-  if (unchanged != nullptr)
-    *unchanged = flags == old_flags && std::memcmp(payload, record + 4, 8) == 0;
-  cells::WriteU16(record, flags);
-  std::memcpy(record + 4, payload, 8);
+  // A record that comes out as it was is not written: its memory stays clean, which a
+  // recalculation of a big worksheet, where most results stay as they were, gains from.
+  const bool same = flags == old_flags && std::memcmp(payload, record + 4, 8) == 0;
+  if (unchanged != nullptr) *unchanged = same;
+  if (!same) {
+    cells::WriteU16(record, flags);
+    std::memcpy(record + 4, payload, 8);
+  }
   return true;
 }
 inline bool StoreNumberInPlace(uint8_t* record, const CellResult& v, bool* unchanged = nullptr) {
