@@ -2,6 +2,7 @@
 // Little- and big-endian readers and writers for the stored byte formats. A ByteReader never reads
 // past its bytes: a field that does not fit leaves the reader failed, every later field reads as 0,
 // and the caller checks Ok() once after a group of fields.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -11,43 +12,77 @@
 
 namespace sheetrun::program {
 
+// Each field is one load or store of the whole word, turned around where the host's order is
+// not the field's: the compiler does not always merge byte-by-byte accesses, and a word written
+// in pieces is slow to read back.
+namespace byte_order {
+
+template <typename T>
+constexpr T Swapped(T v) {
+  if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(v));
+  if constexpr (sizeof(T) == 4) return static_cast<T>(__builtin_bswap32(v));
+  if constexpr (sizeof(T) == 8) return static_cast<T>(__builtin_bswap64(v));
+}
+template <typename T, std::endian kOrder>
+constexpr T Ordered(T v) {
+  if constexpr (std::endian::native == kOrder) {
+    return v;
+  } else {
+    return Swapped(v);
+  }
+}
+template <typename T, std::endian kOrder>
+inline T Load(const uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return Ordered<T, kOrder>(v);
+}
+template <typename T, std::endian kOrder>
+inline void Store(uint8_t* p, T v) {
+  v = Ordered<T, kOrder>(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace byte_order
+
 inline uint16_t LoadU16Le(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+  return byte_order::Load<uint16_t, std::endian::little>(p);
 }
 inline int16_t LoadI16Le(const uint8_t* p) {
   return static_cast<int16_t>(LoadU16Le(p));
 }
 inline uint32_t LoadU32Le(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return byte_order::Load<uint32_t, std::endian::little>(p);
+}
+inline uint64_t LoadU64Le(const uint8_t* p) {
+  return byte_order::Load<uint64_t, std::endian::little>(p);
 }
 inline uint16_t LoadU16Be(const uint8_t* p) {
-  return static_cast<uint16_t>((p[0] << 8) | p[1]);
+  return byte_order::Load<uint16_t, std::endian::big>(p);
 }
 inline void StoreU16Le(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
+  byte_order::Store<uint16_t, std::endian::little>(p, v);
 }
 inline void StoreI16Le(uint8_t* p, int16_t v) {
   StoreU16Le(p, static_cast<uint16_t>(v));
 }
 inline void StoreU32Le(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  byte_order::Store<uint32_t, std::endian::little>(p, v);
+}
+inline void StoreU64Le(uint8_t* p, uint64_t v) {
+  byte_order::Store<uint64_t, std::endian::little>(p, v);
 }
 inline void StoreU16Be(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v >> 8);
-  p[1] = static_cast<uint8_t>(v);
+  byte_order::Store<uint16_t, std::endian::big>(p, v);
 }
 inline void StoreU32Be(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  byte_order::Store<uint32_t, std::endian::big>(p, v);
 }
 inline uint64_t LoadU64Be(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-  return v;
+  return byte_order::Load<uint64_t, std::endian::big>(p);
 }
 inline void StoreU64Be(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (56 - 8 * i));
+  byte_order::Store<uint64_t, std::endian::big>(p, v);
 }
 
 class ByteReader {
