@@ -150,11 +150,17 @@ bool EntryCells::Write(int column, int row, const EntryValue& value, uint16_t ad
   // The attribute index first: finding room in the table may renumber every record.
   int index = 0;
   const bool exists = store_.FindCell(column, row);
+  // Whether the store's found cell is still this one, with nothing changed since: then it is not
+  // looked up again (a loaded data file writes a million cells through here).
+  bool still_found = false;
   if (!exists) {
     AttributeWords words{0, kDefaultFormatA, 0};
     index = IndexWithPrefix(words, is_text ? (prefix_code < 0 ? 0 : prefix_code) : -1);
   } else {
-    if (!SplitFromRun(column, row) || !store_.FindCell(column, row)) return false;
+    if (cells::IsRun(store_.Found().flags) &&
+        (!SplitFromRun(column, row) || !store_.FindCell(column, row))) {
+      return false;
+    }
     const uint16_t flags = store_.Found().flags;
     const bool inline_attrs = cells::KindOf(flags) == CellKind::kInlineText;
     AttributeWords words =
@@ -163,12 +169,13 @@ bool EntryCells::Write(int column, int row, const EntryValue& value, uint16_t ad
       index = IndexWithPrefix(words, is_text ? prefix_code : -1);
     } else {
       index = flags & cf::kAttributeMask;
+      still_found = true;
     }
   }
   if (index < 0) return false;
 
   uint16_t flags = 0;
-  if (!store_.FindCell(column, row)) {
+  if (!still_found && !store_.FindCell(column, row)) {
     flags = cf::kProtected;
     flags = cells::WithState(cells::WithKind(flags, kind), state);
     flags = static_cast<uint16_t>(flags | index | add_flags);

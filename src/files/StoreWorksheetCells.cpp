@@ -116,8 +116,13 @@ entry::EntryValue StoreWorksheetCells::EntryValueOf(const LoadValue& value) {
 
 bool StoreWorksheetCells::StoreLoaded(int column, int row, const LoadValue& value,
                                       bool override_formula) {
-  entry::EntryCell cell = entry_cells_.Inspect(column, row);
-  const uint16_t add = override_formula && cell.exists && cell.HasFormula() ? cf::kOverride : 0;
+  // The cell is looked at only when its formula would be overridden: a plain load writes each
+  // cell with one lookup fewer.
+  uint16_t add = 0;
+  if (override_formula) {
+    const entry::EntryCell cell = entry_cells_.Inspect(column, row);
+    if (cell.exists && cell.HasFormula()) add = cf::kOverride;
+  }
   return entry_cells_.Write(column, row, EntryValueOf(value), add);
 }
 
