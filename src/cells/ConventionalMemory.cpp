@@ -31,7 +31,6 @@ int ConventionalMemory::NewBlock(int paragraphs) {
     madvise(p, reserve, MADV_HUGEPAGE);
     region_ = static_cast<uint8_t*>(p);
     region_bytes_ = reserve;
-    region_used_ = 0;
   }
   if (bytes > region_bytes_ - region_used_) return -1;
   uint8_t* address = region_ + region_used_;

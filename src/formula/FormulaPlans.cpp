@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 #include "formula/CodeBytes.h"
@@ -19,9 +18,14 @@ using namespace code_bytes;
 
 namespace {
 
-enum : uint8_t { kInteger, kLong, kReal };
+// A plan's number types are the results' own, so that a value is stored as it is.
+enum : uint8_t {
+  kInteger = CellResult::Integer,
+  kLong = CellResult::Long,
+  kReal = CellResult::Real
+};
 // A plan's instruction byte: bits 0-2 what is pushed, bit 3 a swap, bits 4-7 what is applied.
-enum : uint8_t { kNoPush, kPushInteger, kPushLong, kPushReal, kPushCell, kPushMask = 7 };
+enum : uint8_t { kNoPush, kPushInteger, kPushLong, kPushReal, kPushCell };
 constexpr uint8_t kSwap = 8, kApplyShift = 4;
 // The byte that ends a plan's steps: it neither pushes nor applies, which no step does.
 constexpr uint8_t kEnd = 0;
@@ -42,23 +46,23 @@ enum : uint8_t {
   kRound
 };
 
-// The plan's operation for a base opcode of the interpreter, and how many values it takes.
-bool OperationOf(uint16_t base, uint8_t& operation, int& takes) {
+// What an operation takes from the values.
+constexpr int Takes(uint8_t apply) {
+  return apply == kNothing ? 0 : apply == kNeg ? 1 : apply == kIf ? 3 : 2;
+}
+
+// The plan's operation for a base opcode of the interpreter.
+bool OperationOf(uint16_t base, uint8_t& operation) {
   if (base >= op::Add && base <= op::Div) {
     operation = static_cast<uint8_t>(kAdd + (base - op::Add));
-    takes = 2;
   } else if (base >= op::Eq && base <= op::Gt) {
     operation = static_cast<uint8_t>(kEq + (base - op::Eq));
-    takes = 2;
   } else if (base == op::Neg) {
     operation = kNeg;
-    takes = 1;
   } else if (base == fn::IF) {
     operation = kIf;
-    takes = 3;
   } else if (base == fn::ROUND) {
     operation = kRound;
-    takes = 2;
   } else {
     return false;
   }
@@ -119,16 +123,29 @@ const std::array<Form, op::Count>& Forms() {
         default:
           continue;
       }
-      int takes = 0;
-      if (base != 0 && !OperationOf(base, f.apply, takes)) continue;
+      if (base != 0 && !OperationOf(base, f.apply)) continue;
       if (base == 0 && f.swap) continue;
-      f.takes = static_cast<int8_t>(takes);
+      f.takes = static_cast<int8_t>(Takes(f.apply));
       f.operand = kOperandBytes[o];
       f.planned = f.operand != kVariableOperand;
     }
     return t;
   }();
   return table;
+}
+
+// A record's place in a plan: its page and offset. A run reaches the records its plans name
+// without checking their offsets again, so a plan is made only of places within their pages.
+constexpr size_t kPlaceBytes = 4;
+bool Placeable(StorePosition p) {
+  return p.offset <= cells::kLastRecordOffset;
+}
+void PutPlace(uint8_t* out, StorePosition p) {
+  cells::WriteU16(out, p.page);
+  cells::WriteU16(out + 2, p.offset);
+}
+inline StorePosition PlaceAt(const uint8_t* p) {
+  return StorePosition{cells::ReadU16(p), cells::ReadU16(p + 2)};
 }
 
 }  // namespace
@@ -182,17 +199,15 @@ void FormulaPlans::Build(const CodeArea& code) {
       if (o == op::BoundPrologue && !(skip & 0x8000)) {
         // The steps, an end mark and the formula's own cell, where a run reaches them once the
         // value is known: a run of plans reads one stream of bytes.
-        uint8_t plan[kMaxLength + 1 + kOwnCellBytes];
+        uint8_t plan[kMaxLength + 1 + kPlaceBytes];
         size_t length = 0;
         const StorePosition own = UnpackPosition(p[2], Word(p + 3));
-        if (own.offset <= cells::kLastRecordOffset &&
-            CompileBody(page.subspan(body_start, body_end - body_start), (skip & 0x4000) != 0, plan,
-                        length)) {
+        if (Placeable(own) && CompileBody(page.subspan(body_start, body_end - body_start),
+                                          (skip & 0x4000) != 0, plan, length)) {
           plan[length] = kEnd;
-          cells::WriteU16(plan + length + 1, own.page);
-          cells::WriteU16(plan + length + 3, own.offset);
+          PutPlace(plan + length + 1, own);
           const uint32_t first = static_cast<uint32_t>(program_.size());
-          program_.insert(program_.end(), plan, plan + length + 1 + kOwnCellBytes);
+          program_.insert(program_.end(), plan, plan + length + 1 + kPlaceBytes);
           entries_.push_back(
               Entry{at.page, static_cast<uint16_t>(pc), static_cast<uint16_t>(body_end), first, 0});
           page_end_[static_cast<size_t>(CodeArea::kFirstPage - at.page)] =
@@ -221,14 +236,12 @@ bool FormulaPlans::CompileBody(std::span<const uint8_t> body, bool implicit, uin
   const std::array<Form, op::Count>& forms = Forms();
   size_t at = 0;
   auto room = [&](size_t n) { return at + n <= kMaxLength; };
-  // A run reaches the records its plans name without checking their offsets again.
   bool reachable = true;
   auto put_cell = [&](const uint8_t* operand) {
     const StorePosition p = UnpackPosition(operand[0], Word(operand + 1));
-    reachable = reachable && p.offset <= cells::kLastRecordOffset;
-    cells::WriteU16(out + at, p.page);
-    cells::WriteU16(out + at + 2, p.offset);
-    at += 4;
+    reachable = reachable && Placeable(p);
+    PutPlace(out + at, p);
+    at += kPlaceBytes;
   };
   int depth = 0;
   size_t pc = 0;
@@ -436,11 +449,6 @@ template <uint8_t kApply>
   return true;
 }
 
-// What an operation takes from the values.
-constexpr int Takes(uint8_t apply) {
-  return apply == kNothing ? 0 : apply == kNeg ? 1 : apply == kIf ? 3 : 2;
-}
-
 // Applies a binary or three-value operation to the values x, y, z (the deepest first; x only for
 // @IF), the result into r.
 template <uint8_t kApply>
@@ -500,8 +508,8 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
       p += 8;
     } else {
       static_assert(kPush == kPushCell);
-      const StorePosition cell{cells::ReadU16(p), cells::ReadU16(p + 2)};
-      p += 4;
+      const StorePosition cell = PlaceAt(p);
+      p += kPlaceBytes;
       const uint8_t* bytes = reach.Read(cell);
       if (bytes == nullptr) return false;
       const uint16_t flags = cells::ReadU16(bytes);
@@ -543,22 +551,18 @@ template <uint8_t kPush, bool kSwapped, uint8_t kApply>
   }
 }
 
-// Stores a plan's number as StoreNumberInPlace stores it; false, with nothing written, over a
-// record of a text kind.
-[[gnu::always_inline]] inline CellResult::Type TypeOf(const Number& v) {
-  return v.type == kReal   ? CellResult::Real
-         : v.type == kLong ? CellResult::Long
-                           : CellResult::Integer;
-}
 [[gnu::always_inline]] inline CellResult ResultOf(const Number& v) {
   CellResult result;
-  result.type = TypeOf(v);
+  result.type = static_cast<CellResult::Type>(v.type);
   result.real = v.real;
   result.whole = v.whole;
   return result;
 }
+// Stores a plan's number as StoreNumberInPlace stores it; false, with nothing written, over a
+// record of a text kind.
 [[gnu::always_inline]] inline bool StoreInPlace(uint8_t* record, const Number& v, bool& unchanged) {
-  return StoreNumberInPlace(record, TypeOf(v), v.whole, v.real, &unchanged);
+  return StoreNumberInPlace(record, static_cast<CellResult::Type>(v.type), v.whole, v.real,
+                            &unchanged);
 }
 
 // What storing a plan's value does to its run.
@@ -683,8 +687,7 @@ next_formula:
 #undef SHEETRUN_PLAN_LABEL
   // clang-format on
 end:
-  switch (StoreValue(reach, cells, StorePosition{cells::ReadU16(p), cells::ReadU16(p + 2)}, top,
-                     generation, run)) {
+  switch (StoreValue(reach, cells, PlaceAt(p), top, generation, run)) {
     case Stored::Interpret:
       goto finish;
     case Stored::Last:
@@ -694,7 +697,7 @@ end:
       break;
   }
   ++k;
-  plan = p + kOwnCellBytes;
+  plan = p + kPlaceBytes;
   if (k <= last) goto next_formula;
 no_step:
 finish:

@@ -61,7 +61,6 @@ class FormulaPlans {
   static bool CompileBody(std::span<const uint8_t> body, bool implicit, uint8_t* out,
                           size_t& length);
   static constexpr size_t kMaxLength = 0xFF;
-  static constexpr size_t kOwnCellBytes = 4;  // the own cell's page and offset
 
   std::vector<Entry> entries_;  // in the order of the code
   std::vector<uint8_t> program_;
